@@ -1,0 +1,31 @@
+#pragma once
+// Fixed-width UTF-16 text fields of the phone's records (char16_t arrays). Every copy into such a
+// field goes through copyText: it keeps at most the width less one code unit and always terminates,
+// so nothing is ever written past a field.
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+template <std::size_t Width>
+void copyText(char16_t (&field)[Width], std::u16string_view source)
+{
+    static_assert(Width > 0, "a text field needs room for its terminator");
+    const std::size_t length = std::min(source.size(), Width - 1);
+    std::copy_n(source.data(), length, field);
+    field[length] = u'\0';
+}
+
+// The text of a field up to its terminator (or its whole width if a terminator is missing).
+template <std::size_t Width>
+std::u16string_view textOf(const char16_t (&field)[Width])
+{
+    const char16_t* end = std::find(field, field + Width, u'\0');
+    return std::u16string_view(field, static_cast<std::size_t>(end - field));
+}
+
+// A terminated UTF-16 text that is not a field, such as a column from the database.
+inline std::u16string_view textOf(const char16_t* text)
+{
+    return text ? std::u16string_view(text) : std::u16string_view();
+}

@@ -1,0 +1,27 @@
+#include "tools/CommandRegistry.h"
+
+#include <cstdio>
+
+std::vector<CommandSetup>& registeredCommands()
+{
+    static std::vector<CommandSetup> commands;
+    return commands;
+}
+
+int& commandExitStatus()
+{
+    static int status = 0;
+    return status;
+}
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"quillet: the command-line companion of QuilletWatch and QuilletBook.\n"
+                 "It checks card messages against the parser, makes and reads data.db, and plays\n"
+                 "the phone's side of the message store."};
+    app.require_subcommand(1);
+    for (const CommandSetup& setup : registeredCommands())
+        setup(app);
+    CLI11_PARSE(app, argc, argv);
+    return commandExitStatus();
+}
