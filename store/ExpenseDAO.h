@@ -1,0 +1,56 @@
+#pragma once
+// ExpenseDAO: the only access to data.db (tables expense and configuration). Every operation
+// prepares one fixed statement, binds, steps, copies rows out and releases the statement before
+// it returns; nothing is cached between operations. Results follow the system's convention:
+// true/1 for success, false/0 otherwise; failures are reported through DebugTrace only.
+
+#include "parser/ExpenseRecord.h"
+#include "store/StoreRecords.h"
+
+#include <cstdint>
+#include <string>
+
+struct sqlite3;
+
+class ExpenseDAO {
+public:
+    // The store of the running program: data.db beside its executable file.
+    ExpenseDAO();
+    // A store over another file (the command-line companion, tests, benchmarks).
+    explicit ExpenseDAO(std::u16string databasePath);
+
+    ExpenseDAO(const ExpenseDAO&) = delete;
+    ExpenseDAO& operator=(const ExpenseDAO&) = delete;
+
+    // true when the file was opened now; false when already open or when the open failed.
+    bool open();
+    // true when the connection was closed; false when the library refused (the store stays open).
+    bool close();
+    bool isOpen() const { return open_; }
+
+    // true when the row was inserted (inside BEGIN;/COMMIT;).
+    bool addExpense(const ExpenseRecord& record);
+    // true when the update completed, also when no row has that id. expenseType is not changed.
+    bool modifyExpense(std::int32_t id, const ExpenseRecord& record);
+    // true when the delete completed, also when no row has that id.
+    bool removeExpense(std::int32_t id);
+    // Fills the record when the row exists (amount as its absolute value); leaves it otherwise.
+    void getExpense(std::int32_t id, ExpenseRecord& record);
+
+    // Expenses of the range whose card, amount and shop match exactly; 0 when none or on failure.
+    int getExpenseDetailListCount(const ExpenseQuery& query);
+    // One call per expense of the range (and card, when cardType >= 0), newest first.
+    void getExpenseDetailList(const ExpenseQuery& query, ExpenseRowCallback callback);
+    // One call per card and month of the range: cardType, billDate, count, amount (signed sum).
+    void getExpenseSummaryList(const ExpenseQuery& query, ExpenseRowCallback callback);
+
+    // Fills the record from the first configuration row; leaves it as it was when there is none.
+    void getConfiguration(ConfigurationRecord& record);
+    // true when the update completed (every row of the table is updated; none is created).
+    bool modifyConfiguration(const ConfigurationRecord& record);
+
+private:
+    std::u16string path_;
+    sqlite3* db_ = nullptr;
+    bool open_ = false;
+};
