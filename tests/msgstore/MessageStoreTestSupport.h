@@ -2,6 +2,7 @@
 // What the message-store tests share: a fresh device root per test, running `quillet phone` as a
 // real process, and a window-message poster that keeps what the platform posts.
 
+#include "ScratchFolder.h"
 #include "platform/DevicePath.h"
 #include "platform/EdbNotifications.h"
 #include "platform/EmbeddedDatabase.h"
@@ -24,29 +25,6 @@
 extern char** environ;
 
 namespace msgstore_test {
-
-// A fresh folder under the system's temporary directory, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillet-msgstore-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 struct ProgramRun {
     int exitCode = -1;

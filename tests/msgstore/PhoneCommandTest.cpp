@@ -31,7 +31,7 @@ protected:
         return lines;
     }
 
-    msgstore_test::ScratchFolder folder;
+    ScratchFolder folder;
 };
 
 TEST_F(PhoneCommandTest, CreateMakesAnEmptyVolumeAndNeverOverwritesAFile)

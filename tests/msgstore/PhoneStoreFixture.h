@@ -39,7 +39,7 @@ protected:
         ASSERT_EQ(run.exitCode, 0) << run.err;
     }
 
-    msgstore_test::ScratchFolder folder;
+    ScratchFolder folder;
     std::string volumeFile;
     TraceCapture traces;
 };
