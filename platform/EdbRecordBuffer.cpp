@@ -25,6 +25,8 @@ void appendPayload(Scratch& scratch, StagedProperty& staged, const void* data, s
 {
     staged.payloadOffset = scratch.payload.size();
     staged.payloadSize = size;
+    if (size == 0)
+        return;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     scratch.payload.insert(scratch.payload.end(), bytes, bytes + size);
 }
@@ -98,7 +100,8 @@ RecordRead readRecordBuffer(SqliteStatement& properties, std::int64_t recordId, 
     auto* block = static_cast<std::uint8_t*>(std::malloc(head + scratch.payload.size() + 1));
     if (!block)
         return RecordRead::Failed;
-    std::memcpy(block + head, scratch.payload.data(), scratch.payload.size());
+    if (!scratch.payload.empty())
+        std::memcpy(block + head, scratch.payload.data(), scratch.payload.size());
     auto* result = reinterpret_cast<EdbProperty*>(block);
     for (std::size_t i = 0; i < scratch.properties.size(); ++i) {
         StagedProperty& staged = scratch.properties[i];
