@@ -27,6 +27,7 @@ CREATE TABLE edb_property (
   type INTEGER NOT NULL,
   value,
   PRIMARY KEY (record_id, position)) WITHOUT ROWID;
+CREATE INDEX edb_property_by_key ON edb_property(prop_id, type, value, record_id);
 CREATE TABLE edb_change (
   seq INTEGER PRIMARY KEY AUTOINCREMENT,
   database_id INTEGER NOT NULL,
@@ -93,7 +94,8 @@ VolumeConnection openVolumeFile(const std::string& hostPath, int& error)
         return nullptr;
     }
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(hostPath.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    // Each connection is used from one thread only, so SQLite's own locking is not needed.
+    const int opened = sqlite3_open_v2(hostPath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     VolumeConnection connection(raw, ConnectionCloser{});
     if (opened != SQLITE_OK) {
         error = ::access(hostPath.c_str(), R_OK | W_OK) != 0 ? EACCES : EIO;

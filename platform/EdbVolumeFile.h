@@ -7,7 +7,8 @@
 //   edb_property (record_id, position, prop_id, type, value)
 //                                             a record's properties in stored order (position 1, 2, ...);
 //                                             type is an EdbType code; value an INTEGER (numbers, file
-//                                             times), TEXT or BLOB
+//                                             times), TEXT or BLOB; indexed by (prop_id, type, value)
+//                                             so that a sort order is an index scan
 //   edb_change   (seq, database_id, record_id, kind)
 //                                             one row per created (1025) or deleted (1027) record and per
 //                                             changed property (1026), written by triggers, so that every

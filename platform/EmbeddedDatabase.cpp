@@ -2,8 +2,9 @@
 
 #include "platform/DevicePath.h"
 #include "platform/EdbNotificationWatch.h"
-#include "platform/EdbRecordBuffer.h"
+#include "platform/EdbRecordCache.h"
 #include "platform/EdbVolumeFile.h"
+#include "platform/EdbWalkOrder.h"
 #include "platform/LastError.h"
 #include "platform/SqliteStatement.h"
 #include "platform/TextConvert.h"
@@ -26,15 +27,13 @@ struct Database {
     EdbVolumeId volume = 0;
     VolumeConnection connection;
     std::int64_t id = 0;
-    std::unique_ptr<SqliteStatement> walkOrder; // every record id, in the open sort order
-    std::unique_ptr<SqliteStatement> properties;
+    std::unique_ptr<WalkOrder> walkOrder;
+    std::unique_ptr<RecordCache> records;
     bool autoAdvance = false;
     // The walk: the records as they stood at the last seek, and the position in it.
     std::vector<std::int64_t> walk;
     std::size_t position = 0;
     bool walkLoaded = false;
-    bool sorted = false;
-    std::uint32_t sortProperty = 0;
     int notificationWatch = 0;
 
     ~Database()
@@ -70,32 +69,11 @@ Database* openDatabase(EdbHandle handle)
     return found == service().databases.end() ? nullptr : found->second.get();
 }
 
-// The order of a walk by SQL. Records without the sort property come last when descending, first
-// when ascending; records with equal keys come newest first when descending.
-std::string walkOrderSql(const EdbSortKey* sortKey)
-{
-    if (!sortKey)
-        return "SELECT id FROM edb_record WHERE database_id = ?1 ORDER BY id";
-    const char* direction = (sortKey->flags & kEdbSortDescending) ? "DESC" : "ASC";
-    return std::string("SELECT r.id FROM edb_record AS r WHERE r.database_id = ?1 ORDER BY "
-                       "(SELECT p.value FROM edb_property AS p WHERE p.record_id = r.id AND p.prop_id = ?2 "
-                       "AND p.type = ?3 ORDER BY p.position LIMIT 1) ") +
-           direction + ", r.id " + direction;
-}
-
 bool loadWalk(Database& database)
 {
-    SqliteStatement& order = database.walkOrder->restart();
-    order.bind(1, database.id);
-    if (database.sorted)
-        order.bind(2, database.sortProperty >> 16).bind(3, database.sortProperty & 0xFFFF);
-    database.walk.clear();
-    int stepped;
-    while ((stepped = order.step()) == SQLITE_ROW)
-        database.walk.push_back(sqlite3_column_int64(order.get(), 0));
-    order.finish();
+    database.records->clear();
     database.position = 0;
-    database.walkLoaded = stepped == SQLITE_DONE;
+    database.walkLoaded = database.walkOrder->load(database.walk);
     return database.walkLoaded;
 }
 
@@ -153,11 +131,9 @@ EdbHandle edbOpenDatabase(EdbHandle session, std::u16string_view name, const Edb
     if (database->id == 0)
         return fail(ENOENT, kEdbInvalidHandle);
     database->autoAdvance = (openFlags & kEdbAutoAdvance) != 0;
-    database->walkOrder = std::make_unique<SqliteStatement>(database->connection.get(), walkOrderSql(sortKey).c_str());
-    database->sorted = sortKey != nullptr;
-    database->sortProperty = sortKey ? sortKey->property : 0;
-    database->properties = std::make_unique<SqliteStatement>(database->connection.get(), kRecordPropertiesSql);
-    if (!database->walkOrder->prepared() || !database->properties->prepared())
+    database->walkOrder = std::make_unique<WalkOrder>(database->connection.get(), database->id, sortKey);
+    database->records = std::make_unique<RecordCache>(database->connection.get());
+    if (!database->walkOrder->prepared() || !database->records->prepared())
         return fail(EIO, kEdbInvalidHandle);
 
     if (request) {
@@ -198,15 +174,17 @@ EdbRecordId edbReadRecord(EdbHandle handle, EdbProperty** properties, std::uint1
     if (!database->walkLoaded && !loadWalk(*database))
         return fail(EIO, EdbRecordId{0});
     while (database->position < database->walk.size()) {
-        const std::int64_t id = database->walk[database->position];
-        const RecordRead read = readRecordBuffer(*database->properties, id, properties, count);
-        if (read == RecordRead::Failed)
+        const std::span<const std::int64_t> rest(database->walk.data() + database->position,
+                                                 database->walk.size() - database->position);
+        const RecordCache::Result read = database->records->read(rest, properties, count);
+        if (read == RecordCache::Result::Failed)
             return fail(EIO, EdbRecordId{0});
         // A record deleted since the seek is passed over.
-        if (read == RecordRead::Missing) {
+        if (read == RecordCache::Result::Missing) {
             ++database->position;
             continue;
         }
+        const std::int64_t id = rest.front();
         if (database->autoAdvance)
             ++database->position;
         return static_cast<EdbRecordId>(id);
