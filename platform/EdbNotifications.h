@@ -8,6 +8,17 @@
 // EdbNotification to the request's window for every record created, changed or deleted since the
 // last dispatch, in the order they happened, each once (WindowMessages.h says who frees what).
 // There is no thread of our own.
+//
+// In a Qt program, once at start-up:
+//   setWindowMessagePoster([](WindowHandle window, std::uint32_t message, void* notification) {
+//       // a QEvent of type `message` carrying `notification`, to the widget passed to StartDB
+//       QCoreApplication::postEvent(static_cast<QWidget*>(window), new NotificationEvent(message, notification));
+//       return true;
+//   });
+//   auto* notifier = new QSocketNotifier(edbNotificationDescriptor(), QSocketNotifier::Read, app);
+//   QObject::connect(notifier, &QSocketNotifier::activated, [] { edbDispatchNotifications(); });
+// An event that is dropped unhandled (its widget gone) should release its notification
+// (edbFreeNotification) so that nothing leaks.
 
 // The process's one notification descriptor, made on first use and kept for the process's life; -1
 // when the system refuses one. Watches of databases opened later are read through it too, so a
