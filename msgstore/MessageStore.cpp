@@ -153,7 +153,9 @@ int FreeNotification()
 int GetNotificationType(EdbNotification* notification)
 {
     ModuleState& state = module();
-    if (state.heldNotification)
+    // The same notification given again stays held: releasing it would leave the module holding
+    // (and reading) freed memory.
+    if (state.heldNotification && state.heldNotification != notification)
         edbFreeNotification(&state.notifyRequest, state.heldNotification);
     state.heldNotification = notification;
     return notification ? static_cast<int>(notification->type) : 0;

@@ -64,8 +64,8 @@ int CloseRecordSet();
 int FreeNotification();
 
 // Takes the notification of a message 1021 and gives its type (kEdbRecordCreated for a new message).
-// The module holds it from now on, until FreeNotification; one it still holds is released first.
-// A null notification gives 0.
+// The module holds it from now on, until FreeNotification; another one it still holds is released
+// first. A null notification gives 0.
 int GetNotificationType(EdbNotification* notification);
 
 } // extern "C"

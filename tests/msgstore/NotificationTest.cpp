@@ -109,6 +109,7 @@ TEST_F(PhoneStoreTest, ASecondNotificationReleasesTheFirst)
 
     EXPECT_EQ(GetNotificationType(messages[0].notification), 1025);
     EXPECT_EQ(GetNotificationType(messages[1].notification), 1025);
+    EXPECT_EQ(GetNotificationType(messages[1].notification), 1025); // the same again stays held
     // The first is gone already: the platform refuses to release it again.
     const EdbNotifyRequest request{sizeof(EdbNotifyRequest), window(), kEdbNotifyExtended, 0};
     EXPECT_FALSE(edbFreeNotification(&request, messages[0].notification));
