@@ -46,7 +46,7 @@ class MessageWords {
 public:
     std::u16string_view operator[](std::size_t index) const
     {
-        return index < count_ ? words_[index] : std::u16string_view();
+        return index < count_ && index < kMaxWords ? words_[index] : std::u16string_view();
     }
     std::size_t size() const { return count_; }
 
