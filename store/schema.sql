@@ -26,8 +26,9 @@ CREATE TABLE expense (
 -- the very expression the statements compare, so SQLite can use the index as they stand.
 CREATE INDEX expense_duplicate ON expense (cardType, amount, storeName, substr(expenseTime, 1, 10));
 
--- The list and the summary of a date range, for every card.
-CREATE INDEX expense_day ON expense (substr(expenseTime, 1, 10));
+-- The list and the summary of a date range, for every card. The summary reads only the columns
+-- of this index (card, amount and the time it takes the month from), never the table.
+CREATE INDEX expense_day ON expense (substr(expenseTime, 1, 10), cardType, amount, expenseTime);
 
 CREATE TABLE configuration (
     autoRunType INTEGER,  -- 0: the watcher restarts the book after each stored expense

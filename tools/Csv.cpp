@@ -29,6 +29,6 @@ std::string csvRecord(const std::vector<std::string>& fields)
 std::string spreadsheetText(std::string_view text)
 {
     if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
-        return "'" + std::string(text);
+        return std::string(1, '\'').append(text);
     return std::string(text);
 }
