@@ -67,6 +67,7 @@ TEST_F(StoreTest, OpenTwiceKeepsTheFirstConnectionAndCloseEndsIt)
     EXPECT_EQ(trace.lines(), (std::vector<std::u16string>{u"ExpenseDAO::close"}));
     EXPECT_TRUE(second.open()) << "a closed store opens again";
     EXPECT_EQ(second.getExpenseDetailListCount(makeQuery(u"2010-03-02", u"2010-03-02", 4, 5000, u"스타벅스")), 1);
+    EXPECT_TRUE(second.close());
 }
 
 TEST_F(StoreTest, AnExpenseReadsBackWithTheAmountAsTheOperationDefinesIt)

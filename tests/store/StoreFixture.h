@@ -92,6 +92,14 @@ protected:
         deliveredRows().clear();
         ASSERT_TRUE(store.open());
     }
+    // The store's destructor leaves the connection alone (the watcher never closes it); a test
+    // closes it as the book does at exit.
+    void TearDown() override
+    {
+        if (store.isOpen()) {
+            EXPECT_TRUE(store.close());
+        }
+    }
 
     std::u16string databasePath() const { return toUtf16((folder / "data.db").string()); }
     std::filesystem::path databaseFile() const { return folder / "data.db"; }
