@@ -147,17 +147,20 @@ TEST(FailedOpen, GivesFalseTracesThePathAndLeavesNoConnectionBehind)
 // The other program holds the write lock for a moment while the watcher stores an expense.
 TEST_F(StoreTest, AnInsertWaitsForTheOtherProgramsShortLockInsteadOfLosingTheExpense)
 {
-    std::promise<void> locked;
+    std::promise<int> locked; // the other program's result of taking the lock
     std::thread otherProgram([this, &locked] {
         RawConnection other(databaseFile());
-        ASSERT_EQ(other.exec("BEGIN IMMEDIATE; insert into expense (expenseTime, cardType, expenseType, amount, "
-                             "message, storeName) values ('2010-03-01 09:00:00', 0, 0, 1, 'other', 'other')"),
-                  SQLITE_OK);
-        locked.set_value();
+        locked.set_value(other.exec("BEGIN IMMEDIATE; insert into expense (expenseTime, cardType, expenseType, "
+                                    "amount, message, storeName) values ('2010-03-01 09:00:00', 0, 0, 1, 'other', "
+                                    "'other')"));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_EQ(other.exec("COMMIT"), SQLITE_OK);
     });
-    locked.get_future().wait();
+    const int lockResult = locked.get_future().get();
+    if (lockResult != SQLITE_OK) {
+        otherProgram.join();
+        FAIL() << "the other connection could not take the write lock: " << lockResult;
+    }
 
     TraceCapture trace;
     EXPECT_TRUE(store.addExpense(makeExpense(u"2010-03-02 13:05:00", 4, 5000)));
@@ -171,16 +174,19 @@ TEST_F(StoreTest, AnInsertWaitsForTheOtherProgramsShortLockInsteadOfLosingTheExp
 // file. The expense is then not stored, and the store must say so and stay usable.
 TEST_F(StoreTest, AnInsertWhoseCommitFailsIsReportedAsAFailureAndLeavesNothingBehind)
 {
-    std::promise<void> reading;
+    std::promise<int> reading; // the other program's result of starting its read
     std::promise<void> release;
     std::thread otherProgram([this, &reading, &release] {
         RawConnection other(databaseFile());
-        ASSERT_EQ(other.exec("BEGIN; select count(*) from expense"), SQLITE_OK);
-        reading.set_value();
+        reading.set_value(other.exec("BEGIN; select count(*) from expense"));
         release.get_future().wait();
         other.exec("COMMIT");
     });
-    reading.get_future().wait();
+    if (const int readResult = reading.get_future().get(); readResult != SQLITE_OK) {
+        release.set_value();
+        otherProgram.join();
+        FAIL() << "the other connection could not start reading: " << readResult;
+    }
 
     TraceCapture trace;
     const bool stored = store.addExpense(makeExpense(u"2010-03-02 13:05:00", 4, 5000));
