@@ -1,7 +1,8 @@
 #pragma once
-// The statement texts of ExpenseDAO, exactly as the store runs them. Other programs and older
-// copies of data.db rely on these texts (and on the indexes built for them), so they are kept
-// in one place; the benchmark explains the same texts to show which index each one uses.
+// The statement texts of ExpenseDAO, exactly as the store runs them. The indexes of data.db are
+// made for these very texts (SQLite uses an index on substr(expenseTime,1,10) only where a
+// statement spells the expression the same way), so they live in one place, and the benchmark
+// asks SQLite for the plan of these same texts.
 
 #include <string>
 #include <string_view>
