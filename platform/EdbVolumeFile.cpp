@@ -4,6 +4,8 @@
 #include "platform/SqliteStatement.h"
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +51,18 @@ END;
 struct ConnectionCloser {
     void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
 };
+
+// SQLite's own busy timeout sleeps longer and longer, up to 100 ms at a time, so a reader that meets
+// a commit in progress goes on sleeping long after it ended. A volume's commits take milliseconds:
+// look again every quarter of a millisecond instead, up to the same limit.
+int waitForOtherConnection(void*, int attempt)
+{
+    constexpr auto kStep = std::chrono::microseconds(250);
+    if (attempt * kStep >= std::chrono::milliseconds(kVolumeBusyTimeoutMs))
+        return 0;
+    std::this_thread::sleep_for(kStep);
+    return 1;
+}
 
 bool execute(sqlite3* connection, const char* sql)
 {
@@ -107,7 +121,7 @@ VolumeConnection openVolumeFile(const std::string& hostPath, int& error)
         error = EACCES;
         return nullptr;
     }
-    sqlite3_busy_timeout(raw, kVolumeBusyTimeoutMs);
+    sqlite3_busy_handler(raw, waitForOtherConnection, nullptr);
     if (!hasVolumeMark(raw)) {
         const int code = sqlite3_errcode(raw);
         error = code == SQLITE_BUSY || code == SQLITE_IOERR ? EIO : kEdbErrorNotAVolume;
