@@ -6,6 +6,9 @@
 #include "platform/FixedText.h"
 
 #include <chrono>
+#include <set>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -42,6 +45,36 @@ TEST_F(PhoneStoreTest, EveryMessageDeliveredAfterStartDBIsAnnouncedOnceAsCreated
         EXPECT_GT(message.notification->record, previous); // each record once, in order
         previous = message.notification->record;
     }
+}
+
+TEST_F(PhoneStoreTest, DeliveriesRacingEachOtherAndTheReaderAreEachAnnouncedOnce)
+{
+    createVolume();
+    PostedMessages posted;
+    ASSERT_EQ(StartDB(window(), devicePath()), 1);
+
+    // Four phones deliver at once while this thread dispatches, so that reads meet commits.
+    constexpr int kWriters = 4, kEach = 10;
+    std::string lines;
+    for (int i = 0; i < kEach; ++i)
+        lines += "{\"sender\":\"15881788\",\"body\":\"message " + std::to_string(i) + "\"}\n";
+    std::string script;
+    for (int w = 0; w < kWriters; ++w)
+        script += "printf '%s' \"$1\" | \"$0\" phone deliver \"$2\" --jsonl & ";
+    script += "wait";
+    std::thread writers([&] {
+        const msgstore_test::ProgramRun run = msgstore_test::runProgram({"/bin/sh", "-c", script, QUILLET_TOOL, lines, volumeFile});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+    });
+    msgstore_test::pumpNotifications(posted, kWriters * kEach);
+    writers.join();
+    msgstore_test::drainNotifications(300ms);
+
+    ASSERT_EQ(posted.messages().size(), std::size_t{kWriters * kEach});
+    std::set<EdbRecordId> records;
+    for (const msgstore_test::PostedMessage& message : posted.messages())
+        records.insert(message.notification->record);
+    EXPECT_EQ(records.size(), std::size_t{kWriters * kEach});
 }
 
 TEST_F(PhoneStoreTest, TheWatcherReadsTheNewMessageAndReleasesTheNotification)
