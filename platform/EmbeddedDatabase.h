@@ -119,7 +119,8 @@ EdbHandle edbOpenDatabase(EdbHandle session, std::u16string_view name, const Edb
                           std::uint32_t openFlags, const EdbNotifyRequest* request);
 
 // 4. Moves to the first record in the sort order and gives its identifier; 0 (ENODATA) when the
-//    database holds none. The walk that follows sees the records as they stood at the seek.
+//    database holds none. The walk that follows goes over the records there at the seek, in the
+//    order they had then; one deleted since is passed over, one created since waits for the next seek.
 EdbRecordId edbSeekToBeginning(EdbHandle database);
 
 // 5. Reads every property of the current record, in stored order, into a buffer the platform
