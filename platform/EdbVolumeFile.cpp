@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <limits>
 #include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -183,7 +184,10 @@ std::int64_t VolumeWriteTransaction::addRecord(std::int64_t databaseId)
     SqliteStatement insert(volume_, "INSERT INTO edb_record (database_id) VALUES (?1)");
     if (!begun_ || insert.bind(1, databaseId).step() != SQLITE_DONE)
         return 0;
-    return sqlite3_last_insert_rowid(volume_);
+    // A record is named by a 32-bit identifier when it is read or announced; one past that (after
+    // another writer stored a huge identifier) could never be read, so it is not made.
+    const std::int64_t record = sqlite3_last_insert_rowid(volume_);
+    return record <= std::int64_t{std::numeric_limits<std::uint32_t>::max()} ? record : 0;
 }
 
 bool VolumeWriteTransaction::addProperties(std::int64_t recordId, std::span<const EdbValue> values)

@@ -1,5 +1,6 @@
 #include "platform/EdbWalkOrder.h"
 
+#include <limits>
 #include <string>
 #include <unordered_set>
 
@@ -27,13 +28,22 @@ bool execute(sqlite3* connection, const char* sql)
     return sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// Appends the first column of every row; ids met before (seen) are left out.
+// Whether a record identifier can be handed out at all: reads and notifications name a record by a
+// 32-bit identifier, 0 meaning none. Another writer may have stored any 64-bit one; such a record
+// read back would end the walk (as 0) or pass for another record.
+bool fitsRecordId(std::int64_t id)
+{
+    return id > 0 && id <= std::int64_t{std::numeric_limits<EdbRecordId>::max()};
+}
+
+// Appends the first column of every row; ids met before (seen) and ids that cannot be handed out
+// are left out.
 bool collect(SqliteStatement& statement, std::vector<std::int64_t>& ids, std::unordered_set<std::int64_t>* seen)
 {
     int stepped;
     while ((stepped = statement.step()) == SQLITE_ROW) {
         const std::int64_t id = sqlite3_column_int64(statement.get(), 0);
-        if (!seen || seen->insert(id).second)
+        if (fitsRecordId(id) && (!seen || seen->insert(id).second))
             ids.push_back(id);
     }
     statement.finish();

@@ -128,3 +128,40 @@ TEST_F(PhoneStoreTest, RecordsWrittenWithoutTheSortKeyComeAfterTheOthers)
 }
 
 } // namespace
+
+namespace {
+
+// Another writer may store any 64-bit record identifier; reads and notifications name records by
+// 32 bits, where 4294967296 would read as 0, "no record", and end the walk before the others.
+TEST_F(PhoneStoreTest, ARecordPastThirtyTwoBitIdentifiersIsLeftOutOfTheWalkAndNotWrittenAfter)
+{
+    std::filesystem::create_directories(std::filesystem::path(volumeFile).parent_path());
+    createVolume();
+    deliver("15881788", "before", "2010/03/02 13:05:24");
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(volumeFile.c_str(), &connection), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(connection,
+                           "INSERT INTO edb_record (id, database_id) SELECT 4294967296, id FROM edb_database;"
+                           "INSERT INTO edb_property VALUES (4294967296, 6, 6, 31, '99999999999999999999')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(connection);
+
+    ASSERT_EQ(StartDB(nullptr, devicePath()), 1);
+    ASSERT_EQ(OpenRecordSet(), 1);
+    StoredMessage message{};
+    ASSERT_EQ(ReadRecord(&message), 1);
+    EXPECT_EQ(textOf(message.body), u"before");
+    EXPECT_EQ(ReadRecord(&message), 0);
+
+    // The next identifier would be past 32 bits too: the phone's writer refuses it.
+    const msgstore_test::ProgramRun run = msgstore_test::phone(
+        {"deliver", volumeFile, "--sender", "15881788", "--body", "after", "--time", "2010/03/02 13:06:00"});
+    EXPECT_NE(run.exitCode, 0);
+    ASSERT_EQ(OpenRecordSet(), 1);
+    ASSERT_EQ(ReadRecord(&message), 1);
+    EXPECT_EQ(textOf(message.body), u"before");
+    EXPECT_EQ(ReadRecord(&message), 0);
+}
+
+} // namespace
