@@ -22,6 +22,12 @@ int main(int argc, char** argv)
     app.require_subcommand(1);
     for (const CommandSetup& setup : registeredCommands())
         setup(app);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // CLI11 prints the message (or the help) and picks a status per kind of mistake; scripts
+        // get the one status every command gives for a failure.
+        return app.exit(error) == 0 ? 0 : 1;
+    }
     return commandExitStatus();
 }
