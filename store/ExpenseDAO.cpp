@@ -3,13 +3,16 @@
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 #include "platform/ModuleDirectory.h"
+#include "platform/TextConvert.h"
 #include "store/DatabaseLocation.h"
 #include "store/ExpenseStatements.h"
 #include "store/StoreStatement.h"
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace {
@@ -79,8 +82,21 @@ bool ExpenseDAO::open()
     if (path_.empty() || path_.find(u'\0') != std::u16string::npos)
         return false;
 
+    // The file name as the file system spells it; a name with a lone surrogate has no such spelling
+    // and would name another file.
+    const std::string fileName = toUtf8(path_);
+    if (toUtf16(fileName) != path_) {
+        DebugTrace(u"ERROR: cannot open the store %s: the name is not valid text", path_);
+        return false;
+    }
+    // Read-write without the create flag: a missing data.db stays missing. A new, empty file would
+    // have no tables, so every expense stored into it would be lost, and the programs would go on
+    // as if the store were there.
     sqlite3* db = nullptr;
-    if (sqlite3_open16(path_.c_str(), &db) != SQLITE_OK) {
+    if (sqlite3_open_v2(fileName.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const int systemError = sqlite3_system_errno(db);
+        DebugTrace(u"ERROR: cannot open the store %s: %s", path_,
+                   toUtf16(systemError != 0 ? std::strerror(systemError) : sqlite3_errmsg(db)));
         // The library hands back a connection even when the open fails; it must still be closed.
         sqlite3_close(db);
         return false;

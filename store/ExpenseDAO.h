@@ -22,7 +22,8 @@ public:
     ExpenseDAO(const ExpenseDAO&) = delete;
     ExpenseDAO& operator=(const ExpenseDAO&) = delete;
 
-    // true when the file was opened now; false when already open or when the open failed.
+    // true when the file was opened now; false when already open or when the open failed. A missing
+    // file is never made (a trace line says why the open failed).
     bool open();
     // true when the connection was closed; false when the library refused (the store stays open).
     bool close();

@@ -120,26 +120,36 @@ TEST(FailedOpen, GivesFalseTracesThePathAndLeavesNoConnectionBehind)
 {
     TempFolder folder;
     std::filesystem::create_directory(folder / "data.db");
-    const std::u16string cases[] = {
-        u"",                                               // SQLite would open a private temporary database
-        toUtf16((folder / "missing" / "data.db").string()), // folder does not exist
-        toUtf16((folder / "data.db").string()),            // a directory, not a file
-        std::u16string(u"data.db\0.bak", 12),              // cut at the terminator it names another file
+    struct Case {
+        std::u16string path;
+        std::u16string_view reason; // the end of the error trace; empty when there is none
+    };
+    const Case cases[] = {
+        {u"", u""},                                                        // SQLite: a private temporary database
+        {toUtf16((folder / "missing" / "data.db").string()), u": No such file or directory"},
+        {toUtf16((folder / "data.db").string()), u": Is a directory"},
+        {std::u16string(u"data.db\0.bak", 12), u""},                        // cut at the terminator: another file
+        {toUtf16((folder / "x").string()) + u"\xD800", u": the name is not valid text"},
     };
     {
         // Let SQLite allocate what it keeps for the process before counting its memory.
+        std::string error;
+        ASSERT_TRUE(createDatabase(toUtf16((folder / "warm.db").string()), error)) << error;
         ExpenseDAO warmUp(toUtf16((folder / "warm.db").string()));
         ASSERT_TRUE(warmUp.open());
         ASSERT_TRUE(warmUp.close());
     }
-    for (const std::u16string& path : cases) {
+    for (const auto& [path, reason] : cases) {
         SCOPED_TRACE(toUtf8(path));
         const sqlite3_int64 memoryBefore = sqlite3_memory_used();
         TraceCapture trace;
         ExpenseDAO store(path);
         EXPECT_FALSE(store.open());
         EXPECT_FALSE(store.isOpen());
-        EXPECT_EQ(trace.lines(), std::vector<std::u16string>{path});
+        std::vector<std::u16string> expected{path};
+        if (!reason.empty())
+            expected.push_back(u"ERROR: cannot open the store " + path + std::u16string(reason));
+        EXPECT_EQ(trace.lines(), expected);
         EXPECT_EQ(sqlite3_memory_used(), memoryBefore) << "the connection of a failed open was not closed";
     }
 }
