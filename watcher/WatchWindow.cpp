@@ -3,18 +3,13 @@
 #include "platform/DebugTrace.h"
 #include "watcher/AboutBox.h"
 #include "watcher/WatcherResources.h"
+#include "watcher/WindowMessageEvent.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-
-namespace {
-
-constexpr QEvent::Type kNotificationEvent = static_cast<QEvent::Type>(1021);
-
-} // namespace
 
 WatchWindow::WatchWindow(QWidget* parent) : QMainWindow(parent)
 {
@@ -87,9 +82,10 @@ void WatchWindow::runCommand(int command)
 
 bool WatchWindow::event(QEvent* event)
 {
-    if (event->type() == kNotificationEvent) {
-        if (notificationHandler_)
-            notificationHandler_(*event);
+    if (event->type() == static_cast<QEvent::Type>(WatcherResources::kNotificationMessage)) {
+        auto* message = dynamic_cast<WindowMessageEvent*>(event);
+        if (message && notificationHandler_)
+            notificationHandler_(message->parameter());
         return true;
     }
     return QMainWindow::event(event);

@@ -1,19 +1,17 @@
 #pragma once
 // The watcher's one window. It has no content and an empty title, and minimizes itself whenever
-// it is painted: it exists to receive the message store's notifications (event 1021), which it
-// hands to the new-record handler given to it. Its menu bar holds "OK" (close) and "HELP" with
+// it is painted: it exists to receive the message store's notifications (window message 1021, a
+// WindowMessageEvent), whose parameter it hands to the new-record handler given to it. Its menu bar holds "OK" (close) and "HELP" with
 // the About box; Ctrl+Q and Ctrl+A do the same.
 
 #include <QMainWindow>
 
 #include <functional>
 
-class QEvent;
-
 class WatchWindow : public QMainWindow {
     Q_OBJECT
 public:
-    using NotificationHandler = std::function<void(QEvent& notification)>;
+    using NotificationHandler = std::function<void(void* notification)>;
 
     explicit WatchWindow(QWidget* parent = nullptr);
 

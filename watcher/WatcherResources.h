@@ -23,6 +23,9 @@ constexpr int kCommandHelp = 40001;  // opens the Help popup
 constexpr int kCommandAbout = 40002; // shows the About box
 constexpr int kCommandDone = 1;      // ends the About box
 
+// The window message by which the message store announces a change.
+constexpr int kNotificationMessage = 1021;
+
 // Accelerator table 2.
 inline const QKeySequence kAboutAccelerator = QKeySequence(Qt::CTRL | Qt::Key_A);
 inline const QKeySequence kCloseAccelerator = QKeySequence(Qt::CTRL | Qt::Key_Q);

@@ -1,5 +1,6 @@
 #include "watcher/WatchWindow.h"
 #include "watcher/WatcherResources.h"
+#include "watcher/WindowMessageEvent.h"
 #include "TraceCapture.h"
 
 #include <QAction>
@@ -13,8 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-constexpr QEvent::Type kNotificationEvent = static_cast<QEvent::Type>(1021);
 
 QAction* commandAction(const QWidget& window, int command)
 {
@@ -154,16 +153,18 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    void notificationEventsReachTheHandlerInOrder()
+    void notificationMessagesReachTheHandlerInOrder()
     {
         WatchWindow window;
-        std::vector<int> seen;
-        window.setNotificationHandler([&](QEvent& event) { seen.push_back(static_cast<int>(event.type())); });
-        QCoreApplication::postEvent(&window, new QEvent(kNotificationEvent));
-        QCoreApplication::postEvent(&window, new QEvent(static_cast<QEvent::Type>(1022)));
-        QCoreApplication::postEvent(&window, new QEvent(kNotificationEvent));
+        int first = 0;
+        int second = 0;
+        std::vector<void*> seen;
+        window.setNotificationHandler([&](void* notification) { seen.push_back(notification); });
+        QCoreApplication::postEvent(&window, new WindowMessageEvent(1021, &first));
+        QCoreApplication::postEvent(&window, new WindowMessageEvent(1022, &second));
+        QCoreApplication::postEvent(&window, new WindowMessageEvent(1021, &second));
         QCoreApplication::sendPostedEvents(&window);
-        QCOMPARE(seen, (std::vector<int>{1021, 1021}));
+        QCOMPARE(seen, (std::vector<void*>{&first, &second}));
     }
 };
 
