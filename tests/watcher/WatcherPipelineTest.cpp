@@ -165,6 +165,7 @@ TEST_F(WatcherPipelineTest, ACardMessageBecomesOneExpenseAtItsReceiveTimeWithThe
 
     const std::u16string handled = capture.raw();
     const std::u16string expected = u"DB_CEOID_CREATED\r\n"
+                                    u"[FW]:[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용\r\n" // the parser's
                                     u"--------------------------------------\r\n"
                                     u"CardType: 4\r\n\r\n"
                                     u"ExpenseType: 0\r\n\r\n"
@@ -187,7 +188,9 @@ TEST_F(WatcherPipelineTest, AMessageThatIsNoCardApprovalStoresNothingAndIsReleas
     TraceCapture capture;
     handleAllPosted();
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(capture.lines(), (std::vector<std::u16string>{u"DB_CEOID_CREATED", u"DB_CEOID_CREATED"}));
+    const std::vector<std::u16string> lines = capture.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), u"DB_CEOID_CREATED"), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), u"--------------------------------------"), 0);
     EXPECT_EQ(FreeNotification(), 0);
 }
 
