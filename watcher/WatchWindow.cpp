@@ -9,7 +9,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
+#include <QTimer>
 
 WatchWindow::WatchWindow(QWidget* parent) : QMainWindow(parent)
 {
@@ -93,13 +93,13 @@ bool WatchWindow::event(QEvent* event)
 
 void WatchWindow::paintEvent(QPaintEvent* event)
 {
-    // The window has nothing to show; whenever it would be drawn it goes to the background.
-    {
-        QPainter painter(this);
-    }
     QMainWindow::paintEvent(event);
-    if (!isMinimized())
-        showMinimized();
+    // The window has nothing to show: whenever it would be drawn it goes to the background. The
+    // state changes after the paint, not inside it, which no platform has to cope with.
+    QTimer::singleShot(0, this, [this] {
+        if (!isMinimized())
+            showMinimized();
+    });
 }
 
 void WatchWindow::closeEvent(QCloseEvent* event)
