@@ -41,22 +41,17 @@ void WatcherPipeline::startUp(WindowHandle window)
         return;
     }
     StartDB(window, device->volumePath);
-    reader_.open(textOf(device->volumePath));
 }
 
 void WatcherPipeline::handleNotification(EdbNotification* notification)
 {
     if (GetNotificationType(notification) == static_cast<int>(kEdbRecordCreated)) {
         DebugTrace(u"DB_CEOID_CREATED");
-        OpenRecordSet();
-        // The module reads the newest message. Checked after its seek: if the announced record is
-        // the newest now, it was at that seek too. Otherwise newer messages came in meanwhile,
-        // and the announced one is read by its identifier instead.
-        const EdbRecordId announced = notification->record;
+        // The announced message, not the newest: when messages come faster than they are handled,
+        // the newest is not the one this notification announces.
+        OpenNotifiedRecord();
         StoredMessage message{};
-        const bool read = reader_.isNewest(announced) ? ReadRecord(&message) == 1
-                                                      : reader_.read(announced, message);
-        if (read)
+        if (ReadRecord(&message) == 1)
             storeCardMessage(message);
         CloseRecordSet();
     }

@@ -10,7 +10,6 @@
 #include "platform/WindowMessages.h"
 #include "store/ExpenseDAO.h"
 #include "store/StoreRecords.h"
-#include "watcher/NotifiedMessageReader.h"
 
 #include <string>
 
@@ -39,5 +38,4 @@ private:
 
     CardSmsParser parser_;
     ExpenseDAO store_;
-    NotifiedMessageReader reader_;
 };

@@ -1,10 +1,11 @@
 #pragma once
-// Looking at real processes from tests: temporary program folders, copies of test programs under
-// the names a test wants, and the state of the processes they become.
+// Looking at real processes from tests: copies of test programs under the names a test wants,
+// programs run to their end or started in the background, and the state of the processes.
+
+#include "platform/PidFd.h"
 
 #include <algorithm>
 #include <chrono>
-#include "platform/PidFd.h"
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -16,31 +17,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-// A fresh folder under the system's temporary directory, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillet-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Copies a built program to folder/name, keeping it executable.
 inline bool copyProgram(const std::filesystem::path& program, const std::filesystem::path& target)

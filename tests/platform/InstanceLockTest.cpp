@@ -1,5 +1,6 @@
 #include "platform/InstanceLock.h"
 #include "ProcessProbe.h"
+#include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -7,8 +8,8 @@
 
 TEST(InstanceLock, OneHolderAtATimeAndFreeAgainWhenItGoes)
 {
-    TempFolder folder;
-    const std::string path = folder / "QuilletWatch.lock";
+    ScratchFolder folder;
+    const std::string path = folder.path() / "QuilletWatch.lock";
     std::optional<InstanceLock> first(std::in_place);
     ASSERT_EQ(first->acquire(path), InstanceLock::Result::Acquired);
 
@@ -20,8 +21,8 @@ TEST(InstanceLock, OneHolderAtATimeAndFreeAgainWhenItGoes)
 
 TEST(InstanceLock, TheKernelReleasesTheLockOfAKilledHolder)
 {
-    TempFolder folder;
-    const std::string path = folder / "QuilletWatch.lock";
+    ScratchFolder folder;
+    const std::string path = folder.path() / "QuilletWatch.lock";
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t holder = ::fork();
@@ -48,8 +49,8 @@ TEST(InstanceLock, TheKernelReleasesTheLockOfAKilledHolder)
 
 TEST(InstanceLock, AFolderThatIsNotThereFailsWithTheReason)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     InstanceLock lock;
-    EXPECT_EQ(lock.acquire(folder / "missing" / "QuilletWatch.lock"), InstanceLock::Result::Failed);
+    EXPECT_EQ(lock.acquire(folder.path() / "missing" / "QuilletWatch.lock"), InstanceLock::Result::Failed);
     EXPECT_EQ(lock.errorCode(), ENOENT);
 }

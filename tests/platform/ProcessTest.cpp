@@ -3,6 +3,7 @@
 #include "platform/ShowMode.h"
 #include "platform/TextConvert.h"
 #include "ProcessProbe.h"
+#include "ScratchFolder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ const ProcessEntry* entryOf(const std::vector<ProcessEntry>& entries, pid_t pid)
 // A sleeper started detached under a name of the test's choosing; killed at the end if still there.
 class DetachedSleeper {
 public:
-    DetachedSleeper(const TempFolder& folder, const std::string& name) : path_(folder / name)
+    DetachedSleeper(const ScratchFolder& folder, const std::string& name) : path_(folder.path() / name)
     {
         started_ = copyProgram(kSleeper, path_) && startDetachedProgram(path_.string(), kShowModeMinimized);
         if (started_)
@@ -83,9 +84,9 @@ TEST(ProcessList, AnotherUsersProcessIsNeitherListedNorKilled)
 {
     if (::getuid() != 0)
         GTEST_SKIP() << "starting a process as another user needs root";
-    TempFolder folder;
+    ScratchFolder folder;
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
-    const std::filesystem::path program = folder / "QuilletWatch";
+    const std::filesystem::path program = folder.path() / "QuilletWatch";
     ASSERT_TRUE(copyProgram(kSleeper, program));
 
     constexpr uid_t nobody = 65534;
@@ -110,7 +111,7 @@ TEST(ProcessList, AnotherUsersProcessIsNeitherListedNorKilled)
 
 TEST(ProcessStart, StartsDetachedWithTheShowModeAndNothingOfTheCaller)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     // A descriptor the caller forgot to mark close-on-exec must not reach the started program.
     const int leaky = ::open("/dev/null", O_RDONLY);
     ASSERT_GE(leaky, 0);
@@ -136,12 +137,12 @@ TEST(ProcessStart, StartsDetachedWithTheShowModeAndNothingOfTheCaller)
 
 TEST(ProcessStart, MissingOrNonExecutableProgramIsRefused)
 {
-    TempFolder folder;
-    const std::filesystem::path plainFile = folder / "QuilletBook";
+    ScratchFolder folder;
+    const std::filesystem::path plainFile = folder.path() / "QuilletBook";
     std::ofstream(plainFile) << "not a program";
     ::chmod(plainFile.c_str(), 0644);
 
-    EXPECT_FALSE(startDetachedProgram((folder / "QuilletWatch").string(), kShowModeNormal));
+    EXPECT_FALSE(startDetachedProgram((folder.path() / "QuilletWatch").string(), kShowModeNormal));
     EXPECT_FALSE(startDetachedProgram(plainFile.string(), kShowModeNormal));
     EXPECT_FALSE(startDetachedProgram(folder.path().string(), kShowModeNormal));
     EXPECT_TRUE(zombieChildren().empty());
@@ -149,7 +150,7 @@ TEST(ProcessStart, MissingOrNonExecutableProgramIsRefused)
 
 TEST(ProcessTerminate, KillsTheProcessButNotAPidThatNowRunsAnotherProgram)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     DetachedSleeper sleeper(folder, "QuilletBook");
     ASSERT_TRUE(sleeper.started());
 

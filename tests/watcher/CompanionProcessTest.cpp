@@ -4,6 +4,7 @@
 #include "platform/ShowMode.h"
 #include "platform/TextConvert.h"
 #include "ProcessProbe.h"
+#include "ScratchFolder.h"
 #include "TraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ std::string uniqueProgramName()
 // Copies of the sleeper running under one program name, killed at the end if still there.
 class RunningCopies {
 public:
-    RunningCopies(const TempFolder& folder, const std::string& name, int count) : program_(folder / name)
+    RunningCopies(const ScratchFolder& folder, const std::string& name, int count) : program_(folder.path() / name)
     {
         if (!copyProgram(kSleeper, program_))
             return;
@@ -82,7 +83,7 @@ TEST(CompanionProcess, ExeNamesMapToProgramFilesByDroppingTheSuffix)
 
 TEST(CompanionProcess, NamesAreComparedWholeAndWithCase)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string name = uniqueProgramName();
     RunningCopies copies(folder, name, 1);
     ASSERT_EQ(copies.pids().size(), 1u);
@@ -107,7 +108,7 @@ TEST(CompanionProcess, NamesAreComparedWholeAndWithCase)
 
 TEST(CompanionProcess, StopKillsOnlyTheFirstOfTwoAndEndsTheWalkThere)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string name = uniqueProgramName();
     RunningCopies copies(folder, name, 2);
     ASSERT_EQ(copies.pids().size(), 2u);
@@ -157,10 +158,10 @@ TEST(CompanionProcess, StopOfAProgramNotRunningVisitsEveryProcessAndGivesFalse)
 
 TEST(CompanionProcess, StartRunsTheProgramBesideTheCallerWithItsShowMode)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string name = uniqueProgramName();
-    const std::filesystem::path caller = folder / "companion_probe";
-    const std::filesystem::path program = folder / name;
+    const std::filesystem::path caller = folder.path() / "companion_probe";
+    const std::filesystem::path program = folder.path() / name;
     ASSERT_TRUE(copyProgram(kProbe, caller));
     ASSERT_TRUE(copyProgram(kSleeper, program));
 
