@@ -78,7 +78,8 @@ inline std::vector<pid_t> zombieChildren()
     return result;
 }
 
-// The initial environment of a process, one "NAME=value" per entry.
+// The initial environment of a process, one "NAME=value" per entry. Empty for a moment while the
+// process is in execve: the new program file shows in /proc before its environment does.
 inline std::vector<std::string> environmentOf(pid_t pid)
 {
     std::ifstream file("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
@@ -99,6 +100,14 @@ bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chron
         ::usleep(2000);
     }
     return true;
+}
+
+// The environment of a process that was started with one, once its execve is through.
+inline std::vector<std::string> startedEnvironmentOf(pid_t pid)
+{
+    std::vector<std::string> environment;
+    waitUntil([&] { return !(environment = environmentOf(pid)).empty(); });
+    return environment;
 }
 
 // true when the process has ended (or is not there) within the limit. A pid file descriptor turns

@@ -124,7 +124,7 @@ TEST(ProcessStart, StartsDetachedWithTheShowModeAndNothingOfTheCaller)
     const pid_t pid = sleeper.pid();
     EXPECT_NE(statusField(pid, "PPid"), std::to_string(::getpid())) << "the program must not be our child";
     EXPECT_EQ(::getsid(pid), pid) << "a session of its own";
-    const std::vector<std::string> environment = environmentOf(pid);
+    const std::vector<std::string> environment = startedEnvironmentOf(pid);
     EXPECT_EQ(std::count(environment.begin(), environment.end(), "QUILLET_SHOW_MODE=6"), 1);
     EXPECT_EQ(std::count(environment.begin(), environment.end(), "QUILLET_SHOW_MODE=5"), 0);
     std::vector<std::string> descriptors;

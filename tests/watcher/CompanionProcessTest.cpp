@@ -170,7 +170,7 @@ TEST(CompanionProcess, StartRunsTheProgramBesideTheCallerWithItsShowMode)
     EXPECT_EQ(run.output, "true zombies=0\n");
     ASSERT_TRUE(waitUntil([&] { return !pidsRunning(program).empty(); }));
     const pid_t started = pidsRunning(program).front();
-    const std::vector<std::string> environment = environmentOf(started);
+    const std::vector<std::string> environment = startedEnvironmentOf(started);
     EXPECT_NE(std::find(environment.begin(), environment.end(), "QUILLET_SHOW_MODE=6"), environment.end());
 
     const ProgramRun stop = runProgram(caller, {"stop", name + ".exe"});

@@ -158,7 +158,7 @@ TEST_F(WatcherEndToEnd, WithAutomaticRestartTheBookIsEndedAndStartedShowingNorma
     ASSERT_TRUE(waitUntil([&] { return pidsRunning(book).size() == 1; }));
     const pid_t newBook = pidsRunning(book).front();
     EXPECT_NE(newBook, oldBook);
-    const std::vector<std::string> environment = environmentOf(newBook);
+    const std::vector<std::string> environment = startedEnvironmentOf(newBook);
     EXPECT_NE(std::find(environment.begin(), environment.end(), "QUILLET_SHOW_MODE=5"), environment.end());
 
     // Also when no book ran before.
@@ -172,8 +172,9 @@ TEST_F(WatcherEndToEnd, WithAutomaticRestartTheBookIsEndedAndStartedShowingNorma
 TEST_F(WatcherEndToEnd, ASecondWatcherRefusesToStart)
 {
     startWatcher();
-    const ProgramRun second = runProgram(watcher, {});
+    const ProgramRun second = runProgram("/bin/sh", {"-c", "exec \"$0\" 2>&1", watcher.string()});
     EXPECT_EQ(second.exitStatus, 1);
+    EXPECT_EQ(second.output, "QuilletWatch already runs; this start ends\r\n");
     EXPECT_TRUE(isAlive(watchers.front()));
     EXPECT_EQ(countOf(readFile(log), "StartDB Start"), 1u);
 
@@ -182,6 +183,15 @@ TEST_F(WatcherEndToEnd, ASecondWatcherRefusesToStart)
     deliver(kFriend, kNoCardMessage);
     ASSERT_TRUE(waitForHandledMessages(2));
     EXPECT_EQ(rows().size(), 1u);
+
+    // A watcher that was killed leaves no lock behind: the next start runs.
+    ::kill(watchers.front(), SIGKILL);
+    ::waitpid(watchers.front(), nullptr, 0);
+    watchers.clear();
+    const pid_t next = startProgram(watcher, {}, log);
+    ASSERT_GT(next, 0);
+    watchers.push_back(next);
+    EXPECT_TRUE(waitUntil([&] { return countOf(readFile(log), "StartDB End") == 2; })) << readFile(log);
 }
 
 TEST_F(WatcherEndToEnd, AMessageMeetingTheBooksWriteLockIsStoredWhenTheLockEnds)
