@@ -4,8 +4,8 @@
 // own data.db and phone store, like the end-to-end tests.
 //
 // The commit is seen through inotify on data.db's folder (the rollback journal goes away when a
-// commit ends) and confirmed by counting rows, so the measuring side holds no lock on data.db
-// while the watcher writes.
+// commit ends) and confirmed by counting rows; the count never runs while a write is under way,
+// so the measuring side does not slow the watcher's commit down.
 //
 //   build/bin/watcher_bench [messages]     (default 200)
 
@@ -46,13 +46,26 @@ int expenseCount(sqlite3* db)
     return rows;
 }
 
-// Waits for data.db's folder to change, then counts; until `rows` rows are there. Gives the time
-// the count first showed them, or nothing after ten seconds.
-bool waitForRows(int inotifyFd, sqlite3* db, int rows, Clock::time_point& seen)
+// Lets a count that meets the watcher's commit wait in small steps: SQLite's own busy handler
+// sleeps 1, 2, 5, 10 ms..., which would be measured as the watcher's latency.
+int retryShortly(void*, int attempts)
+{
+    if (attempts > 100000)
+        return 0;
+    ::usleep(50);
+    return 1;
+}
+
+// Waits until `rows` rows are committed; gives the time they were first seen, or false after ten
+// seconds. data.db keeps a rollback journal while a write is under way, so the count runs only
+// when there is none, and otherwise waits for the folder to change (the journal going away ends
+// the commit).
+bool waitForRows(int inotifyFd, sqlite3* db, const std::filesystem::path& journal, int rows,
+                 Clock::time_point& seen)
 {
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (Clock::now() < deadline) {
-        if (expenseCount(db) >= rows) {
+        if (!std::filesystem::exists(journal) && expenseCount(db) >= rows) {
             seen = Clock::now();
             return true;
         }
@@ -103,7 +116,8 @@ int main(int argc, char** argv)
     ::inotify_add_watch(inotifyFd, folder.path().c_str(), IN_MODIFY | IN_DELETE | IN_CLOSE_WRITE);
     sqlite3* db = nullptr;
     sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_handler(db, retryShortly, nullptr);
+    const std::filesystem::path journal = folder.path() / "data.db-journal";
 
     constexpr int kWarmUp = 5;
     std::vector<double> latencies;
@@ -113,7 +127,7 @@ int main(int argc, char** argv)
         const ProgramRun deliver = runProgram(tool, {"phone", "deliver", volume, "--sender", "15881788", "--body", body});
         const Clock::time_point delivered = Clock::now();
         Clock::time_point committed;
-        if (deliver.exitStatus != 0 || !waitForRows(inotifyFd, db, i, committed)) {
+        if (deliver.exitStatus != 0 || !waitForRows(inotifyFd, db, journal, i, committed)) {
             ++failures;
             break;
         }
