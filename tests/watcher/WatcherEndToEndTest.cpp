@@ -53,6 +53,18 @@ protected:
 
     std::string database() const { return folder.file("data.db"); }
 
+    // With automatic restart the watcher ends the first QuilletBook of this user, wherever it
+    // runs: a test must not do that to a book someone is using.
+    bool aBookRunsElsewhere() const
+    {
+        for (pid_t pid : allPids()) {
+            const std::filesystem::path program = readLink("/proc/" + std::to_string(pid) + "/exe");
+            if (program.filename() == "QuilletBook" && program.parent_path() != folder.path())
+                return true;
+        }
+        return false;
+    }
+
     void setAutoRunType(int autoRunType)
     {
         sqlite3* db = nullptr;
@@ -135,6 +147,8 @@ TEST_F(WatcherEndToEnd, ACardMessageBecomesOneExpenseAndARunningBookIsLeftAlone)
 
 TEST_F(WatcherEndToEnd, AMessageFromNoIssuerStoresNothingAndStartsNothing)
 {
+    if (aBookRunsElsewhere())
+        GTEST_SKIP() << "a QuilletBook of this user runs outside the test folder";
     setAutoRunType(0);
     startWatcher();
     deliver(kFriend, kNoCardMessage);
@@ -146,6 +160,8 @@ TEST_F(WatcherEndToEnd, AMessageFromNoIssuerStoresNothingAndStartsNothing)
 
 TEST_F(WatcherEndToEnd, WithAutomaticRestartTheBookIsEndedAndStartedShowingNormally)
 {
+    if (aBookRunsElsewhere())
+        GTEST_SKIP() << "a QuilletBook of this user runs outside the test folder";
     setAutoRunType(0);
     ASSERT_TRUE(startDetachedProgram(book.string(), kShowModeMinimized));
     ASSERT_TRUE(waitUntil([&] { return pidsRunning(book).size() == 1; }));
