@@ -10,9 +10,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -24,7 +26,24 @@ constexpr std::u16string_view kSelectTag = u"[ERROR:select]";
 
 // The other program may hold data.db's lock for a moment (its own insert or list). Waiting this
 // long instead of failing at once keeps an expense from being lost to a lock that ends soon.
-constexpr int kBusyTimeoutMilliseconds = 5000;
+constexpr auto kBusyTimeout = std::chrono::milliseconds(5000);
+
+// SQLite's own busy timeout sleeps longer and longer, up to 100 ms at a time. While the watcher
+// stores a burst of messages its commits follow each other with gaps of a few milliseconds, and a
+// list or count of the book that sleeps 100 ms at a time keeps missing them until it fails as
+// "database is locked". Looking again every millisecond finds a gap.
+int waitForTheOtherProgram(void*, int attempt)
+{
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point firstAttempt;
+    const Clock::time_point now = Clock::now();
+    if (attempt == 0)
+        firstAttempt = now;
+    if (now - firstAttempt >= kBusyTimeout)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
 
 std::int32_t absoluteAmount(std::int32_t amount)
 {
@@ -101,7 +120,7 @@ bool ExpenseDAO::open()
         sqlite3_close(db);
         return false;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
+    sqlite3_busy_handler(db, waitForTheOtherProgram, nullptr);
     db_ = db;
     DebugTrace(u"ExpenseDAO::open");
     open_ = true;

@@ -1,6 +1,6 @@
-// Load: the watcher stores a burst of delivered messages while the book's calls (book_calls, a
-// process of its own) refresh the list and apply an import of older messages, over and over, at
-// the same time. Every message of the burst is stored exactly once by the watcher, every older one
+// Load: the watcher stores a burst of delivered messages (1,000; QUILLET_LOAD_MESSAGES sets another
+// size) while the book's calls (book_calls, a process of its own) refresh the list and apply an
+// import of older messages, over and over, at the same time. Every message of the burst is stored exactly once by the watcher, every older one
 // once by the import, and no statement of either program fails (none waits past its busy timeout
 // for a lock).
 
@@ -18,7 +18,7 @@ TEST(Load, TheWatcherStoresEveryMessageOnceWhileTheBookRefreshesAndImports)
 {
     ProgramFolder programs;
     ASSERT_TRUE(programs.ready());
-    const int burstSize = runSize("QUILLET_LOAD_MESSAGES", 200);
+    const int burstSize = runSize("QUILLET_LOAD_MESSAGES", 1000);
 
     // Older messages, delivered before the watcher runs: only the import stores them.
     const std::vector<CardMessage> older = cardMessages(500000, 50, "2009/12/01 09:00:00");

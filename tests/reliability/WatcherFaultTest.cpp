@@ -71,8 +71,9 @@ TEST(WatcherFaults, ABadDataDbIsTracedAndTheWatcherRunsOnWithoutTouchingIt)
             << readFile(programs.watcherLog());
         EXPECT_TRUE(isAlive(watcher));
         EXPECT_EQ(std::filesystem::exists(database), existed) << "data.db made or removed";
-        if (existed)
+        if (existed) {
             EXPECT_EQ(fileBytes(database), before) << "data.db changed";
+        }
         programs.end(watcher, SIGKILL);
     }
 }
