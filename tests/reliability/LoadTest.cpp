@@ -1,8 +1,8 @@
 // Load: the watcher stores a burst of delivered messages (1,000; QUILLET_LOAD_MESSAGES sets another
 // size) while the book's calls (book_calls, a process of its own) refresh the list and apply an
-// import of older messages, over and over, at the same time. Every message of the burst is stored exactly once by the watcher, every older one
-// once by the import, and no statement of either program fails (none waits past its busy timeout
-// for a lock).
+// import of older messages, over and over, at the same time. Every message of the burst is stored
+// exactly once by the watcher, every older one once by the import, and no statement of either
+// program fails (none waits past its busy timeout for a lock).
 
 #include "ProgramFolder.h"
 #include "RunSize.h"
