@@ -1,0 +1,66 @@
+// The book meets a bad data.db: missing, not a database, or write-protected. It says so in its
+// trace, shows its window all the same and keeps running, and leaves the file as it was.
+
+#include "ProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace reliability;
+
+TEST(BookFaults, ABadDataDbIsTracedAndTheBookRunsOnWithoutTouchingIt)
+{
+    struct Case {
+        const char* name;
+        const char* trace; // what the book's trace must say once its list is filled; empty: no error
+    };
+    const Case cases[] = {
+        {"missing", "ERROR: cannot open the store "},
+        {"not a database", "[[ERROR:select]] file is not a database)"},
+        {"write-protected", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder programs;
+        ASSERT_TRUE(programs.ready());
+        const std::filesystem::path book = programs.folder.path() / "QuilletBook";
+        ASSERT_TRUE(copyProgram(QUILLET_BOOK_PROGRAM, book));
+        const std::filesystem::path database = programs.database();
+        std::vector<std::string> prefix;
+        if (std::string(c.name) == "missing") {
+            std::filesystem::remove(database);
+        } else if (std::string(c.name) == "not a database") {
+            std::ofstream(database, std::ios::trunc) << "not a database\n" << std::string(3000, 'x');
+        } else {
+            ASSERT_TRUE(programs.execute("INSERT INTO expense (expenseTime, cardtype, expenseType, amount, message, "
+                                         "storeName) VALUES ('2010-03-02 13:05:24', 4, 0, 5000, 'm', 's')"));
+            std::filesystem::permissions(programs.folder.path(), std::filesystem::perms(0755));
+            std::filesystem::permissions(database, std::filesystem::perms(0444));
+            // Root writes whatever the permissions say; the book runs as a user does.
+            if (::geteuid() == 0)
+                prefix = {"--reuid=65534", "--regid=65534", "--clear-groups", book.string()};
+        }
+        const bool existed = std::filesystem::exists(database);
+        const std::string before = existed ? readFile(database) : "";
+
+        const pid_t pid = prefix.empty() ? programs.start(book, {}, "book.log")
+                                         : programs.start("/usr/bin/setpriv", prefix, "book.log");
+        const std::filesystem::path log = programs.folder.path() / "book.log";
+        // The list view asks for its rows once the window is up.
+        ASSERT_TRUE(waitUntil([&] { return countOf(readFile(log), "GetExpenseDetailList") >= 1; },
+                              std::chrono::seconds(20)))
+            << readFile(log);
+        ::usleep(500 * 1000);
+        if (*c.trace)
+            EXPECT_GE(countOf(readFile(log), c.trace), 1u) << readFile(log);
+        else
+            EXPECT_EQ(countOf(readFile(log), "ERROR"), 0u) << readFile(log);
+        EXPECT_TRUE(isAlive(pid)) << readFile(log);
+        EXPECT_EQ(std::filesystem::exists(database), existed) << "data.db made or removed";
+        if (existed) {
+            EXPECT_EQ(readFile(database), before) << "data.db changed";
+        }
+        programs.end(pid, SIGKILL);
+    }
+}
