@@ -1,0 +1,18 @@
+#pragma once
+// The list's two row routines. The store hands rows to a plain function without a context
+// argument, so the routines reach the list through references set once, when the one list view
+// is first updated, and valid for the rest of the run.
+
+#include "parser/ExpenseRecord.h"
+
+#include <cstdint>
+
+class CQuilletDoc;
+class ExpenseListModel;
+
+void attachListRowRoutines(CQuilletDoc* document, std::int64_t* total, ExpenseListModel* list);
+
+// One expense: time of day (today) or month-day, card and shop cut to 5 characters, amount, id.
+void detailRowRoutine(ExpenseRecord record);
+// One card and month: card name, "YYYY년 MM월", "N 건", the month's sum.
+void summaryRowRoutine(ExpenseRecord record);
