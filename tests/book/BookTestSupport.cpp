@@ -1,0 +1,96 @@
+#include "BookTestSupport.h"
+
+#include "platform/FixedText.h"
+
+#include <QDir>
+#include <sqlite3.h>
+
+namespace {
+
+// The tables as the store's statements use them, with the single configuration row that data.db
+// is delivered with.
+constexpr const char* kSchema =
+    "create table expense (id integer primary key autoincrement, expenseTime text, "
+    "cardType integer, expenseType integer, amount integer, message text, storeName text);"
+    "create table configuration (autoRunType integer, deviceType integer);"
+    "insert into configuration (autoRunType, deviceType) values (1, 1);";
+
+std::u16string utf16(const QString& text)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
+}
+
+} // namespace
+
+TestDataDb::TestDataDb()
+{
+    if (!folder_.isValid())
+        return;
+    sqlite3* db = nullptr;
+    const QByteArray file = QDir(folder_.path()).filePath(QStringLiteral("data.db")).toUtf8();
+    if (sqlite3_open(file.constData(), &db) == SQLITE_OK
+        && sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK)
+        ready_ = true;
+    sqlite3_close(db);
+    if (ready_) {
+        store_ = std::make_unique<ExpenseDAO>(path());
+        ready_ = store_->open();
+    }
+}
+
+TestDataDb::~TestDataDb()
+{
+    if (store_)
+        store_->close();
+}
+
+std::u16string TestDataDb::path() const
+{
+    return utf16(QDir(folder_.path()).filePath(QStringLiteral("data.db")));
+}
+
+bool TestDataDb::add(const QString& expenseTime, int cardType, int amount, const QString& storeName,
+                     int expenseType, const QString& message)
+{
+    ExpenseRecord record{};
+    copyText(record.expenseTime, utf16(expenseTime));
+    record.cardType = cardType;
+    record.expenseType = expenseType;
+    record.amount = amount;
+    copyText(record.storeName, utf16(storeName));
+    copyText(record.message, utf16(message));
+    return store_ && store_->addExpense(record);
+}
+
+int TestDataDb::expenseCount() const
+{
+    sqlite3* db = nullptr;
+    int count = -1;
+    const QByteArray file = QDir(folder_.path()).filePath(QStringLiteral("data.db")).toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "select count(*) from expense", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+bool ScriptedPrompter::askYesNo(const QString& text)
+{
+    prompts.push_back({kQuestionCaption, text});
+    if (answers_.empty()) {
+        ++unansweredQuestions;
+        return false;
+    }
+    const bool answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+void ScriptedPrompter::notify(const QString& text) { prompts.push_back({kNoticeCaption, text}); }
+
+void ScriptedPrompter::showError(const QString& text) { prompts.push_back({kErrorCaption, text}); }
