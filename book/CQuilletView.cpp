@@ -6,6 +6,7 @@
 #include "book/DialogUnits.h"
 #include "book/ListRowRoutines.h"
 #include "book/MenuTable.h"
+#include "book/PhoneForm.h"
 #include "book/PictureWidget.h"
 #include "platform/FixedText.h"
 
@@ -31,8 +32,6 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 // The card filter offers all cards and the two cards the book was made for (table rows 4, 14).
 constexpr int kFilterCardTypes[] = {4, 14};
 
-// The whole form: 480 pixels wide, down to the bottom of the total's rectangle.
-constexpr QSize kFormSize(480, 700);
 const QColor kSelectedRowBackground(32, 100, 0);
 
 const std::vector<ListColumn>& detailColumns()
@@ -102,13 +101,7 @@ CQuilletView::CQuilletView(CQuilletDoc& document, QWidget* parent)
     , m_listModel(this)
 {
     setObjectName(QStringLiteral("listView"));
-    setFixedSize(kFormSize);
-    setFont(formFont());
-    // The phone's forms are white.
-    QPalette formPalette = palette();
-    formPalette.setColor(QPalette::Window, Qt::white);
-    setPalette(formPalette);
-    setAutoFillBackground(true);
+    preparePhoneForm(*this);
     CreateControls();
 }
 
