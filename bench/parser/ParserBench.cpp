@@ -1,0 +1,62 @@
+// Parser throughput on one core: messages per second through CardSmsParser::parseMessage, each
+// into a freshly cleared record as the watcher does. Traces are formatted as always but go to a
+// sink that drops them, so the figure is the parser's and not the terminal's.
+//
+//   build/bin/parser_bench
+
+#include "SampleMessages.h"
+
+#include "parser/CardSmsParser.h"
+#include "platform/DebugOutput.h"
+#include "platform/FixedText.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<StoredMessage> storedMessages(int which) // 1 accepted, 0 rejected, -1 both
+{
+    std::vector<StoredMessage> result;
+    for (const SampleMessage& sample : sampleMessages()) {
+        if (which >= 0 && sample.accepted != (which == 1))
+            continue;
+        StoredMessage message{};
+        copyText(message.messageTime, u"2010/03/02 13:05:24");
+        copyText(message.sender, sample.sender);
+        copyText(message.body, sample.body);
+        result.push_back(message);
+    }
+    return result;
+}
+
+void parseMessages(benchmark::State& state, int which)
+{
+    const DebugSink previous = setDebugSink([](std::u16string_view) {});
+    const std::vector<StoredMessage> messages = storedMessages(which);
+    const CardSmsParser parser;
+    std::size_t next = 0;
+    std::int64_t accepted = 0;
+    for (auto _ : state) {
+        ExpenseRecord record{};
+        accepted += parser.parseMessage(messages[next], record);
+        benchmark::DoNotOptimize(record);
+        next = next + 1 == messages.size() ? 0 : next + 1;
+    }
+    state.counters["msg/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["accepted%"] = 100.0 * static_cast<double>(accepted) / static_cast<double>(state.iterations());
+    setDebugSink(previous);
+}
+
+void BM_ParseMix(benchmark::State& state) { parseMessages(state, -1); }
+void BM_ParseAccepted(benchmark::State& state) { parseMessages(state, 1); }
+void BM_ParseRejected(benchmark::State& state) { parseMessages(state, 0); }
+
+BENCHMARK(BM_ParseMix);
+BENCHMARK(BM_ParseAccepted);
+BENCHMARK(BM_ParseRejected);
+
+} // namespace
+
+BENCHMARK_MAIN();

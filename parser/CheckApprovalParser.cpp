@@ -1,0 +1,24 @@
+#include "parser/CheckApprovalParser.h"
+
+#include "parser/CardSmsParser.h"
+#include "platform/FixedText.h"
+
+namespace {
+
+constexpr std::int32_t kNhCheck = 9; // "NH체크"
+
+} // namespace
+
+std::int32_t parseCheckApproval(const StoredMessage& message, ExpenseRecord& record)
+{
+    const std::u16string_view text = stripForwardMark(textOf(message.body));
+    if (!text.starts_with(u"[체크승인]"))
+        return 0;
+
+    setApprovalFields(record, kNhCheck, message);
+    const MessageWords words = splitWords(text, 7);
+    copyText(record.storeName, words[5]);
+    if (!readAmount(words[1], AmountRule::NoCheck, record.amount))
+        return 0;
+    return 1;
+}

@@ -1,0 +1,28 @@
+#include "parser/HyundaiCardParser.h"
+
+#include "parser/CardSmsParser.h"
+#include "platform/DebugTrace.h"
+#include "platform/FixedText.h"
+
+namespace {
+
+constexpr std::int32_t kHyundaiCard = 1; // "현대카드"
+
+} // namespace
+
+std::int32_t parseHyundaiCard(const StoredMessage& message, ExpenseRecord& record)
+{
+    const std::u16string_view text = stripForwardMark(textOf(message.body));
+    if (!text.starts_with(u"[현대카드"))
+        return 0;
+
+    setApprovalFields(record, kHyundaiCard, message);
+    const MessageWords words = splitWords(text, 6);
+    if (words[4] != u"정상승인")
+        return 0;
+    copyText(record.storeName, words[5]);
+    DebugTrace(u"%s: %s", u"str4", words[3]);
+    if (!readAmount(words[3], AmountRule::ContainsWonCut, record.amount))
+        return 0;
+    return 1;
+}

@@ -1,0 +1,27 @@
+#include "parser/LotteCardParser.h"
+
+#include "parser/CardSmsParser.h"
+#include "platform/FixedText.h"
+
+namespace {
+
+constexpr std::int32_t kLotteCard = 3; // "롯데카드"
+
+} // namespace
+
+std::int32_t parseLotteCard(const StoredMessage& message, ExpenseRecord& record)
+{
+    const std::u16string_view text = stripForwardMark(textOf(message.body));
+    if (!text.starts_with(u"롯데카드"))
+        return 0;
+
+    setApprovalFields(record, kLotteCard, message);
+    const MessageWords words = splitWords(text, 7);
+    // Lump sum and instalments are booked alike; the number of instalments is not kept.
+    if (!words[3].starts_with(u"일시") && !words[3].starts_with(u"할부"))
+        return 0;
+    copyText(record.storeName, words[6]);
+    if (!readAmount(words[2], AmountRule::ContainsWon, record.amount))
+        return 0;
+    return 1;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A table row for the issuer tests: one message and what the parser must make of it.
+
+#include "parser/ExpenseRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string_view>
+
+struct ParseCase {
+    const char* name; // the row's name in the test output
+    std::u16string_view sender;
+    std::u16string_view body;
+    bool accepted;
+    // Checked only for accepted rows.
+    std::int32_t cardType = 0;
+    std::int32_t expenseType = 0;
+    std::int32_t amount = 0;
+    std::u16string_view storeName = {};
+};
+
+// Rows are known by their names, not by their bytes.
+inline void PrintTo(const ParseCase& row, std::ostream* out) { *out << row.name; }
+
+class ParseCaseTest : public testing::TestWithParam<ParseCase> {};
+
+std::string parseCaseName(const testing::TestParamInfo<ParseCase>& info);
+
+// A record as a caller might hand it in, with a value of its own in every field, so that a field
+// the parser should write but does not, or writes but should not, shows.
+ExpenseRecord recordWithCallerValues();
