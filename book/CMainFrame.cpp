@@ -1,6 +1,8 @@
 #include "book/CMainFrame.h"
 
 #include "book/BookFonts.h"
+#include "book/CQuilletAddView.h"
+#include "book/CQuilletDetailView.h"
 #include "book/CQuilletView.h"
 #include "book/CTaskView.h"
 #include "book/MenuTable.h"
@@ -105,18 +107,24 @@ void CMainFrame::RouteCommand(int commandId)
 
 bool CMainFrame::OnCommand(int commandId)
 {
+    // Only the list's menu carries the open commands; a task view is left only by closing it.
+    const bool listActive = ActiveView() == m_pMainView;
     switch (commandId) {
     case kCommandOpenDetail:
-        OpenDetailView();
+        if (listActive)
+            OpenDetailView();
         return true;
     case kCommandOpenEntry:
-        OpenEntryView();
+        if (listActive)
+            OpenEntryView();
         return true;
     case kCommandImport:
-        OpenImportView();
+        if (listActive)
+            OpenImportView();
         return true;
     case kCommandOpenSettings:
-        OpenSettingsView();
+        if (listActive)
+            OpenSettingsView();
         return true;
     case kCommandExit:
         ExitAfterQuestion();
@@ -154,7 +162,9 @@ void CMainFrame::OpenDetailView()
         return;
     }
     DebugTrace(u"ExpenseId: %d", id);
-    // The detail view is not part of the book yet; the list stays as it is.
+    auto* detail = SwitchToView<CQuilletDetailView>();
+    LoadMenu(kMenuDetail);
+    detail->LoadExpense(id);
 }
 
 void CMainFrame::OpenEntryView()
@@ -162,7 +172,8 @@ void CMainFrame::OpenEntryView()
     if (RefusedInSummaryMode())
         return;
     DebugTrace(u"ExpenseId: %d", m_pMainView->GetSelectedExpenseId());
-    // The entry view is not part of the book yet; the list stays as it is.
+    SwitchToView<CQuilletAddView>();
+    LoadMenu(kMenuEntry);
 }
 
 void CMainFrame::OpenImportView()

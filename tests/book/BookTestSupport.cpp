@@ -63,6 +63,46 @@ bool TestDataDb::add(const QString& expenseTime, int cardType, int amount, const
     return store_ && store_->addExpense(record);
 }
 
+std::vector<StoredExpense> TestDataDb::expenses() const
+{
+    std::vector<StoredExpense> rows;
+    sqlite3* db = nullptr;
+    const QByteArray file = QDir(folder_.path()).filePath(QStringLiteral("data.db")).toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "select id,expenseTime,cardType,expenseType,amount,message,storeName "
+                               "from expense order by id",
+                               -1, &statement, nullptr)
+            == SQLITE_OK) {
+            auto text = [&](int column) {
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+            };
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                rows.push_back({sqlite3_column_int(statement, 0), text(1), sqlite3_column_int(statement, 2),
+                                sqlite3_column_int(statement, 3), sqlite3_column_int(statement, 4), text(5),
+                                text(6)});
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+bool TestDataDb::refuseWrites()
+{
+    constexpr const char* kTriggers =
+        "create trigger refuse_insert before insert on expense begin select raise(abort, 'refused'); end;"
+        "create trigger refuse_update before update on expense begin select raise(abort, 'refused'); end;"
+        "create trigger refuse_delete before delete on expense begin select raise(abort, 'refused'); end;";
+    sqlite3* db = nullptr;
+    const QByteArray file = QDir(folder_.path()).filePath(QStringLiteral("data.db")).toUtf8();
+    const bool done = sqlite3_open(file.constData(), &db) == SQLITE_OK
+                      && sqlite3_exec(db, kTriggers, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
 int TestDataDb::expenseCount() const
 {
     sqlite3* db = nullptr;

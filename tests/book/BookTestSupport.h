@@ -15,6 +15,18 @@
 #include <memory>
 #include <vector>
 
+// One row of the expense table as SQLite holds it.
+struct StoredExpense {
+    int id;
+    QString expenseTime;
+    int cardType;
+    int expenseType;
+    int amount;
+    QString message;
+    QString storeName;
+    bool operator==(const StoredExpense&) const = default;
+};
+
 // data.db with the book's tables and one configuration row, in its own temporary folder.
 class TestDataDb {
 public:
@@ -30,6 +42,10 @@ public:
              int expenseType = 0, const QString& message = {});
     // The number of rows in the expense table.
     int expenseCount() const;
+    // Every expense as stored, by id, signs and line breaks untouched.
+    std::vector<StoredExpense> expenses() const;
+    // From now on SQLite refuses every insert, update and delete of an expense.
+    bool refuseWrites();
 
 private:
     QTemporaryDir folder_;

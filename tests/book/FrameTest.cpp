@@ -4,6 +4,7 @@
 #include "BookTestSupport.h"
 #include "TraceCapture.h"
 
+#include "book/CQuilletAddView.h"
 #include "book/CQuilletView.h"
 #include "book/MenuTable.h"
 #include "book/ShowMode.h"
@@ -146,12 +147,14 @@ void FrameTest::detailNeedsASelectedExpense()
     QCOMPARE(book.prompter.prompts, std::vector<Prompt>({{QStringLiteral("알림"), kSelectNotice},
                                                          {QStringLiteral("알림"), kSelectNotice}}));
 
-    // "내용추가" needs no selection: no notice, the selected id (-1) is only traced.
+    // "내용추가" needs no selection: the selected id (-1) is only traced and the entry opens.
     book.prompter.prompts.clear();
     TraceCapture traces;
     QVERIFY(runCommand(book.frame, kCommandOpenEntry));
     QVERIFY(book.prompter.prompts.empty());
     QVERIFY(traces.contains(u"ExpenseId: -1"));
+    QVERIFY(qobject_cast<CQuilletAddView*>(book.frame.ActiveView()));
+    QCOMPARE(book.frame.CurrentMenuId(), int(kMenuEntry));
 }
 
 void FrameTest::commandsOfViewsNotYetThereLeaveTheList_data()

@@ -1,8 +1,12 @@
-// Draws the book's list in both modes to PNG files for a person to look at.
+// Draws the book's list in both modes and the expense form in both views to PNG files for a
+// person to look at.
 
 #include "BookTestSupport.h"
 
+#include "book/MenuTable.h"
+
 #include <QCheckBox>
+#include <QTableView>
 #include <QDir>
 #include <QtTest>
 
@@ -14,10 +18,10 @@ class ScreenshotTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void savesTheListInBothModes();
+    void savesTheListAndTheForms();
 };
 
-void ScreenshotTest::savesTheListInBothModes()
+void ScreenshotTest::savesTheListAndTheForms()
 {
     PinnedClock clock(QDateTime(QDate(2010, 3, 2), QTime(13, 30, 0)));
     TestDataDb dataDb;
@@ -36,7 +40,8 @@ void ScreenshotTest::savesTheListInBothModes()
         {"2010-01-15 21:30:00", 4, 1234567, "하이마트"}, {"2010-01-02 10:00:00", 14, 30000, "주유소"},
     };
     for (const Expense& e : expenses)
-        QVERIFY(dataDb.add(e.time, e.cardType, e.amount, e.shop, e.amount < 0 ? 1 : 0));
+        QVERIFY(dataDb.add(e.time, e.cardType, e.amount, e.shop, e.amount < 0 ? 1 : 0,
+                           QStringLiteral("[KB카드]홍길동님 %1원 사용\n%2").arg(e.amount).arg(e.shop)));
 
     BookUnderTest book(dataDb);
     book.frame.show();
@@ -51,7 +56,20 @@ void ScreenshotTest::savesTheListInBothModes()
     QTest::mouseClick(findWidget<QCheckBox>(book.frame, "summaryCheck"), Qt::LeftButton);
     QVERIFY(book.frame.grab().save(detailFile));
 
-    for (const QString& file : {summaryFile, detailFile}) {
+    // The expense form in both views: the detail view of the second row, then an empty entry.
+    const QString detailViewFile = folder.filePath(QStringLiteral("book-detail-view.png"));
+    const QString entryViewFile = folder.filePath(QStringLiteral("book-entry-view.png"));
+    QTableView* list = findWidget<QTableView>(book.frame, "expenseList");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
+    book.frame.RouteCommand(kCommandOpenDetail);
+    QCOMPARE(book.frame.CurrentMenuId(), int(kMenuDetail));
+    QVERIFY(book.frame.grab().save(detailViewFile));
+    book.frame.RouteCommand(kCommandCloseDetail);
+    book.frame.RouteCommand(kCommandOpenEntry);
+    QCOMPARE(book.frame.CurrentMenuId(), int(kMenuEntry));
+    QVERIFY(book.frame.grab().save(entryViewFile));
+
+    for (const QString& file : {summaryFile, detailFile, detailViewFile, entryViewFile}) {
         const QImage image(file);
         QCOMPARE(image.width(), 480);
         QVERIFY(image.height() > 700);
