@@ -1,0 +1,8 @@
+#include "store/DatabaseLocation.h"
+
+#include "platform/ModuleDirectory.h"
+
+std::u16string databasePathIn(std::u16string_view directory)
+{
+    return joinModulePath(directory, kDatabaseFileName);
+}

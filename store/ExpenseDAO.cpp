@@ -1,0 +1,268 @@
+#include "store/ExpenseDAO.h"
+
+#include "platform/DebugTrace.h"
+#include "platform/FixedText.h"
+#include "platform/ModuleDirectory.h"
+#include "store/DatabaseLocation.h"
+#include "store/ExpenseStatements.h"
+#include "store/StoreStatement.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr std::u16string_view kInsertTag = u"[ERROR:insert]";
+constexpr std::u16string_view kModifyTag = u"[ERROR:modify]";
+constexpr std::u16string_view kDeleteTag = u"[ERROR:delete]";
+constexpr std::u16string_view kSelectTag = u"[ERROR:select]";
+
+// The other program may hold data.db's lock for a moment (its own insert or list). Waiting this
+// long instead of failing at once keeps an expense from being lost to a lock that ends soon.
+constexpr int kBusyTimeoutMilliseconds = 5000;
+
+std::int32_t absoluteAmount(std::int32_t amount)
+{
+    if (amount >= 0)
+        return amount;
+    // The smallest value has no positive counterpart in 32 bits; give the nearest one.
+    return amount == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max()
+                                                              : -amount;
+}
+
+// Columns of the getExpense / detail-list select, in statement order.
+void readExpenseColumns(StoreStatement& statement, ExpenseRecord& record)
+{
+    record.id = statement.columnInt(0);
+    copyText(record.expenseTime, statement.columnText(1));
+    record.cardType = statement.columnInt(2);
+    record.expenseType = statement.columnInt(3);
+    record.amount = statement.columnInt(4);
+    copyText(record.message, statement.columnText(5));
+    copyText(record.storeName, statement.columnText(6));
+}
+
+void bindRange(StoreStatement& statement, const ExpenseQuery& query)
+{
+    statement.bindText(1, textOf(query.fromDate));
+    statement.bindText(2, textOf(query.toDate));
+    if (query.cardType >= 0)
+        statement.bindInt(3, query.cardType);
+}
+
+bool execute(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+} // namespace
+
+ExpenseDAO::ExpenseDAO()
+    : path_(databasePathIn(GetModuleDirectory()))
+{
+}
+
+ExpenseDAO::ExpenseDAO(std::u16string databasePath)
+    : path_(std::move(databasePath))
+{
+}
+
+bool ExpenseDAO::open()
+{
+    if (open_)
+        return false;
+    DebugTrace(u"%s", path_);
+    // SQLite opens a private temporary database for an empty name, and a name cut at an embedded
+    // terminator is another file: neither is data.db.
+    if (path_.empty() || path_.find(u'\0') != std::u16string::npos)
+        return false;
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open16(path_.c_str(), &db) != SQLITE_OK) {
+        // The library hands back a connection even when the open fails; it must still be closed.
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
+    db_ = db;
+    DebugTrace(u"ExpenseDAO::open");
+    open_ = true;
+    return true;
+}
+
+bool ExpenseDAO::close()
+{
+    if (sqlite3_close(db_) != SQLITE_OK)
+        return false;
+    db_ = nullptr;
+    DebugTrace(u"ExpenseDAO::close");
+    open_ = false;
+    return true;
+}
+
+bool ExpenseDAO::addExpense(const ExpenseRecord& record)
+{
+    StoreStatement insert(db_, ExpenseStatements::kInsertExpense);
+    insert.bindText(1, textOf(record.expenseTime));
+    insert.bindInt(2, record.cardType);
+    insert.bindInt(3, record.expenseType);
+    insert.bindInt64(4, record.amount);
+    insert.bindText(5, textOf(record.message));
+    insert.bindText(6, textOf(record.storeName));
+
+    bool inserted = false;
+    // Each failure is reported at once, so that the block names its own cause and not the
+    // outcome of a later call on the connection.
+    if (!insert.prepared() || !execute(db_, "BEGIN;")) {
+        writeStoreErrorBlock(db_, kInsertTag);
+    } else {
+        inserted = insert.step() == SQLITE_DONE;
+        if (!inserted)
+            writeStoreErrorBlock(db_, kInsertTag);
+        if (!execute(db_, "COMMIT;")) {
+            // The row is not stored until the commit succeeds. A failed commit leaves the
+            // transaction open; roll it back so that no later statement commits it unnoticed.
+            writeStoreErrorBlock(db_, kInsertTag);
+            if (!sqlite3_get_autocommit(db_))
+                execute(db_, "ROLLBACK;");
+            inserted = false;
+        }
+    }
+    insert.release();
+    DebugTrace(u"ExpenseDAO::addExpense");
+    return inserted;
+}
+
+bool ExpenseDAO::modifyExpense(std::int32_t id, const ExpenseRecord& record)
+{
+    StoreStatement update(db_, ExpenseStatements::kModifyExpense);
+    update.bindInt(1, record.cardType);
+    update.bindInt(2, record.amount);
+    update.bindText(3, textOf(record.message));
+    update.bindText(4, textOf(record.expenseTime));
+    update.bindText(5, textOf(record.storeName));
+    update.bindInt(6, id);
+    const bool done = update.step() == SQLITE_DONE;
+    if (!done)
+        writeStoreErrorBlock(db_, kModifyTag);
+    update.release();
+    if (done)
+        DebugTrace(u"ExpenseDAO::modifyExpense");
+    return done;
+}
+
+bool ExpenseDAO::removeExpense(std::int32_t id)
+{
+    StoreStatement remove(db_, ExpenseStatements::kRemoveExpense);
+    remove.bindInt(1, id);
+    const bool done = remove.step() == SQLITE_DONE;
+    if (!done)
+        writeStoreErrorBlock(db_, kDeleteTag);
+    remove.release();
+    if (done)
+        DebugTrace(u"ExpenseDAO::removeExpense");
+    return done;
+}
+
+void ExpenseDAO::getExpense(std::int32_t id, ExpenseRecord& record)
+{
+    StoreStatement select(db_, ExpenseStatements::kGetExpense);
+    select.bindInt(1, id);
+    const int result = select.step();
+    if (result == SQLITE_ROW) {
+        readExpenseColumns(select, record);
+        record.amount = absoluteAmount(record.amount);
+    } else if (result != SQLITE_DONE) {
+        writeStoreErrorBlock(db_, kSelectTag);
+    }
+    select.release();
+    DebugTrace(u"ExpenseDAO::getExpense");
+}
+
+int ExpenseDAO::getExpenseDetailListCount(const ExpenseQuery& query)
+{
+    const std::u16string text = ExpenseStatements::detailListCount();
+    DebugTrace(u"%s", text);
+    StoreStatement count(db_, text);
+    count.bindText(1, textOf(query.fromDate));
+    count.bindText(2, textOf(query.toDate));
+    count.bindInt(3, query.cardType);
+    count.bindInt64(4, query.amount);
+    count.bindText(5, textOf(query.storeName));
+
+    int result = 0;
+    int step;
+    while ((step = count.step()) == SQLITE_ROW)
+        result = count.columnInt(0);
+    if (step != SQLITE_DONE)
+        writeStoreErrorBlock(db_, kSelectTag);
+    count.release();
+    return result;
+}
+
+void ExpenseDAO::getExpenseDetailList(const ExpenseQuery& query, ExpenseRowCallback callback)
+{
+    const std::u16string text = ExpenseStatements::detailList(query.cardType >= 0);
+    DebugTrace(u"%s", text);
+    StoreStatement select(db_, text);
+    bindRange(select, query);
+
+    int step;
+    while ((step = select.step()) == SQLITE_ROW) {
+        ExpenseRecord record{};
+        readExpenseColumns(select, record);
+        callback(record);
+    }
+    if (step != SQLITE_DONE)
+        writeStoreErrorBlock(db_, kSelectTag);
+    select.release();
+}
+
+void ExpenseDAO::getExpenseSummaryList(const ExpenseQuery& query, ExpenseRowCallback callback)
+{
+    StoreStatement select(db_, ExpenseStatements::summaryList(query.cardType >= 0));
+    bindRange(select, query);
+
+    int step;
+    while ((step = select.step()) == SQLITE_ROW) {
+        ExpenseRecord record{};
+        record.cardType = select.columnInt(0);
+        copyText(record.billDate, select.columnText(1));
+        record.count = select.columnInt(2);
+        record.amount = select.columnInt(3);
+        callback(record);
+    }
+    if (step != SQLITE_DONE)
+        writeStoreErrorBlock(db_, kSelectTag);
+    select.release();
+}
+
+void ExpenseDAO::getConfiguration(ConfigurationRecord& record)
+{
+    StoreStatement select(db_, ExpenseStatements::kGetConfiguration);
+    const int result = select.step();
+    if (result == SQLITE_ROW) {
+        record.autoRunType = select.columnInt(0);
+        record.deviceType = select.columnInt(1);
+    } else if (result != SQLITE_DONE) {
+        writeStoreErrorBlock(db_, kSelectTag);
+    }
+    select.release();
+    DebugTrace(u"ExpenseDAO::getConfiguration");
+}
+
+bool ExpenseDAO::modifyConfiguration(const ConfigurationRecord& record)
+{
+    StoreStatement update(db_, ExpenseStatements::kModifyConfiguration);
+    update.bindInt(1, record.autoRunType);
+    update.bindInt(2, record.deviceType);
+    const bool done = update.step() == SQLITE_DONE;
+    if (!done)
+        writeStoreErrorBlock(db_, kModifyTag);
+    update.release();
+    if (done)
+        DebugTrace(u"ExpenseDAO::modifyConfiguration");
+    return done;
+}

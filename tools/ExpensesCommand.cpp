@@ -1,0 +1,279 @@
+// quillet expenses: the list or the monthly summary of a date range, read from data.db through
+// the same store queries the book uses, as an aligned table or as CSV.
+
+#include "parser/CardTypes.h"
+#include "platform/DebugOutput.h"
+#include "platform/FixedText.h"
+#include "platform/TextConvert.h"
+#include "store/ExpenseDAO.h"
+#include "tools/CommandRegistry.h"
+#include "tools/Csv.h"
+#include "tools/TextTable.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kAllCards = "전체";
+
+struct ExpensesOptions {
+    std::string database;
+    std::string fromDate;
+    std::string toDate;
+    std::string card;
+    bool summary = false;
+    bool csv = false;
+    bool trace = false;
+};
+
+// One listed row, kept small: a year of a busy card holder is tens of thousands of rows.
+struct ListedRow {
+    std::int32_t id;
+    std::int32_t cardType;
+    std::int32_t expenseType;
+    std::int32_t count;
+    std::int32_t amount;
+    std::string time; // expenseTime, or billDate for a summary row
+    std::string storeName;
+    std::string message;
+};
+
+// The store's row routine has no context argument; the command runs one query at a time.
+std::vector<ListedRow>* g_listedRows = nullptr;
+
+void collectDetailRow(ExpenseRecord record)
+{
+    g_listedRows->push_back({record.id, record.cardType, record.expenseType, 1, record.amount,
+                             toUtf8(textOf(record.expenseTime)), toUtf8(textOf(record.storeName)),
+                             toUtf8(textOf(record.message))});
+}
+
+void collectSummaryRow(ExpenseRecord record)
+{
+    g_listedRows->push_back({0, record.cardType, 0, record.count, record.amount, toUtf8(textOf(record.billDate)),
+                             {}, {}});
+}
+
+// The store reports failures only through its trace; the command keeps the trace to itself
+// (shown with --trace) and reads the store's error blocks from it.
+class StoreTrace {
+public:
+    explicit StoreTrace(bool echo)
+        : previous_(setDebugSink([this, echo](std::u16string_view text) {
+              text_ += text;
+              if (echo)
+                  std::fputs(toUtf8(text).c_str(), stderr);
+          }))
+    {
+    }
+    ~StoreTrace() { setDebugSink(std::move(previous_)); }
+    StoreTrace(const StoreTrace&) = delete;
+    StoreTrace& operator=(const StoreTrace&) = delete;
+
+    // The store's error line, "[[ERROR:...]] message)", or empty when there was none.
+    std::string firstError() const
+    {
+        const std::size_t start = text_.find(u"[[ERROR:");
+        if (start == std::u16string::npos)
+            return {};
+        return toUtf8(text_.substr(start, text_.find(u"\r\n", start) - start));
+    }
+
+private:
+    std::u16string text_;
+    DebugSink previous_;
+};
+
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// YYYY-MM-DD naming a real day: the store compares days as text, so anything else would give a
+// silently wrong range.
+bool isCalendarDate(const std::string& text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    const int year = std::stoi(text.substr(0, 4));
+    const int month = std::stoi(text.substr(5, 2));
+    const int day = std::stoi(text.substr(8, 2));
+    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    return day <= kDaysInMonth[month - 1] + (month == 2 && isLeapYear(year) ? 1 : 0);
+}
+
+std::string groupedAmount(std::int64_t amount)
+{
+    std::string digits = std::to_string(amount < 0 ? -amount : amount);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<std::size_t>(i), ",");
+    return amount < 0 ? "-" + digits : digits;
+}
+
+std::string cardName(std::int32_t cardType)
+{
+    const std::u16string_view name = cardTypeName(cardType);
+    return name.empty() ? "(" + std::to_string(cardType) + ")" : toUtf8(name);
+}
+
+std::string allCardNames()
+{
+    std::string names;
+    for (int i = 0; i < kCardTypeCount; ++i)
+        names += (i > 0 ? ", " : "") + toUtf8(cardTypeName(i));
+    return names;
+}
+
+void printDetailTable(const std::vector<ListedRow>& rows)
+{
+    TextTable table;
+    table.addColumn("번호", TextTable::Align::Right);
+    table.addColumn("사용일자", TextTable::Align::Left);
+    table.addColumn("카드종류", TextTable::Align::Left);
+    table.addColumn("사용장소", TextTable::Align::Left);
+    table.addColumn("사용금액", TextTable::Align::Right);
+    std::int64_t total = 0;
+    for (const ListedRow& row : rows) {
+        table.addRow({std::to_string(row.id), row.time, cardName(row.cardType), row.storeName,
+                      groupedAmount(row.amount)});
+        total += row.amount;
+    }
+    table.addFooter({"합계", std::to_string(rows.size()) + "건", "", "", groupedAmount(total)});
+    std::fputs(table.render().c_str(), stdout);
+}
+
+void printSummaryTable(const std::vector<ListedRow>& rows)
+{
+    TextTable table;
+    table.addColumn("카드종류", TextTable::Align::Left);
+    table.addColumn("청구년월", TextTable::Align::Left);
+    table.addColumn("사용건수", TextTable::Align::Right);
+    table.addColumn("사용금액", TextTable::Align::Right);
+    std::int64_t count = 0;
+    std::int64_t total = 0;
+    for (const ListedRow& row : rows) {
+        table.addRow({cardName(row.cardType), row.time, std::to_string(row.count), groupedAmount(row.amount)});
+        count += row.count;
+        total += row.amount;
+    }
+    table.addFooter({"합계", "", std::to_string(count), groupedAmount(total)});
+    std::fputs(table.render().c_str(), stdout);
+}
+
+void printDetailCsv(const std::vector<ListedRow>& rows)
+{
+    std::string text = csvRecord({"id", "expenseTime", "cardType", "cardName", "expenseType", "amount",
+                                  "storeName", "message"});
+    for (const ListedRow& row : rows)
+        text += csvRecord({std::to_string(row.id), row.time, std::to_string(row.cardType), cardName(row.cardType),
+                           std::to_string(row.expenseType), std::to_string(row.amount),
+                           spreadsheetText(row.storeName), spreadsheetText(row.message)});
+    std::fputs(text.c_str(), stdout);
+}
+
+void printSummaryCsv(const std::vector<ListedRow>& rows)
+{
+    std::string text = csvRecord({"cardType", "cardName", "billDate", "count", "amount"});
+    for (const ListedRow& row : rows)
+        text += csvRecord({std::to_string(row.cardType), cardName(row.cardType), row.time, std::to_string(row.count),
+                           std::to_string(row.amount)});
+    std::fputs(text.c_str(), stdout);
+}
+
+void fail(const std::string& reason)
+{
+    std::fprintf(stderr, "quillet expenses: %s\n", reason.c_str());
+}
+
+int listExpenses(const ExpensesOptions& options)
+{
+    for (const std::string* date : {&options.fromDate, &options.toDate})
+        if (!isCalendarDate(*date)) {
+            fail("'" + *date + "' is not a date of the form YYYY-MM-DD");
+            return 1;
+        }
+    if (options.fromDate > options.toDate) {
+        fail("--from " + options.fromDate + " is after --to " + options.toDate);
+        return 1;
+    }
+
+    std::int32_t cardType = -1;
+    if (!options.card.empty() && options.card != kAllCards) {
+        cardType = cardTypeIndex(toUtf16(options.card));
+        if (cardType < 0) {
+            fail("unknown card '" + options.card + "'; the cards are " + std::string(kAllCards) + " (all), " +
+                 allCardNames());
+            return 1;
+        }
+    }
+
+    // The store opens read-write and would make a new, empty database for a missing name.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(options.database, error)) {
+        fail("no database file at " + options.database);
+        return 1;
+    }
+    const std::u16string databasePath = toUtf16(options.database);
+    if (toUtf8(databasePath) != options.database) {
+        fail("the database path is not valid UTF-8");
+        return 1;
+    }
+
+    ExpenseQuery query{};
+    copyText(query.fromDate, toUtf16(options.fromDate));
+    copyText(query.toDate, toUtf16(options.toDate));
+    query.cardType = cardType;
+
+    std::vector<ListedRow> rows;
+    {
+        StoreTrace trace(options.trace);
+        ExpenseDAO store(databasePath);
+        if (!store.open()) {
+            fail("cannot open " + options.database);
+            return 1;
+        }
+        g_listedRows = &rows;
+        if (options.summary)
+            store.getExpenseSummaryList(query, collectSummaryRow);
+        else
+            store.getExpenseDetailList(query, collectDetailRow);
+        g_listedRows = nullptr;
+        store.close();
+        if (const std::string storeError = trace.firstError(); !storeError.empty()) {
+            fail("cannot read expenses from " + options.database + ": " + storeError);
+            return 1;
+        }
+    }
+
+    if (options.summary)
+        options.csv ? printSummaryCsv(rows) : printSummaryTable(rows);
+    else
+        options.csv ? printDetailCsv(rows) : printDetailTable(rows);
+    return 0;
+}
+
+const CommandRegistration registration([](CLI::App& app) {
+    auto options = std::make_shared<ExpensesOptions>();
+    CLI::App* expenses = app.add_subcommand(
+        "expenses", "List the expenses of a date range in data.db (newest first), or with --summary one\n"
+                    "row per card and month. The last line of the table is the total.");
+    expenses->add_option("--db", options->database, "the data.db to read")->required();
+    expenses->add_option("--from", options->fromDate, "first day, YYYY-MM-DD (inclusive)")->required();
+    expenses->add_option("--to", options->toDate, "last day, YYYY-MM-DD (inclusive)")->required();
+    expenses->add_option("--card", options->card, "one card by its name, e.g. 신한카드; 전체 means all cards");
+    expenses->add_flag("--summary", options->summary, "one row per card and month");
+    expenses->add_flag("--csv", options->csv, "CSV with a header row (RFC 4180) instead of the table");
+    expenses->add_flag("--trace", options->trace, "show the store's trace lines on stderr");
+    expenses->callback([options] { commandExitStatus() = listExpenses(*options); });
+});
+
+} // namespace
