@@ -20,6 +20,6 @@ QFont tahomaFont(int pixelSize)
 
 QFont formFont() { return tahomaFont(phonePointsToPixels(9)); }
 
-QFont listFont() { return tahomaFont(18); }
+QFont listFont() { return tahomaFont(15); }
 
 QFont totalFont() { return tahomaFont(phonePointsToPixels(15)); }

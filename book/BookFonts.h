@@ -16,7 +16,7 @@ QFont tahomaFont(int pixelSize);
 
 // The forms' dialog font: "Tahoma" 9 pt.
 QFont formFont();
-// The list's rows. The phone used the platform's default height; 18 px is the height at which the
+// The list's rows. The phone used the platform's default height; 15 px is the height at which the
 // longest card name ("동양CMA체크") fits the summary's 100-pixel card column, as it did there.
 QFont listFont();
 // The total line of the list: "Tahoma" 15 pt.

@@ -1,19 +1,15 @@
 #include "BookTestSupport.h"
 
 #include "platform/FixedText.h"
+#include "store/DatabaseSchema.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QInputMethodEvent>
+#include <QTest>
 #include <sqlite3.h>
 
 namespace {
-
-// The tables as the store's statements use them, with the single configuration row that data.db
-// is delivered with.
-constexpr const char* kSchema =
-    "create table expense (id integer primary key autoincrement, expenseTime text, "
-    "cardType integer, expenseType integer, amount integer, message text, storeName text);"
-    "create table configuration (autoRunType integer, deviceType integer);"
-    "insert into configuration (autoRunType, deviceType) values (1, 1);";
 
 std::u16string utf16(const QString& text)
 {
@@ -25,18 +21,14 @@ std::u16string utf16(const QString& text)
 
 TestDataDb::TestDataDb()
 {
-    if (!folder_.isValid())
+    // data.db as the programs are delivered with it: the store's own schema.
+    std::string error;
+    if (!folder_.isValid() || !createDatabase(path(), error)) {
+        qWarning("cannot make data.db: %s", error.c_str());
         return;
-    sqlite3* db = nullptr;
-    const QByteArray file = QDir(folder_.path()).filePath(QStringLiteral("data.db")).toUtf8();
-    if (sqlite3_open(file.constData(), &db) == SQLITE_OK
-        && sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK)
-        ready_ = true;
-    sqlite3_close(db);
-    if (ready_) {
-        store_ = std::make_unique<ExpenseDAO>(path());
-        ready_ = store_->open();
     }
+    store_ = std::make_unique<ExpenseDAO>(path());
+    ready_ = store_->open();
 }
 
 TestDataDb::~TestDataDb()
@@ -134,3 +126,16 @@ bool ScriptedPrompter::askYesNo(const QString& text)
 void ScriptedPrompter::notify(const QString& text) { prompts.push_back({kNoticeCaption, text}); }
 
 void ScriptedPrompter::showError(const QString& text) { prompts.push_back({kErrorCaption, text}); }
+
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(widget, &commit);
+        }
+    }
+}

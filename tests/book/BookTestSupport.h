@@ -97,6 +97,10 @@ struct BookUnderTest {
     CMainFrame frame;
 };
 
+// Types text into a widget as a user would: Latin characters as key presses, anything else (such
+// as Korean) as the input method's committed text.
+void typeText(QWidget* widget, const QString& text);
+
 // The child widget of that object name, or nullptr.
 template <class Widget>
 Widget* findWidget(const QWidget& root, const char* objectName)

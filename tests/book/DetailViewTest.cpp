@@ -180,7 +180,7 @@ void DetailViewTest::cancellationKeepsItsSign()
     QVERIFY(fixture.openRow(0));
     QLineEdit* amount = fixture.control<QLineEdit>("amountEdit");
     amount->selectAll();
-    QTest::keyClicks(amount, QStringLiteral("6000"));
+    typeText(amount, QStringLiteral("6000"));
     fixture.book->prompter.answerNext(true);
     QVERIFY(runCommand(fixture.book->frame, kCommandModifyExpense));
     QCOMPARE(fixture.stored(id).amount, -6000);
@@ -223,7 +223,7 @@ void DetailViewTest::noToEitherQuestionChangesNothing()
     const std::vector<StoredExpense> before = fixture.dataDb.expenses();
     CQuilletDetailView* view = fixture.openRow(1);
     QVERIFY(view);
-    QTest::keyClicks(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("추가"));
+    typeText(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("추가"));
 
     fixture.book->prompter.answerNext(false);
     QVERIFY(runCommand(fixture.book->frame, command));

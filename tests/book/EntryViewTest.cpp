@@ -120,11 +120,11 @@ void EntryViewTest::editsKeepTheirLimits()
     QLineEdit* amount = fixture.control<QLineEdit>("amountEdit");
     QPlainTextEdit* memo = fixture.control<QPlainTextEdit>("memoEdit");
 
-    QTest::keyClicks(store, QString(25, QChar(u'가')));
+    typeText(store, QString(25, QChar(u'가')));
     QCOMPARE(store->text(), QString(20, QChar(u'가')));
-    QTest::keyClicks(amount, QStringLiteral("12a3-4.5 6789012345"));
+    typeText(amount, QStringLiteral("12a3-4.5 6789012345"));
     QCOMPARE(amount->text(), QStringLiteral("1234567890"));
-    QTest::keyClicks(memo, QString(310, QChar(u'x')));
+    typeText(memo, QString(310, QChar(u'x')));
     QCOMPARE(memo->toPlainText().size(), 300);
 }
 
@@ -134,7 +134,7 @@ void EntryViewTest::noKeepsTheForm()
     QVERIFY(fixture.ok);
     CQuilletAddView* view = fixture.open();
     QVERIFY(view);
-    QTest::keyClicks(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("서점"));
+    typeText(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("서점"));
 
     fixture.book->prompter.answerNext(false);
     QVERIFY(runCommand(fixture.book->frame, kCommandSaveExpense));
@@ -186,14 +186,14 @@ void EntryViewTest::memoLinesAreStoredWithLineFeeds()
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(cards, Qt::Key_Down);
     QCOMPARE(cards->currentText(), QStringLiteral("KB카드"));
-    QTest::keyClicks(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("스타벅스"));
-    QTest::keyClicks(fixture.control<QLineEdit>("amountEdit"), QStringLiteral("4500"));
+    typeText(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("스타벅스"));
+    typeText(fixture.control<QLineEdit>("amountEdit"), QStringLiteral("4500"));
     QPlainTextEdit* memo = fixture.control<QPlainTextEdit>("memoEdit");
-    QTest::keyClicks(memo, QStringLiteral("첫줄"));
+    typeText(memo, QStringLiteral("첫줄"));
     QTest::keyClick(memo, Qt::Key_Return);
-    QTest::keyClicks(memo, QStringLiteral("둘째줄"));
+    typeText(memo, QStringLiteral("둘째줄"));
     QTest::keyClick(memo, Qt::Key_Return);
-    QTest::keyClicks(memo, QStringLiteral("셋째줄"));
+    typeText(memo, QStringLiteral("셋째줄"));
 
     fixture.book->prompter.answerNext(true);
     QVERIFY(runCommand(fixture.book->frame, kCommandSaveExpense));
@@ -210,7 +210,7 @@ void EntryViewTest::amountBeyond32BitsIsRefused()
     QVERIFY(fixture.ok);
     CQuilletAddView* view = fixture.open();
     QVERIFY(view);
-    QTest::keyClicks(fixture.control<QLineEdit>("amountEdit"), QStringLiteral("9999999999"));
+    typeText(fixture.control<QLineEdit>("amountEdit"), QStringLiteral("9999999999"));
 
     QVERIFY(runCommand(fixture.book->frame, kCommandSaveExpense));
     QCOMPARE(fixture.book->prompter.prompts,
@@ -225,7 +225,7 @@ void EntryViewTest::failedStoreShowsAnErrorAndKeepsTheInput()
     QVERIFY(fixture.ok);
     CQuilletAddView* view = fixture.open();
     QVERIFY(view);
-    QTest::keyClicks(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("서점"));
+    typeText(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("서점"));
     QVERIFY(fixture.dataDb.refuseWrites());
 
     fixture.book->prompter.answerNext(true);
@@ -244,7 +244,7 @@ void EntryViewTest::closeAndReopenGivesAFreshForm()
     const int selectedRowBefore = fixture.list->selectionModel()->selectedRows().front().row();
     QPointer<CQuilletAddView> first = fixture.open();
     QVERIFY(first);
-    QTest::keyClicks(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("서점"));
+    typeText(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("서점"));
 
     QVERIFY(runCommand(fixture.book->frame, kCommandCloseEntry));
     QCOMPARE(fixture.book->frame.ActiveView(), static_cast<QWidget*>(fixture.book->frame.ListView()));

@@ -126,6 +126,8 @@ void ListViewTest::startsWithTheYearsSummary()
     QCOMPARE(ui.view->Total(), qint64(63500));
     QCOMPARE(ui.view->TotalText(), QStringLiteral("합계 : 63,500 원"));
     QCOMPARE(ui.list->verticalHeader()->defaultSectionSize(), 35);
+    // The longest name fits its 100-pixel column (less the cell's margins) without being cut.
+    QVERIFY(QFontMetrics(ui.list->font()).horizontalAdvance(QStringLiteral("동양CMA체크")) <= 100 - 6);
     QVERIFY(ui.list->horizontalHeader()->isHidden());
 }
 
@@ -304,26 +306,33 @@ void ListViewTest::selectsAnExpenseByIdAndScrollsToIt()
 
 void ListViewTest::negativeAmountsLowerTheTotal()
 {
+    struct Expense {
+        const char* time;
+        int amount;
+    };
     struct Case {
         const char* name;
-        std::vector<int> amounts;
+        std::vector<Expense> expenses;
         const char* total;
     };
     const Case cases[] = {
-        {"approvals only", {10000, 2500}, "합계 : 12,500 원"},
-        {"a cancellation", {10000, 2500, -2500}, "합계 : 10,000 원"},
-        {"cancellations exceed", {1000, -3000}, "합계 : -2,000 원"},
-        // Beyond 32 bits the total still adds up.
-        {"a large year", {2000000000, 2000000000}, "합계 : 4,000,000,000 원"},
+        {"approvals only", {{"2010-01-05 10:00:00", 10000}, {"2010-01-06 10:00:00", 2500}}, "합계 : 12,500 원"},
+        {"a cancellation",
+         {{"2010-01-05 10:00:00", 10000}, {"2010-01-06 10:00:00", 2500}, {"2010-01-07 10:00:00", -2500}},
+         "합계 : 10,000 원"},
+        {"cancellations exceed", {{"2010-01-05 10:00:00", 1000}, {"2010-02-05 10:00:00", -3000}}, "합계 : -2,000 원"},
+        // Beyond 32 bits the total still adds up (each month's sum fits a row's 32-bit amount).
+        {"a large year", {{"2010-01-05 10:00:00", 2000000000}, {"2010-02-05 10:00:00", 2000000000}},
+         "합계 : 4,000,000,000 원"},
     };
     for (const Case& c : cases) {
         TestDataDb dataDb;
-        for (const int amount : c.amounts)
-            QVERIFY(dataDb.add("2010-01-05 10:00:00", 4, amount, "가게",
-                               amount < 0 ? kExpenseCancellation : kExpenseApproval));
+        for (const Expense& e : c.expenses)
+            QVERIFY(dataDb.add(e.time, 4, e.amount, "가게", e.amount < 0 ? kExpenseCancellation : kExpenseApproval));
         BookUnderTest book(dataDb);
         QVERIFY2(book.frame.ListView()->TotalText() == QString::fromUtf8(c.total), c.name);
         QTest::mouseClick(findWidget<QCheckBox>(book.frame, "summaryCheck"), Qt::LeftButton);
+        QVERIFY2(!book.frame.ListView()->IsSummary(), c.name);
         QVERIFY2(book.frame.ListView()->TotalText() == QString::fromUtf8(c.total), c.name);
     }
 }
