@@ -213,6 +213,7 @@ void CQuilletView::RefreshList()
         m_document.getExpenseSummaryList(query, summaryRowRoutine);
     } else {
         m_bSummary = false;
+        beginDetailRows();
         m_document.GetExpenseDetailList(query, detailRowRoutine);
         m_nListState = m_listModel.rowCount() > 0 ? 0 : -1;
     }

@@ -11,6 +11,7 @@ namespace {
 CQuilletDoc* g_listDocument = nullptr;
 std::int64_t* g_listTotal = nullptr;
 ExpenseListModel* g_listControl = nullptr;
+QString g_today; // YYYY-MM-DD of the detail query in progress
 
 QString qtText(std::u16string_view text)
 {
@@ -42,18 +43,19 @@ void attachListRowRoutines(CQuilletDoc* document, std::int64_t* total, ExpenseLi
     g_listControl = list;
 }
 
+void beginDetailRows() { g_today = bookNow().date().toString(QStringLiteral("yyyy-MM-dd")); }
+
 void detailRowRoutine(ExpenseRecord record)
 {
     if (!g_listDocument || !g_listTotal || !g_listControl)
         return;
 
-    const QString today = bookNow().date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString expenseTime = qtText(textOf(record.expenseTime));
 
     ExpenseListModel::Row row;
     // Today's expenses show their hour and minute; any other day (of any year) its month and day.
-    row[0] = expenseTime.left(10) == today ? expenseTime.right(8).left(5)
-                                           : expenseTime.left(10).right(5);
+    row[0] = QStringView(expenseTime).left(10) == g_today ? expenseTime.right(8).left(5)
+                                                          : expenseTime.left(10).right(5);
     row[1] = firstCharacters(CQuilletDoc::GetCardTypeName(record.cardType), 5);
     row[2] = firstCharacters(qtText(textOf(record.storeName)), 5);
     row[3] = formattedAmount(record.amount);

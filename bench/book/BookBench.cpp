@@ -15,6 +15,7 @@
 #include "book/CQuilletView.h"
 #include "book/QtMessagePrompter.h"
 #include "platform/DebugOutput.h"
+#include "platform/FixedText.h"
 #include "platform/TextConvert.h"
 #include "store/DatabaseSchema.h"
 
@@ -187,11 +188,24 @@ int main(int argc, char* argv[])
         frame.repaint();
         refreshesPainted.push_back(millisecondsSince(begin));
     }
+    // The part of it that is the store's query alone, the rows handed to a routine doing nothing.
+    std::vector<double> queries;
+    ExpenseQuery wholeYear{};
+    copyText(wholeYear.fromDate, u"2010-01-01");
+    copyText(wholeYear.toDate, u"2010-12-31");
+    wholeYear.cardType = -1;
+    for (int run = 0; run < kRuns; ++run) {
+        const Clock::time_point begin = Clock::now();
+        document.GetExpenseDetailList(wholeYear, [](ExpenseRecord) {});
+        queries.push_back(millisecondsSince(begin));
+    }
     const int rows = frame.findChild<QTableView*>(QStringLiteral("expenseList"))->model()->rowCount();
     const Figures refresh = summarize(refreshes);
     const Figures painted = summarize(refreshesPainted);
     std::printf("RefreshList in detail mode, %d rows listed (target < 100 ms):\n", rows);
     std::printf("  RefreshList           %8.1f ms / %.1f ms\n", refresh.median, refresh.best);
     std::printf("  and the repaint       %8.1f ms / %.1f ms\n", painted.median, painted.best);
+    const Figures query = summarize(queries);
+    std::printf("  of which the store's query alone %.1f ms / %.1f ms\n", query.median, query.best);
     return 0;
 }
