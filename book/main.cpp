@@ -3,6 +3,7 @@
 #include "book/BookFonts.h"
 #include "book/CMainFrame.h"
 #include "book/CQuilletDoc.h"
+#include "book/FirstPaintScreenshot.h"
 #include "book/QtMessagePrompter.h"
 #include "book/ShowMode.h"
 
@@ -15,7 +16,6 @@ int main(int argc, char* argv[])
     // data.db).
     QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillet"));
-    QApplication::setApplicationDisplayName(QStringLiteral("퀼렛"));
     // Message boxes and menus use the forms' font, which can render Korean.
     QApplication::setFont(formFont());
 
@@ -25,6 +25,10 @@ int main(int argc, char* argv[])
     CQuilletDoc document;
     CMainFrame frame(document, prompter);
     prompter.setParentWindow(&frame);
+
+    // Without a screen (Qt's offscreen platform) the demo looks at the book through a picture.
+    if (const QString screenshot = qEnvironmentVariable("QUILLET_SCREENSHOT"); !screenshot.isEmpty())
+        saveScreenshotAfterFirstPaint(frame, screenshot);
 
     if (requestedShowMode() == kShowModeMinimize)
         frame.showMinimized();
