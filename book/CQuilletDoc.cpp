@@ -5,6 +5,8 @@
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 
+#include <array>
+
 namespace {
 
 constexpr std::u16string_view kRule = u"====================================================";
@@ -97,8 +99,19 @@ std::int32_t CQuilletDoc::GetCardTypeIndex(const QString& name)
 
 QString CQuilletDoc::GetCardTypeName(std::int32_t cardType)
 {
-    const std::u16string_view name = cardTypeName(cardType);
-    return QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
+    // Converted once: the list asks for a name on every row.
+    static const std::array<QString, kCardTypeCount> names = [] {
+        std::array<QString, kCardTypeCount> converted;
+        for (int i = 0; i < kCardTypeCount; ++i) {
+            const std::u16string_view name = cardTypeName(i);
+            converted[static_cast<std::size_t>(i)] =
+                QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
+        }
+        return converted;
+    }();
+    if (cardType < 0 || cardType >= kCardTypeCount)
+        return {};
+    return names[static_cast<std::size_t>(cardType)];
 }
 
 void CQuilletDoc::FormatAmount(std::int64_t amount, QString& text)
