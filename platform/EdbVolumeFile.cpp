@@ -1,0 +1,219 @@
+#include "platform/EdbVolumeFile.h"
+
+#include "platform/EmbeddedDatabase.h"
+#include "platform/SqliteStatement.h"
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kFormatName = "quillet-edb-volume";
+constexpr int kFormatVersion = 1;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE edb_volume (format TEXT NOT NULL, version INTEGER NOT NULL);
+CREATE TABLE edb_database (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);
+CREATE TABLE edb_record (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  database_id INTEGER NOT NULL REFERENCES edb_database(id));
+CREATE INDEX edb_record_by_database ON edb_record(database_id);
+CREATE TABLE edb_property (
+  record_id INTEGER NOT NULL,
+  position INTEGER NOT NULL,
+  prop_id INTEGER NOT NULL,
+  type INTEGER NOT NULL,
+  value,
+  PRIMARY KEY (record_id, position)) WITHOUT ROWID;
+CREATE INDEX edb_property_by_key ON edb_property(prop_id, type, value, record_id);
+CREATE TABLE edb_change (
+  seq INTEGER PRIMARY KEY AUTOINCREMENT,
+  database_id INTEGER NOT NULL,
+  record_id INTEGER NOT NULL,
+  kind INTEGER NOT NULL);
+CREATE TRIGGER edb_record_created AFTER INSERT ON edb_record BEGIN
+  INSERT INTO edb_change (database_id, record_id, kind) VALUES (NEW.database_id, NEW.id, 1025);
+END;
+CREATE TRIGGER edb_record_deleted AFTER DELETE ON edb_record BEGIN
+  DELETE FROM edb_property WHERE record_id = OLD.id;
+  INSERT INTO edb_change (database_id, record_id, kind) VALUES (OLD.database_id, OLD.id, 1027);
+END;
+CREATE TRIGGER edb_property_changed AFTER UPDATE ON edb_property BEGIN
+  INSERT INTO edb_change (database_id, record_id, kind)
+    SELECT database_id, id, 1026 FROM edb_record WHERE id = NEW.record_id;
+END;
+)sql";
+
+struct ConnectionCloser {
+    void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
+};
+
+// SQLite's own busy timeout sleeps longer and longer, up to 100 ms at a time, so a reader that meets
+// a commit in progress goes on sleeping long after it ended. A volume's commits take milliseconds:
+// look again every quarter of a millisecond instead, up to the same limit.
+int waitForOtherConnection(void*, int attempt)
+{
+    constexpr auto kStep = std::chrono::microseconds(250);
+    if (attempt * kStep >= std::chrono::milliseconds(kVolumeBusyTimeoutMs))
+        return 0;
+    std::this_thread::sleep_for(kStep);
+    return 1;
+}
+
+bool execute(sqlite3* connection, const char* sql)
+{
+    return sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Whether the file carries our format's mark. SQLite reads the file only now, so a file that is no
+// database at all fails here too.
+bool hasVolumeMark(sqlite3* connection)
+{
+    SqliteStatement mark(connection, "SELECT version FROM edb_volume WHERE format = ?1");
+    if (!mark.prepared())
+        return false;
+    sqlite3_bind_text(mark.get(), 1, kFormatName, -1, SQLITE_STATIC);
+    return mark.step() == SQLITE_ROW && sqlite3_column_int(mark.get(), 0) == kFormatVersion;
+}
+
+bool writeSchema(sqlite3* connection, std::span<const std::u16string_view> databaseNames)
+{
+    if (!execute(connection, "BEGIN IMMEDIATE") || !execute(connection, kSchema))
+        return false;
+    SqliteStatement mark(connection, "INSERT INTO edb_volume (format, version) VALUES (?1, ?2)");
+    sqlite3_bind_text(mark.get(), 1, kFormatName, -1, SQLITE_STATIC);
+    mark.bind(2, kFormatVersion);
+    bool written = mark.step() == SQLITE_DONE;
+    SqliteStatement database(connection, "INSERT INTO edb_database (name) VALUES (?1)");
+    for (std::u16string_view name : databaseNames)
+        written = written && database.restart().bind(1, name).step() == SQLITE_DONE;
+    return written && execute(connection, "COMMIT");
+}
+
+} // namespace
+
+VolumeConnection openVolumeFile(const std::string& hostPath, int& error)
+{
+    struct stat status {};
+    if (::stat(hostPath.c_str(), &status) != 0) {
+        error = errno;
+        return nullptr;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = kEdbErrorNotAVolume;
+        return nullptr;
+    }
+    sqlite3* raw = nullptr;
+    // Each connection is used from one thread only, so SQLite's own locking is not needed.
+    const int opened = sqlite3_open_v2(hostPath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    VolumeConnection connection(raw, ConnectionCloser{});
+    if (opened != SQLITE_OK) {
+        error = ::access(hostPath.c_str(), R_OK | W_OK) != 0 ? EACCES : EIO;
+        return nullptr;
+    }
+    // SQLite quietly falls back to reading only when the file is write-protected; a volume the
+    // programs cannot write to is not mounted.
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        error = EACCES;
+        return nullptr;
+    }
+    sqlite3_busy_handler(raw, waitForOtherConnection, nullptr);
+    if (!hasVolumeMark(raw)) {
+        const int code = sqlite3_errcode(raw);
+        error = code == SQLITE_BUSY || code == SQLITE_IOERR ? EIO : kEdbErrorNotAVolume;
+        return nullptr;
+    }
+    return connection;
+}
+
+bool createVolumeFile(const std::string& hostPath, std::span<const std::u16string_view> databaseNames,
+                      int& error)
+{
+    // Claiming the name with O_EXCL is what makes "never over an existing file" hold even when two
+    // creators race.
+    const int claimed = ::open(hostPath.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    if (claimed < 0) {
+        error = errno;
+        return false;
+    }
+    ::close(claimed);
+
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(hostPath.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    VolumeConnection connection(raw, ConnectionCloser{});
+    if (opened != SQLITE_OK || !writeSchema(raw, databaseNames)) {
+        connection.reset();
+        ::unlink(hostPath.c_str());
+        error = EIO;
+        return false;
+    }
+    return true;
+}
+
+std::int64_t findDatabase(sqlite3* volume, std::u16string_view name)
+{
+    SqliteStatement lookup(volume, "SELECT id FROM edb_database WHERE name = ?1");
+    lookup.bind(1, name);
+    return lookup.step() == SQLITE_ROW ? sqlite3_column_int64(lookup.get(), 0) : 0;
+}
+
+std::int64_t lastChangeSequence(sqlite3* volume)
+{
+    SqliteStatement last(volume, "SELECT COALESCE(MAX(seq), 0) FROM edb_change");
+    return last.step() == SQLITE_ROW ? sqlite3_column_int64(last.get(), 0) : 0;
+}
+
+VolumeWriteTransaction::VolumeWriteTransaction(sqlite3* volume)
+    : volume_(volume), begun_(execute(volume, "BEGIN IMMEDIATE"))
+{
+}
+
+VolumeWriteTransaction::~VolumeWriteTransaction()
+{
+    if (begun_ && !committed_)
+        execute(volume_, "ROLLBACK");
+}
+
+std::int64_t VolumeWriteTransaction::addRecord(std::int64_t databaseId)
+{
+    SqliteStatement insert(volume_, "INSERT INTO edb_record (database_id) VALUES (?1)");
+    if (!begun_ || insert.bind(1, databaseId).step() != SQLITE_DONE)
+        return 0;
+    return sqlite3_last_insert_rowid(volume_);
+}
+
+bool VolumeWriteTransaction::addProperties(std::int64_t recordId, std::span<const EdbValue> values)
+{
+    SqliteStatement last(volume_, "SELECT COALESCE(MAX(position), 0) FROM edb_property WHERE record_id = ?1");
+    if (!begun_ || last.bind(1, recordId).step() != SQLITE_ROW)
+        return false;
+    std::int64_t position = sqlite3_column_int64(last.get(), 0);
+    last.finish();
+
+    SqliteStatement insert(volume_, "INSERT INTO edb_property (record_id, position, prop_id, type, value) "
+                                    "VALUES (?1, ?2, ?3, ?4, ?5)");
+    for (const EdbValue& property : values) {
+        insert.restart().bind(1, recordId).bind(2, ++position).bind(3, property.id).bind(4, property.type);
+        if (const auto* number = std::get_if<std::int64_t>(&property.value)) {
+            insert.bind(5, *number);
+        } else if (const auto* text = std::get_if<std::u16string>(&property.value)) {
+            insert.bind(5, std::u16string_view(*text));
+        } else {
+            const auto& blob = std::get<std::vector<std::uint8_t>>(property.value);
+            sqlite3_bind_blob(insert.get(), 5, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+        }
+        if (insert.step() != SQLITE_DONE)
+            return false;
+    }
+    return true;
+}
+
+bool VolumeWriteTransaction::commit()
+{
+    committed_ = begun_ && execute(volume_, "COMMIT");
+    return committed_;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The volume file: an embedded-database volume kept as a SQLite file of our own format.
+//
+//   edb_volume   (format, version)            one row: 'quillet-edb-volume', 1; marks the file as ours
+//   edb_database (id, name)                   the databases, by unique name ("\RECV_MSG")
+//   edb_record   (id, database_id)            ids come from AUTOINCREMENT: they only grow, never reused
+//   edb_property (record_id, position, prop_id, type, value)
+//                                             a record's properties in stored order (position 1, 2, ...);
+//                                             type is an EdbType code; value an INTEGER (numbers, file
+//                                             times), TEXT or BLOB; indexed by (prop_id, type, value)
+//                                             so that a sort order is an index scan
+//   edb_change   (seq, database_id, record_id, kind)
+//                                             one row per created (1025) or deleted (1027) record and per
+//                                             changed property (1026), written by triggers, so that every
+//                                             writer (ours, a sqlite3 shell) feeds the notifications
+//
+// The file keeps SQLite's rollback journal. A commit ends by removing or rewriting the journal, a
+// change in the volume's folder that the notification watch sees once the data can be read (with a
+// write-ahead log the last visible change comes before the commit can be read, so it is not used).
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+using VolumeConnection = std::shared_ptr<sqlite3>;
+
+// How long a statement waits for another process's write to finish before it fails.
+inline constexpr int kVolumeBusyTimeoutMs = 5000;
+
+// Opens an existing volume file for reading and writing and checks that it is one of ours; never
+// creates a file. Null on failure, with error ENOENT, EACCES (not writable), kEdbErrorNotAVolume or EIO.
+VolumeConnection openVolumeFile(const std::string& hostPath, int& error);
+
+// Makes a new volume file holding the named, empty databases. Refuses an existing file (EEXIST) and
+// leaves no file behind when it fails.
+bool createVolumeFile(const std::string& hostPath, std::span<const std::u16string_view> databaseNames,
+                      int& error);
+
+// The identifier of a database in the volume; 0 when there is none of that name.
+std::int64_t findDatabase(sqlite3* volume, std::u16string_view name);
+
+// The sequence number of the volume's last change; 0 when there was none.
+std::int64_t lastChangeSequence(sqlite3* volume);
+
+// A property value as a writer gives it: a number or file time, a text or a blob.
+struct EdbValue {
+    std::uint16_t id = 0;
+    std::uint16_t type = 0;
+    std::variant<std::int64_t, std::u16string, std::vector<std::uint8_t>> value;
+};
+
+// Writing a record: one transaction that takes the write lock at once (waiting for other writers up
+// to the busy timeout), so that record ids and commits come in the same order.
+class VolumeWriteTransaction {
+public:
+    explicit VolumeWriteTransaction(sqlite3* volume);
+    ~VolumeWriteTransaction(); // rolls back unless committed
+    VolumeWriteTransaction(const VolumeWriteTransaction&) = delete;
+    VolumeWriteTransaction& operator=(const VolumeWriteTransaction&) = delete;
+
+    bool begun() const { return begun_; }
+    // A new, empty record in the database; 0 on failure.
+    std::int64_t addRecord(std::int64_t databaseId);
+    // Appends the properties in order after the record's last one.
+    bool addProperties(std::int64_t recordId, std::span<const EdbValue> values);
+    bool commit();
+
+private:
+    sqlite3* volume_;
+    bool begun_ = false;
+    bool committed_ = false;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// File times: 100-nanosecond intervals since 1601-01-01 00:00:00, the phone's way of keeping a
+// message's receive time. The phone writes its local clock into them, so neither direction of the
+// conversion shifts by a time zone: the fields read back are the fields written.
+
+#include <cstdint>
+
+struct CalendarTime {
+    int year = 0;
+    int month = 0;  // 1..12
+    int day = 0;    // 1..31
+    int hour = 0;   // 0..23
+    int minute = 0; // 0..59
+    int second = 0; // 0..59
+};
+
+// False (last error EINVAL) for a file time from 2^63 on, which the phone's platform cannot convert
+// either (that is year 30828).
+bool fileTimeToCalendar(std::uint64_t fileTime, CalendarTime& out);
+
+// False (last error EINVAL) for a field out of range, a day the month does not have, or a year
+// outside 1601..30827.
+bool calendarToFileTime(const CalendarTime& time, std::uint64_t& out);
+
+// This machine's local clock, to the second: what the phone stamps on a message it receives.
+CalendarTime localCalendarNow();

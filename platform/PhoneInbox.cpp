@@ -1,0 +1,81 @@
+#include "platform/PhoneInbox.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+std::u16string deliverySequence(std::int64_t record)
+{
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%020lld", static_cast<long long>(record));
+    return std::u16string(digits, digits + 20);
+}
+
+std::vector<EdbValue> inboxProperties(const IncomingSms& message, std::int64_t record)
+{
+    return {
+        {1, kEdbUInt32, std::int64_t{0}},
+        {2, kEdbUInt32, std::int64_t{0}},
+        {3, kEdbFileTime, static_cast<std::int64_t>(message.receivedAt)},
+        {4, kEdbText, message.sender},
+        {5, kEdbText, message.body},
+        {6, kEdbText, deliverySequence(record)},
+        {7, kEdbInt16, std::int64_t{1}},
+        {8, kEdbText, std::u16string(u"SMS")},
+    };
+}
+
+} // namespace
+
+bool createInboxVolume(const std::string& hostPath, int& error)
+{
+    const std::u16string_view databases[] = {kInboxDatabaseName};
+    return createVolumeFile(hostPath, databases, error);
+}
+
+bool InboxWriter::open(const std::string& hostPath, int& error)
+{
+    connection_ = openVolumeFile(hostPath, error);
+    if (!connection_)
+        return false;
+    inbox_ = findDatabase(connection_.get(), kInboxDatabaseName);
+    if (inbox_ == 0) {
+        connection_.reset();
+        error = kEdbErrorNotAVolume;
+        return false;
+    }
+    return true;
+}
+
+bool InboxWriter::store(VolumeWriteTransaction& transaction, const IncomingSms& message, EdbRecordId& record)
+{
+    const std::int64_t id = transaction.addRecord(inbox_);
+    record = static_cast<EdbRecordId>(id);
+    return id != 0 && transaction.addProperties(id, inboxProperties(message, id));
+}
+
+EdbRecordId InboxWriter::deliver(const IncomingSms& message)
+{
+    if (!connection_)
+        return 0;
+    VolumeWriteTransaction transaction(connection_.get());
+    EdbRecordId record = 0;
+    if (!store(transaction, message, record) || !transaction.commit())
+        return 0;
+    return record;
+}
+
+bool InboxWriter::deliverAll(std::span<const IncomingSms> messages)
+{
+    if (!connection_)
+        return false;
+    VolumeWriteTransaction transaction(connection_.get());
+    EdbRecordId record = 0;
+    for (const IncomingSms& message : messages) {
+        if (!store(transaction, message, record))
+            return false;
+    }
+    return transaction.commit();
+}
