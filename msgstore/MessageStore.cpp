@@ -113,6 +113,18 @@ int OpenRecordSet()
     return 1;
 }
 
+int OpenNotifiedRecord()
+{
+    ModuleState& state = module();
+    const EdbRecordId notified = state.heldNotification ? state.heldNotification->record : 0;
+    state.currentRecord = edbSeekToRecord(state.database, notified);
+    if (state.currentRecord == 0) {
+        DebugTrace(u"ERROR: Couldn't seek to the notified record! : %d", edbLastError());
+        return 0;
+    }
+    return 1;
+}
+
 int ReadRecord(StoredMessage* message)
 {
     if (!message)

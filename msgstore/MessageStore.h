@@ -13,8 +13,11 @@
 //   StartDB(window, volumePath)
 //   for every message kEdbNotificationMessage (1021) posted to the window with a notification:
 //     if (GetNotificationType(notification) == kEdbRecordCreated) {   // 1025
-//         OpenRecordSet(); ReadRecord(&message); ...; CloseRecordSet();
+//         OpenNotifiedRecord(); ReadRecord(&message); ...; CloseRecordSet();
 //     }
+//   OpenNotifiedRecord, not OpenRecordSet: when messages arrive faster than they are handled, the
+//   newest record is not the one a notification announces, and reading the newest for every
+//   notification would store one message several times and lose the others.
 //     FreeNotification();   // always, last
 //   Messages reach the window only while the program's event loop polls edbNotificationDescriptor()
 //   and calls edbDispatchNotifications() (platform/EdbNotifications.h), and a window-message poster
@@ -45,6 +48,11 @@ int StopDB();
 
 // Moves to the newest message. 1 when there is one, 0 when the database is empty or not open.
 int OpenRecordSet();
+
+// Moves to the message that the held notification announces. 1 when a notification is held and
+// names a record, 0 otherwise (with the trace "ERROR: Couldn't seek to the notified record! : %d").
+// ReadRecord then reads that message, or gives 0 when it was deleted meanwhile.
+int OpenNotifiedRecord();
 
 // Reads the current message into *message and moves to the next one. 1 when a message was read,
 // 0 at the end (or when the database is not open, or message is null), leaving *message untouched.

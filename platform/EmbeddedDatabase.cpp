@@ -161,6 +161,20 @@ EdbRecordId edbSeekToBeginning(EdbHandle handle)
     return static_cast<EdbRecordId>(database->walk.front());
 }
 
+EdbRecordId edbSeekToRecord(EdbHandle handle, EdbRecordId record)
+{
+    Database* database = openDatabase(handle);
+    if (!database)
+        return fail(EBADF, EdbRecordId{0});
+    if (record == 0)
+        return fail(EINVAL, EdbRecordId{0});
+    database->records->clear();
+    database->walk.assign(1, static_cast<std::int64_t>(record));
+    database->position = 0;
+    database->walkLoaded = true;
+    return record;
+}
+
 EdbRecordId edbReadRecord(EdbHandle handle, EdbProperty** properties, std::uint16_t* count)
 {
     if (!properties || !count)

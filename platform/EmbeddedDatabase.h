@@ -123,6 +123,11 @@ EdbHandle edbOpenDatabase(EdbHandle session, std::u16string_view name, const Edb
 //    order they had then; one deleted since is passed over, one created since waits for the next seek.
 EdbRecordId edbSeekToBeginning(EdbHandle database);
 
+// 4b. Moves to one record by its identifier, as a notification names it; the walk that follows
+//    holds that record alone. Gives the identifier, or 0 (EINVAL) for identifier 0. A record that
+//    is gone by the time it is read reads as the end of the walk.
+EdbRecordId edbSeekToRecord(EdbHandle database, EdbRecordId record);
+
 // 5. Reads every property of the current record, in stored order, into a buffer the platform
 //    allocates: *properties then points at *count properties (texts and blobs in the same buffer),
 //    to be released with edbFreeBuffer. With auto-advance the position moves to the next record.

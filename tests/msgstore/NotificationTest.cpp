@@ -2,6 +2,7 @@
 // read on this thread through the notification descriptor, handled as the watcher handles them.
 
 #include "PhoneStoreFixture.h"
+#include "TraceCapture.h"
 
 #include "platform/FixedText.h"
 
@@ -99,6 +100,34 @@ TEST_F(PhoneStoreTest, TheWatcherReadsTheNewMessageAndReleasesTheNotification)
     EXPECT_EQ(FreeNotification(), 1);
     // Released: the platform takes it back no second time.
     EXPECT_EQ(FreeNotification(), 0);
+}
+
+TEST_F(PhoneStoreTest, EachNotificationReadsTheMessageItAnnouncesEvenWhenNewerOnesWait)
+{
+    createVolume();
+    PostedMessages posted;
+    ASSERT_EQ(StartDB(window(), devicePath()), 1);
+    deliver("15881788", "first", "2010/03/02 13:05:24");
+    deliver("15881788", "second", "2010/03/02 13:05:25");
+    deliver("15881788", "third", "2010/03/02 13:05:26");
+    msgstore_test::pumpNotifications(posted, 3);
+
+    std::vector<std::u16string> bodies;
+    for (const msgstore_test::PostedMessage& posting : posted.take()) {
+        ASSERT_EQ(GetNotificationType(posting.notification), 1025);
+        ASSERT_EQ(OpenNotifiedRecord(), 1);
+        StoredMessage message{};
+        ASSERT_EQ(ReadRecord(&message), 1);
+        bodies.emplace_back(textOf(message.body));
+        // The walk holds the announced message alone.
+        EXPECT_EQ(ReadRecord(&message), 0);
+        EXPECT_EQ(FreeNotification(), 1);
+    }
+    EXPECT_EQ(bodies, (std::vector<std::u16string>{u"first", u"second", u"third"}));
+
+    TraceCapture traces;
+    EXPECT_EQ(OpenNotifiedRecord(), 0);
+    EXPECT_TRUE(traces.contains(u"ERROR: Couldn't seek to the notified record! : 22"));
 }
 
 TEST_F(PhoneStoreTest, NoWindowOrAStoppedStoreMeansNoNotifications)
