@@ -1,0 +1,232 @@
+#include "book/CMainFrame.h"
+
+#include "book/BookFonts.h"
+#include "book/CQuilletAddView.h"
+#include "book/CQuilletDetailView.h"
+#include "book/CQuilletView.h"
+#include "book/CTaskView.h"
+#include "book/MenuTable.h"
+#include "book/MessagePrompter.h"
+#include "platform/DebugTrace.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+
+namespace {
+
+const QString kCaption = QStringLiteral("퀼렛");
+const QString kNoDetailInSummary = QStringLiteral("요약정보에는\r\n상세정보가 제공되지않습니다");
+const QString kSelectAnItem = QStringLiteral("항목를 선택하세요.");
+const QString kExitQuestion = QStringLiteral("종료하시겠습니까?");
+
+QString qtText(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CQuilletDoc& document, MessagePrompter& prompter, QWidget* parent)
+    : QMainWindow(parent)
+    , m_document(document)
+    , m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("mainFrame"));
+    setFont(formFont());
+    menuBar()->setNativeMenuBar(false);
+    LoadMenu(kMenuList);
+    setWindowTitle(kCaption);
+
+    m_views = new QStackedWidget(this);
+    setCentralWidget(m_views);
+    m_pMainView = new CQuilletView(m_document, m_views);
+    m_views->addWidget(m_pMainView);
+    connect(m_pMainView, &CQuilletView::commandRequested, this, &CMainFrame::RouteCommand);
+
+    m_pMainView->OnInitialUpdate();
+    // The window is as wide as the phone's screen and as tall as its form and menu bar.
+    setFixedWidth(m_pMainView->width());
+    adjustSize();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::LoadMenu(int menuId)
+{
+    const MenuDefinition* menu = findMenu(menuId);
+    if (!menu)
+        return;
+
+    // The old menu may be the one whose command is running now, so it goes only when control
+    // returns to the event loop; its names go at once so that nobody finds a stale item.
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (const QPointer<QObject>& object : std::as_const(m_menuObjects)) {
+        if (object) {
+            object->setObjectName(QString());
+            object->deleteLater();
+        }
+    }
+    m_menuObjects.clear();
+
+    auto makeAction = [this](const MenuItem& item, QObject* owner) {
+        auto* action = new QAction(qtText(item.text), owner);
+        action->setObjectName(QStringLiteral("command%1").arg(item.command));
+        action->setData(item.command);
+        const int command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] { RouteCommand(command); });
+        m_menuObjects.append(action);
+        return action;
+    };
+
+    auto* popup = new QMenu(qtText(kPopupMenuTitle), bar);
+    popup->setObjectName(QStringLiteral("popupMenu"));
+    m_menuObjects.append(popup);
+    for (const MenuItem& item : menu->popupItems) {
+        if (item.command == 0)
+            popup->addSeparator();
+        else
+            popup->addAction(makeAction(item, popup));
+    }
+    bar->addMenu(popup);
+    bar->addAction(makeAction(menu->secondItem, bar));
+    m_menuId = menuId;
+}
+
+QWidget* CMainFrame::ActiveView() const { return m_views ? m_views->currentWidget() : nullptr; }
+
+void CMainFrame::RouteCommand(int commandId)
+{
+    if (auto* target = dynamic_cast<CommandTarget*>(ActiveView()); target && target->OnCommand(commandId))
+        return;
+    OnCommand(commandId);
+}
+
+bool CMainFrame::OnCommand(int commandId)
+{
+    // Only the list's menu carries the open commands; a task view is left only by closing it.
+    const bool listActive = ActiveView() == m_pMainView;
+    switch (commandId) {
+    case kCommandOpenDetail:
+        if (listActive)
+            OpenDetailView();
+        return true;
+    case kCommandOpenEntry:
+        if (listActive)
+            OpenEntryView();
+        return true;
+    case kCommandImport:
+        if (listActive)
+            OpenImportView();
+        return true;
+    case kCommandOpenSettings:
+        if (listActive)
+            OpenSettingsView();
+        return true;
+    case kCommandExit:
+        ExitAfterQuestion();
+        return true;
+    case kCommandCloseDetail:
+    case kCommandCloseSettings:
+    case kCommandCloseEntry:
+        CloseSubView();
+        return true;
+    case kCommandCloseImport:
+        // Expenses imported there must show in the list.
+        CloseSubView();
+        m_pMainView->RefreshList();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::RefusedInSummaryMode()
+{
+    if (!m_pMainView->IsSummary())
+        return false;
+    m_prompter.notify(kNoDetailInSummary);
+    return true;
+}
+
+void CMainFrame::OpenDetailView()
+{
+    if (RefusedInSummaryMode())
+        return;
+    const std::int32_t id = m_pMainView->GetSelectedExpenseId();
+    if (id < 0) {
+        m_prompter.notify(kSelectAnItem);
+        return;
+    }
+    DebugTrace(u"ExpenseId: %d", id);
+    auto* detail = SwitchToView<CQuilletDetailView>();
+    LoadMenu(kMenuDetail);
+    detail->LoadExpense(id);
+}
+
+void CMainFrame::OpenEntryView()
+{
+    if (RefusedInSummaryMode())
+        return;
+    DebugTrace(u"ExpenseId: %d", m_pMainView->GetSelectedExpenseId());
+    SwitchToView<CQuilletAddView>();
+    LoadMenu(kMenuEntry);
+}
+
+void CMainFrame::OpenImportView()
+{
+    // The import view is not part of the book yet; the list stays as it is.
+}
+
+void CMainFrame::OpenSettingsView()
+{
+    // The settings view is not part of the book yet; the list stays as it is.
+}
+
+void CMainFrame::ShowTaskView(CTaskView* view)
+{
+    // The list is the only view a task view is opened from.
+    m_views->addWidget(view);
+    m_taskView = view;
+    m_views->setCurrentWidget(view);
+    view->OnInitialUpdate();
+    view->setFocus();
+}
+
+void CMainFrame::CloseSubView()
+{
+    if (m_taskView) {
+        m_views->removeWidget(m_taskView);
+        m_taskView->hide();
+        // Closed task views are never shown again; the one closing may still be in its own
+        // command handler, so it goes when control returns to the event loop.
+        m_taskView->deleteLater();
+        m_taskView = nullptr;
+    }
+    m_views->setCurrentWidget(m_pMainView);
+    m_pMainView->setFocus();
+    LoadMenu(kMenuList);
+}
+
+void CMainFrame::ReturnToListAfterChange()
+{
+    CloseSubView();
+    const std::int32_t selectedId = m_pMainView->GetSelectedExpenseId();
+    m_pMainView->RefreshList();
+    m_pMainView->SelectExpenseById(selectedId);
+}
+
+void CMainFrame::ExitAfterQuestion()
+{
+    if (m_prompter.askYesNo(kExitQuestion))
+        close();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // A close request from the desktop ends the program at once, without asking.
+    event->accept();
+}

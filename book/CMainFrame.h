@@ -1,0 +1,71 @@
+#pragma once
+// The book's one window: the phone's two-key menu bar above one view at a time, the list or a task
+// view. Menu commands go to the active view first and reach the frame only when the view does not
+// take them.
+
+#include "book/CommandTarget.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+class CQuilletDoc;
+class CQuilletView;
+class CTaskView;
+class MessagePrompter;
+class QStackedWidget;
+
+class CMainFrame : public QMainWindow, public CommandTarget {
+    Q_OBJECT
+public:
+    // Creates the menu bar (menu 128), the list view as the only pane, and runs the list's first
+    // update.
+    CMainFrame(CQuilletDoc& document, MessagePrompter& prompter, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // A menu command: the active view first, then the frame.
+    void RouteCommand(int commandId);
+    bool OnCommand(int commandId) override;
+
+    // Puts a menu of the menu table into the menu bar.
+    void LoadMenu(int menuId);
+    int CurrentMenuId() const { return m_menuId; }
+
+    // Opens a fresh task view of the given class in place of the list.
+    template <class View>
+    View* SwitchToView()
+    {
+        auto* view = new View(m_document, *this);
+        ShowTaskView(view);
+        return view;
+    }
+    // Back to the list as it was, with menu 128.
+    void CloseSubView();
+    // Back to the list after a stored change: the query runs again and the row that was selected
+    // is selected again when it is still listed.
+    void ReturnToListAfterChange();
+
+    CQuilletView* ListView() const { return m_pMainView; }
+    QWidget* ActiveView() const;
+    MessagePrompter& Prompter() { return m_prompter; }
+
+protected:
+    void closeEvent(class QCloseEvent* event) override;
+
+private:
+    void ShowTaskView(CTaskView* view);
+    void OpenDetailView();
+    void OpenEntryView();
+    void OpenImportView();
+    void OpenSettingsView();
+    bool RefusedInSummaryMode();
+    void ExitAfterQuestion();
+
+    CQuilletDoc& m_document;
+    MessagePrompter& m_prompter;
+    QStackedWidget* m_views = nullptr;
+    CQuilletView* m_pMainView = nullptr;
+    QPointer<CTaskView> m_taskView;
+    int m_menuId = 0;
+    QList<QPointer<QObject>> m_menuObjects;
+};

@@ -1,0 +1,65 @@
+#include "book/CQuilletAddView.h"
+
+#include "book/BookClock.h"
+#include "book/CMainFrame.h"
+#include "book/CQuilletDoc.h"
+#include "book/MenuTable.h"
+#include "book/MessagePrompter.h"
+#include "book/SoftKeyboardWatch.h"
+
+namespace {
+const QString kSaveQuestion = QStringLiteral("새 내용을 저장하시겠습니까?");
+const QString kSaved = QStringLiteral("저장되었습니다.");
+const QString kSaveFailed = QStringLiteral("저장에\r\n실패하였습니다.");
+const QString kAmountTooLarge = QStringLiteral("사용금액이\r\n너무 큽니다.");
+} // namespace
+
+CQuilletAddView::CQuilletAddView(CQuilletDoc& document, CMainFrame& frame, QWidget* parent)
+    : CTaskView(document, frame, parent)
+    , m_form(*this, ExpenseFormKind::Entry, QStringLiteral("내용추가"))
+{
+    setObjectName(QStringLiteral("entryView"));
+    watchSoftKeyboard(*this, [this](unsigned flags) { ApplyKeyboardState(flags); });
+}
+
+void CQuilletAddView::OnInitialUpdate()
+{
+    m_form.FillInitialState(bookNow());
+    m_form.RememberRectangles();
+}
+
+bool CQuilletAddView::OnCommand(int commandId)
+{
+    switch (commandId) {
+    case kCommandSaveExpense:
+        Save();
+        return true;
+    case kCommandOpenEntry:
+        // Already here: taken and ignored.
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CQuilletAddView::Save()
+{
+    MessagePrompter& prompter = frame().Prompter();
+    std::optional<ExpenseRecord> record = m_form.Record();
+    if (!record) {
+        prompter.notify(kAmountTooLarge);
+        return;
+    }
+    if (!prompter.askYesNo(kSaveQuestion))
+        return;
+
+    // An expense entered by hand is a payment.
+    record->expenseType = kExpenseApproval;
+    if (!document().addExpense(*record)) {
+        // The user's input stays in the form, to try again or to copy.
+        prompter.showError(kSaveFailed);
+        return;
+    }
+    prompter.notify(kSaved);
+    frame().ReturnToListAfterChange();
+}

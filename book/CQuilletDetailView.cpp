@@ -1,0 +1,101 @@
+#include "book/CQuilletDetailView.h"
+
+#include "book/BookClock.h"
+#include "book/CMainFrame.h"
+#include "book/CQuilletDoc.h"
+#include "book/MenuTable.h"
+#include "book/MessagePrompter.h"
+#include "book/SoftKeyboardWatch.h"
+#include "platform/DebugTrace.h"
+
+namespace {
+const QString kModifyQuestion = QStringLiteral("수정하시겠습니까?");
+const QString kModified = QStringLiteral("수정되었습니다.");
+const QString kModifyFailed = QStringLiteral("수정에\r\n실패하였습니다.");
+const QString kDeleteQuestion = QStringLiteral("삭제하시겠습니까?");
+const QString kDeleted = QStringLiteral("삭제되었습니다.");
+const QString kDeleteFailed = QStringLiteral("삭제에\r\n실패하였습니다.");
+const QString kChooseACard = QStringLiteral("카드종류를\r\n선택하세요.");
+const QString kAmountTooLarge = QStringLiteral("사용금액이\r\n너무 큽니다.");
+} // namespace
+
+CQuilletDetailView::CQuilletDetailView(CQuilletDoc& document, CMainFrame& frame, QWidget* parent)
+    : CTaskView(document, frame, parent)
+    , m_form(*this, ExpenseFormKind::Detail, QStringLiteral("상세보기"))
+{
+    setObjectName(QStringLiteral("detailView"));
+    watchSoftKeyboard(*this, [this](unsigned flags) { ApplyKeyboardState(flags); });
+}
+
+void CQuilletDetailView::OnInitialUpdate()
+{
+    m_form.FillInitialState(bookNow());
+    m_form.RememberRectangles();
+}
+
+bool CQuilletDetailView::OnCommand(int commandId)
+{
+    switch (commandId) {
+    case kCommandModifyExpense:
+        Modify();
+        return true;
+    case kCommandDeleteExpense:
+        Delete();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CQuilletDetailView::LoadExpense(std::int32_t id)
+{
+    ExpenseRecord record{};
+    document().GetExpense(id, record);
+    m_expenseId = id;
+    m_storedExpenseType = record.expenseType;
+    m_form.Load(record);
+}
+
+void CQuilletDetailView::Modify()
+{
+    MessagePrompter& prompter = frame().Prompter();
+    // "전체" heads the card list but names no card; storing it would leave an expense no list
+    // can name.
+    if (m_form.SelectedCardType() < 0) {
+        prompter.notify(kChooseACard);
+        return;
+    }
+    std::optional<ExpenseRecord> record = m_form.Record();
+    if (!record) {
+        prompter.notify(kAmountTooLarge);
+        return;
+    }
+    if (!prompter.askYesNo(kModifyQuestion))
+        return;
+
+    // The store gives a cancellation's amount without its sign; it goes back negative.
+    if (m_storedExpenseType == kExpenseCancellation)
+        record->amount = -record->amount;
+    DebugTrace(u"Modify ID : %d", m_expenseId);
+    if (!document().modifyExpense(m_expenseId, *record)) {
+        prompter.showError(kModifyFailed);
+        return;
+    }
+    prompter.notify(kModified);
+    frame().ReturnToListAfterChange();
+}
+
+void CQuilletDetailView::Delete()
+{
+    MessagePrompter& prompter = frame().Prompter();
+    if (!prompter.askYesNo(kDeleteQuestion))
+        return;
+
+    DebugTrace(u"Remove ID : %d", m_expenseId);
+    if (!document().removeExpense(m_expenseId)) {
+        prompter.showError(kDeleteFailed);
+        return;
+    }
+    prompter.notify(kDeleted);
+    frame().ReturnToListAfterChange();
+}

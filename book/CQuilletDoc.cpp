@@ -1,0 +1,121 @@
+#include "book/CQuilletDoc.h"
+
+#include "book/AmountFormat.h"
+#include "parser/CardTypes.h"
+#include "platform/DebugTrace.h"
+#include "platform/FixedText.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::u16string_view kRule = u"====================================================";
+
+void traceBetweenRules(std::u16string_view title)
+{
+    DebugTrace(kRule);
+    DebugTrace(title);
+    DebugTrace(kRule);
+}
+
+} // namespace
+
+CQuilletDoc::CQuilletDoc()
+{
+    // The result is not checked: a store that did not open fails each later operation with its
+    // own error trace, and the list then shows its empty-result row.
+    store_.open();
+}
+
+CQuilletDoc::CQuilletDoc(std::u16string databasePath)
+    : store_(std::move(databasePath))
+{
+    store_.open();
+}
+
+CQuilletDoc::~CQuilletDoc() { store_.close(); }
+
+void CQuilletDoc::GetExpenseDetailList(const ExpenseQuery& query, ExpenseRowCallback rowRoutine)
+{
+    traceBetweenRules(u"GetExpenseDetailList");
+    store_.getExpenseDetailList(query, rowRoutine);
+}
+
+void CQuilletDoc::getExpenseSummaryList(const ExpenseQuery& query, ExpenseRowCallback rowRoutine)
+{
+    traceBetweenRules(u"getExpenseSummaryList");
+    store_.getExpenseSummaryList(query, rowRoutine);
+}
+
+int CQuilletDoc::getExpenseDetailListCount(const ExpenseQuery& query)
+{
+    traceBetweenRules(u"getExpenseDetailListCount");
+    return store_.getExpenseDetailListCount(query);
+}
+
+int CQuilletDoc::getExpenseDetailListCountByExpense(const ExpenseRecord& record)
+{
+    traceBetweenRules(u"getExpenseDetailListCountByExpense");
+
+    ExpenseQuery query{};
+    // The day part of the time text; copyText keeps the whole text when it is shorter.
+    const std::u16string_view day = textOf(record.expenseTime).substr(0, 10);
+    copyText(query.fromDate, day);
+    copyText(query.toDate, day);
+    query.cardType = record.cardType;
+    query.amount = record.amount;
+    copyText(query.storeName, textOf(record.storeName));
+    return getExpenseDetailListCount(query);
+}
+
+void CQuilletDoc::GetExpense(std::int32_t id, ExpenseRecord& record)
+{
+    store_.getExpense(id, record);
+    traceBetweenRules(u"GetExpense");
+    DebugTrace(u"%s", textOf(record.message));
+}
+
+bool CQuilletDoc::addExpense(const ExpenseRecord& record) { return store_.addExpense(record); }
+
+bool CQuilletDoc::modifyExpense(std::int32_t id, const ExpenseRecord& record)
+{
+    return store_.modifyExpense(id, record);
+}
+
+bool CQuilletDoc::removeExpense(std::int32_t id) { return store_.removeExpense(id); }
+
+void CQuilletDoc::getConfiguration(ConfigurationRecord& record) { store_.getConfiguration(record); }
+
+bool CQuilletDoc::modifyConfiguration(const ConfigurationRecord& record)
+{
+    return store_.modifyConfiguration(record);
+}
+
+std::int32_t CQuilletDoc::GetCardTypeIndex(const QString& name)
+{
+    return cardTypeIndex(std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()),
+                                             static_cast<std::size_t>(name.size())));
+}
+
+QString CQuilletDoc::GetCardTypeName(std::int32_t cardType)
+{
+    // Converted once: the list asks for a name on every row.
+    static const std::array<QString, kCardTypeCount> names = [] {
+        std::array<QString, kCardTypeCount> converted;
+        for (int i = 0; i < kCardTypeCount; ++i) {
+            const std::u16string_view name = cardTypeName(i);
+            converted[static_cast<std::size_t>(i)] =
+                QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
+        }
+        return converted;
+    }();
+    if (cardType < 0 || cardType >= kCardTypeCount)
+        return {};
+    return names[static_cast<std::size_t>(cardType)];
+}
+
+void CQuilletDoc::FormatAmount(std::int64_t amount, QString& text)
+{
+    const std::u16string formatted = formatAmount(amount);
+    text.prepend(QString::fromUtf16(formatted.data(), static_cast<qsizetype>(formatted.size())));
+}

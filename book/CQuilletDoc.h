@@ -1,0 +1,52 @@
+#pragma once
+// The book's single document. It owns the program's one connection to data.db for the whole run
+// and every view reaches the store only through it. It keeps no rows of its own: each query hands
+// its rows, one by one, to the caller's row routine before it returns.
+
+#include "parser/ExpenseRecord.h"
+#include "store/ExpenseDAO.h"
+#include "store/StoreRecords.h"
+
+#include <QString>
+#include <cstdint>
+#include <string>
+
+class CQuilletDoc {
+public:
+    // data.db beside the program.
+    CQuilletDoc();
+    // Another data.db (tests, benchmarks).
+    explicit CQuilletDoc(std::u16string databasePath);
+    // Closes the store.
+    ~CQuilletDoc();
+
+    CQuilletDoc(const CQuilletDoc&) = delete;
+    CQuilletDoc& operator=(const CQuilletDoc&) = delete;
+
+    // One call of the row routine per expense of the query, newest first.
+    void GetExpenseDetailList(const ExpenseQuery& query, ExpenseRowCallback rowRoutine);
+    // One call of the row routine per card and month of the query.
+    void getExpenseSummaryList(const ExpenseQuery& query, ExpenseRowCallback rowRoutine);
+    // Expenses of the query's range, card, amount and shop.
+    int getExpenseDetailListCount(const ExpenseQuery& query);
+    // Stored expenses of the record's day, card, amount and shop.
+    int getExpenseDetailListCountByExpense(const ExpenseRecord& record);
+    // Fills the record when an expense has that id; leaves it as it was otherwise.
+    void GetExpense(std::int32_t id, ExpenseRecord& record);
+
+    bool addExpense(const ExpenseRecord& record);
+    bool modifyExpense(std::int32_t id, const ExpenseRecord& record);
+    bool removeExpense(std::int32_t id);
+    void getConfiguration(ConfigurationRecord& record);
+    bool modifyConfiguration(const ConfigurationRecord& record);
+
+    // The card table's index of a name (exact, whole text), or -1 ("전체" gives -1: all cards).
+    static std::int32_t GetCardTypeIndex(const QString& name);
+    // The card table's name at an index; the empty text outside the table.
+    static QString GetCardTypeName(std::int32_t cardType);
+    // Puts the amount with thousands separators at the front of text.
+    static void FormatAmount(std::int64_t amount, QString& text);
+
+private:
+    ExpenseDAO store_;
+};

@@ -1,0 +1,321 @@
+#include "book/CQuilletView.h"
+
+#include "book/BookClock.h"
+#include "book/BookFonts.h"
+#include "book/CQuilletDoc.h"
+#include "book/DialogUnits.h"
+#include "book/ListRowRoutines.h"
+#include "book/MenuTable.h"
+#include "book/PhoneForm.h"
+#include "book/PictureWidget.h"
+#include "platform/FixedText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QTableView>
+
+namespace {
+
+const QString kSummaryCheckText = QStringLiteral("요약조회");
+const QString kDateLabel = QStringLiteral("날  짜");
+const QString kRangeLabel = QStringLiteral("~");
+const QString kCardLabel = QStringLiteral("구  분");
+const QString kAllCards = QStringLiteral("전체");
+const QString kEmptyResult = QStringLiteral("조회결과가 없습니다.");
+const QString kTotalPattern = QStringLiteral("합계 : %1 원");
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+// The card filter offers all cards and the two cards the book was made for (table rows 4, 14).
+constexpr int kFilterCardTypes[] = {4, 14};
+
+const QColor kSelectedRowBackground(32, 100, 0);
+
+const std::vector<ListColumn>& detailColumns()
+{
+    static const std::vector<ListColumn> columns{
+        {QStringLiteral("Date"), Qt::AlignHCenter, 75},
+        {QStringLiteral("CardType"), Qt::AlignHCenter, 120},
+        {QStringLiteral("StoreName "), Qt::AlignLeft, 135},
+        {QStringLiteral("Amount "), Qt::AlignRight, 125},
+        {QStringLiteral("ID "), Qt::AlignHCenter, 0},
+    };
+    return columns;
+}
+
+const std::vector<ListColumn>& summaryColumns()
+{
+    static const std::vector<ListColumn> columns{
+        {QStringLiteral("Card Type "), Qt::AlignHCenter, 100},
+        {QStringLiteral("Bill "), Qt::AlignRight, 160},
+        {QStringLiteral("Count "), Qt::AlignRight, 80},
+        {QStringLiteral("Amount "), Qt::AlignRight, 120},
+    };
+    return columns;
+}
+
+const std::vector<ListColumn>& emptyResultColumns()
+{
+    static const std::vector<ListColumn> columns{
+        {QString(), Qt::AlignHCenter, 0},
+        {QString(), Qt::AlignHCenter, 450},
+    };
+    return columns;
+}
+
+constexpr int kIdColumn = 4;
+
+std::u16string_view dayText(const QDate& date, QString& storage)
+{
+    storage = date.toString(kDateFormat);
+    return std::u16string_view(reinterpret_cast<const char16_t*>(storage.utf16()),
+                               static_cast<std::size_t>(storage.size()));
+}
+
+QLabel* addLabel(QWidget* parent, const QString& text, const QRect& rect)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(rect);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QDateEdit* addDatePicker(QWidget* parent, const QString& name, const QRect& rect)
+{
+    auto* picker = new QDateEdit(parent);
+    picker->setObjectName(name);
+    picker->setGeometry(rect);
+    picker->setDisplayFormat(kDateFormat);
+    picker->setCalendarPopup(true);
+    return picker;
+}
+
+} // namespace
+
+CQuilletView::CQuilletView(CQuilletDoc& document, QWidget* parent)
+    : QWidget(parent)
+    , m_document(document)
+    , m_listModel(this)
+{
+    setObjectName(QStringLiteral("listView"));
+    preparePhoneForm(*this);
+    CreateControls();
+}
+
+void CQuilletView::CreateControls()
+{
+    m_titlePicture = new PictureWidget(this);
+    m_titlePicture->setObjectName(QStringLiteral("titlePicture"));
+    m_titlePicture->move(dialogPoint(7, 7));
+
+    m_summaryCheck = new QCheckBox(kSummaryCheckText, this);
+    m_summaryCheck->setObjectName(QStringLiteral("summaryCheck"));
+    m_summaryCheck->setGeometry(dialogRect(97, 7, 38, 9));
+
+    addLabel(this, kDateLabel, dialogRect(7, 27, 20, 8));
+    m_fromDate = addDatePicker(this, QStringLiteral("fromDate"), dialogRect(28, 23, 47, 14));
+    addLabel(this, kRangeLabel, dialogRect(77, 27, 10, 8));
+    m_toDate = addDatePicker(this, QStringLiteral("toDate"), dialogRect(87, 23, 47, 14));
+
+    addLabel(this, kCardLabel, dialogRect(7, 43, 20, 8));
+    m_cardFilter = new QComboBox(this);
+    m_cardFilter->setObjectName(QStringLiteral("cardFilter"));
+    m_cardFilter->setEditable(false);
+    // The template's 109 units are the dropped-down height; closed it is as tall as the pickers.
+    m_cardFilter->setGeometry(dialogRect(28, 41, 69, 14));
+
+    m_columnTitlePicture = new PictureWidget(this);
+    m_columnTitlePicture->setObjectName(QStringLiteral("columnTitlePicture"));
+    m_columnTitlePicture->move(dialogPoint(0, 58));
+
+    m_list = new QTableView(this);
+    m_list->setObjectName(QStringLiteral("expenseList"));
+    m_list->setGeometry(dialogRect(0, 68, 137, 102));
+    m_list->setModel(&m_listModel);
+    ConfigureListAppearance();
+
+    // A click on the check box or a new card in the filter re-runs the query; a new date does not
+    // until then.
+    connect(m_summaryCheck, &QCheckBox::clicked, this, [this] { RefreshList(); });
+    connect(m_cardFilter, &QComboBox::activated, this, [this] { RefreshList(); });
+    connect(m_list, &QTableView::doubleClicked, this,
+            [this] { emit commandRequested(kCommandOpenDetail); });
+}
+
+void CQuilletView::ConfigureListAppearance()
+{
+    m_list->setFont(listFont());
+    m_list->horizontalHeader()->hide();
+    m_list->horizontalHeader()->setStretchLastSection(false);
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setMinimumSectionSize(1);
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setShowGrid(false);
+    m_list->setWordWrap(false);
+    m_list->setFrameShape(QFrame::Box);
+
+    // The selected row is white on dark green, also while the list has no focus.
+    QPalette listPalette = m_list->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        listPalette.setColor(group, QPalette::Highlight, kSelectedRowBackground);
+        listPalette.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    m_list->setPalette(listPalette);
+}
+
+void CQuilletView::OnInitialUpdate()
+{
+    m_nTotal = 0;
+    attachListRowRoutines(&m_document, &m_nTotal, &m_listModel);
+
+    m_summaryCheck->setChecked(true);
+
+    const int year = bookNow().date().year();
+    m_fromDate->setDate(QDate(year, 1, 1));
+    m_toDate->setDate(QDate(year, 12, 31));
+
+    m_cardFilter->clear();
+    m_cardFilter->addItem(kAllCards);
+    for (const int cardType : kFilterCardTypes)
+        m_cardFilter->addItem(CQuilletDoc::GetCardTypeName(cardType));
+    m_cardFilter->setCurrentIndex(0);
+
+    // The first query builds the columns of the mode as well.
+    RefreshList();
+    m_titlePicture->setPicture(listTitlePicture());
+}
+
+void CQuilletView::RefreshList()
+{
+    const bool summary = m_summaryCheck->isChecked();
+    m_nTotal = 0;
+
+    // One model reset for the whole rebuild keeps a query of thousands of rows fast.
+    m_listModel.beginRebuild();
+    RebuildColumns(summary);
+
+    ExpenseQuery query{};
+    QString fromText, toText;
+    copyText(query.fromDate, dayText(m_fromDate->date(), fromText));
+    copyText(query.toDate, dayText(m_toDate->date(), toText));
+    query.cardType = CQuilletDoc::GetCardTypeIndex(m_cardFilter->currentText());
+
+    if (summary) {
+        m_bSummary = true;
+        m_document.getExpenseSummaryList(query, summaryRowRoutine);
+    } else {
+        m_bSummary = false;
+        beginDetailRows();
+        m_document.GetExpenseDetailList(query, detailRowRoutine);
+        m_nListState = m_listModel.rowCount() > 0 ? 0 : -1;
+    }
+    const bool empty = m_listModel.rowCount() == 0;
+    if (empty)
+        ShowEmptyResultRow();
+    m_listModel.endRebuild();
+
+    ApplyColumnWidths();
+    m_list->scrollToTop();
+    m_list->clearSelection();
+    if (!summary && !empty) {
+        // Row 0 selected, without moving the keyboard focus mark onto it.
+        m_list->selectionModel()->select(m_listModel.index(0, 0),
+                                         QItemSelectionModel::ClearAndSelect
+                                             | QItemSelectionModel::Rows);
+    }
+    update(kTotalRect);
+}
+
+void CQuilletView::RebuildColumns(bool summary)
+{
+    m_listModel.deleteAllRows();
+    m_listModel.deleteAllColumns();
+    m_columnTitlePicture->setPicture(summary ? summaryColumnTitlesPicture()
+                                             : detailColumnTitlesPicture());
+    for (const ListColumn& column : summary ? summaryColumns() : detailColumns())
+        m_listModel.addColumn(column);
+}
+
+void CQuilletView::ShowEmptyResultRow()
+{
+    m_listModel.deleteAllRows();
+    m_listModel.deleteAllColumns();
+    for (const ListColumn& column : emptyResultColumns())
+        m_listModel.addColumn(column);
+    m_listModel.appendRow({QString(), kEmptyResult});
+}
+
+void CQuilletView::ApplyColumnWidths()
+{
+    const std::vector<ListColumn>& columns = m_listModel.columns();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const int width = columns[static_cast<std::size_t>(i)].width;
+        m_list->setColumnHidden(i, width == 0);
+        if (width > 0)
+            m_list->setColumnWidth(i, width);
+    }
+}
+
+std::int32_t CQuilletView::GetSelectedExpenseId() const
+{
+    if (m_nListState < 0)
+        return m_nListState;
+    const QModelIndexList selected = m_list->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return -1;
+    int firstRow = selected.front().row();
+    for (const QModelIndex& index : selected)
+        firstRow = std::min(firstRow, index.row());
+    // Rows without an id column (summary, empty result) have no expense to name.
+    if (m_listModel.columnCount() <= kIdColumn)
+        return -1;
+    return m_listModel.text(firstRow, kIdColumn).toInt();
+}
+
+void CQuilletView::SelectExpenseById(std::int32_t id)
+{
+    if (m_listModel.columnCount() <= kIdColumn)
+        return;
+    for (int row = 0; row < m_listModel.rowCount(); ++row) {
+        bool isNumber = false;
+        if (m_listModel.text(row, kIdColumn).toInt(&isNumber) != id || !isNumber)
+            continue;
+        const QModelIndex index = m_listModel.index(row, 0);
+        m_list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect
+                                                    | QItemSelectionModel::Rows);
+        // A row that already shows in part counts as visible and does not move the list.
+        if (!m_list->viewport()->rect().intersects(m_list->visualRect(index)))
+            m_list->scrollTo(index, QAbstractItemView::EnsureVisible);
+        return;
+    }
+}
+
+QString CQuilletView::TotalText() const
+{
+    QString amount;
+    CQuilletDoc::FormatAmount(m_nTotal, amount);
+    return kTotalPattern.arg(amount);
+}
+
+bool CQuilletView::OnCommand(int)
+{
+    // The list's menu commands all belong to the frame.
+    return false;
+}
+
+void CQuilletView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(totalFont());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(kTotalRect, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                     TotalText());
+}

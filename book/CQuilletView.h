@@ -1,0 +1,79 @@
+#pragma once
+// The main view: the expenses of a date range, for all cards or one, one row per expense (detail
+// mode) or per card and month (summary mode), with the total of what is listed below the list.
+
+#include "book/CommandTarget.h"
+#include "book/ExpenseListModel.h"
+
+#include <QRect>
+#include <QWidget>
+#include <cstdint>
+
+class CQuilletDoc;
+class PictureWidget;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QTableView;
+
+class CQuilletView : public QWidget, public CommandTarget {
+    Q_OBJECT
+public:
+    // Where the total line is drawn, in pixels of the 480-pixel screen.
+    static constexpr QRect kTotalRect{40, 620, 430, 80};
+    static constexpr int kRowHeight = 35;
+
+    explicit CQuilletView(CQuilletDoc& document, QWidget* parent = nullptr);
+
+    // Once, at start-up: controls to their defaults (summary mode, this year, all cards), then the
+    // first query.
+    void OnInitialUpdate();
+
+    // Re-runs the query the controls describe and rebuilds the list and the total.
+    void RefreshList();
+    // The id of the selected expense; -1 without a selection or when the last detail query listed
+    // nothing. Meaningful in detail mode only.
+    std::int32_t GetSelectedExpenseId() const;
+    // Selects the first row of that id and scrolls it into view; does nothing when none matches.
+    void SelectExpenseById(std::int32_t id);
+
+    // The mode of the rows now listed.
+    bool IsSummary() const { return m_bSummary; }
+    std::int64_t Total() const { return m_nTotal; }
+    // "합계 : %s 원" with the total.
+    QString TotalText() const;
+
+    const ExpenseListModel& ListModel() const { return m_listModel; }
+
+    bool OnCommand(int commandId) override;
+
+signals:
+    // A row was double-clicked: the frame's "상세보기" path.
+    void commandRequested(int commandId);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConfigureListAppearance();
+    void RebuildColumns(bool summary);
+    void ShowEmptyResultRow();
+    void ApplyColumnWidths();
+
+    CQuilletDoc& m_document;
+    ExpenseListModel m_listModel;
+
+    PictureWidget* m_titlePicture = nullptr;       // 1033
+    QCheckBox* m_summaryCheck = nullptr;           // 1006
+    QDateEdit* m_fromDate = nullptr;               // 1009
+    QDateEdit* m_toDate = nullptr;                 // 1010
+    QComboBox* m_cardFilter = nullptr;             // 1011
+    PictureWidget* m_columnTitlePicture = nullptr; // 1034
+    QTableView* m_list = nullptr;                  // 1001
+
+    bool m_bSummary = true;
+    // 64 bits: a year's spending beyond 2,147,483,647 won still totals correctly.
+    std::int64_t m_nTotal = 0;
+    int m_nListState = 0;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// A task view (entry, detail, settings, import): shown in place of the list until it is closed
+// with "닫기" or after it has stored a change. The frame creates a fresh one at every opening.
+
+#include "book/CommandTarget.h"
+
+#include <QWidget>
+
+class CMainFrame;
+class CQuilletDoc;
+
+class CTaskView : public QWidget, public CommandTarget {
+    Q_OBJECT
+public:
+    CTaskView(CQuilletDoc& document, CMainFrame& frame, QWidget* parent = nullptr);
+
+    // Fills the view once, after the frame has shown it.
+    virtual void OnInitialUpdate() = 0;
+
+protected:
+    CQuilletDoc& document() { return document_; }
+    CMainFrame& frame() { return frame_; }
+
+private:
+    CQuilletDoc& document_;
+    CMainFrame& frame_;
+};

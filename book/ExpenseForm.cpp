@@ -1,0 +1,209 @@
+#include "book/ExpenseForm.h"
+
+#include "book/DialogUnits.h"
+#include "book/ExpenseFormText.h"
+#include "book/PictureWidget.h"
+#include "parser/CardTypes.h"
+#include "platform/DebugTrace.h"
+#include "platform/FixedText.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QTimeEdit>
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kTimeFormat = QStringLiteral("HH:mm:ss");
+const QString kAllCards = QStringLiteral("전체");
+
+std::u16string_view utf16(const QString& text)
+{
+    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                               static_cast<std::size_t>(text.size()));
+}
+
+QString qtText(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+ScreenRect screenRectOf(const QWidget& widget)
+{
+    const QPoint topLeft = widget.mapToGlobal(QPoint(0, 0));
+    return {topLeft.x(), topLeft.y(), topLeft.x() + widget.width(), topLeft.y() + widget.height()};
+}
+
+QLabel* addLabel(QWidget& view, const QString& text, const char* name, const QRect& rect)
+{
+    auto* label = new QLabel(text, &view);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(rect);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
+ExpenseForm::ExpenseForm(QWidget& view, ExpenseFormKind kind, const QString& titleWords)
+    : kind_(kind)
+{
+    CreateControls(view, titleWords);
+}
+
+void ExpenseForm::CreateControls(QWidget& view, const QString& titleWords)
+{
+    // The detail form sits one unit lower; its inputs one unit further right and its memo wider.
+    const bool detail = kind_ == ExpenseFormKind::Detail;
+    const int down = detail ? 1 : 0;
+    const int right = detail ? 1 : 0;
+
+    title_ = new PictureWidget(&view);
+    title_->setObjectName(QStringLiteral("formTitlePicture"));
+    title_->setPicture(taskTitlePicture(titleWords));
+    title_->move(dialogPoint(7, 7));
+
+    dateLabel_ = addLabel(view, QStringLiteral("사용일자"), "dateLabel", dialogRect(7, 24 + down, 36, 8));
+    date_ = new QDateEdit(&view);
+    date_->setObjectName(QStringLiteral("dateEdit"));
+    date_->setGeometry(dialogRect(58 + right, 20 + down, 74, 15));
+    date_->setDisplayFormat(kDateFormat);
+    date_->setCalendarPopup(true);
+
+    timeLabel_ = addLabel(view, QStringLiteral("사용시간"), "timeLabel", dialogRect(7, 42 + down, 36, 8));
+    time_ = new QTimeEdit(&view);
+    time_->setObjectName(QStringLiteral("timeEdit"));
+    time_->setGeometry(dialogRect(58 + right, 39 + down, 74, 15));
+    time_->setDisplayFormat(kTimeFormat);
+
+    cardTypeLabel_ = addLabel(view, QStringLiteral("카드종류"), "cardTypeLabel",
+                              dialogRect(7, 59 + down, 36, 8));
+    cardList_ = new QComboBox(&view);
+    cardList_->setObjectName(QStringLiteral("cardList"));
+    cardList_->setEditable(false);
+    // 64 units is the dropped-down height; closed it is as tall as the pickers.
+    cardList_->setGeometry(dialogRect(58 + right, 57 + down, 74, 15));
+
+    storeLabel_ = addLabel(view, QStringLiteral("사용장소"), "storeLabel", dialogRect(7, 76 + down, 36, 8));
+    store_ = new QLineEdit(&view);
+    store_->setObjectName(QStringLiteral("storeEdit"));
+    store_->setGeometry(dialogRect(58 + right, 73 + down, 74, 14));
+    store_->setAlignment(Qt::AlignRight);
+
+    amountLabel_ = addLabel(view, QStringLiteral("사용금액"), "amountLabel", dialogRect(7, 94 + down, 36, 8));
+    amount_ = new QLineEdit(&view);
+    amount_->setObjectName(QStringLiteral("amountEdit"));
+    amount_->setGeometry(dialogRect(58 + right, 91 + down, 74, 14));
+    amount_->setAlignment(Qt::AlignRight);
+    amount_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), amount_));
+
+    memo_ = new QPlainTextEdit(&view);
+    memo_->setObjectName(QStringLiteral("memoEdit"));
+    memo_->setGeometry(dialogRect(7, 109 + down, detail ? 127 : 125, 54));
+    memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QObject::connect(memo_, &QPlainTextEdit::textChanged, memo_, [this] { LimitMemo(); });
+}
+
+void ExpenseForm::FillInitialState(const QDateTime& now)
+{
+    date_->setDate(now.date());
+    time_->setTime(now.time());
+
+    cardList_->clear();
+    if (kind_ == ExpenseFormKind::Detail)
+        cardList_->addItem(kAllCards);
+    for (int cardType = 0; cardType < kCardTypeCount; ++cardType)
+        cardList_->addItem(qtText(cardTypeName(cardType)));
+    cardList_->setCurrentIndex(kind_ == ExpenseFormKind::Entry ? 0 : -1);
+
+    store_->clear();
+    store_->setMaxLength(kStoreNameLimit);
+    amount_->clear();
+    amount_->setMaxLength(kAmountLimit);
+    memo_->clear();
+}
+
+void ExpenseForm::RememberRectangles()
+{
+    cardTypeLabelRect_ = screenRectOf(*cardTypeLabel_);
+    cardListRect_ = screenRectOf(*cardList_);
+}
+
+void ExpenseForm::LimitMemo()
+{
+    const QString text = memo_->toPlainText();
+    if (text.size() <= kMemoLimit)
+        return;
+    QString kept = text.left(kMemoLimit);
+    if (kept.back().isHighSurrogate())
+        kept.chop(1);
+    memo_->setPlainText(kept);
+    memo_->moveCursor(QTextCursor::End);
+}
+
+int ExpenseForm::SelectedCardType() const
+{
+    const int row = cardList_->currentIndex();
+    if (row < 0)
+        return -1;
+    return kind_ == ExpenseFormKind::Detail ? row - 1 : row;
+}
+
+std::optional<ExpenseRecord> ExpenseForm::Record() const
+{
+    const std::optional<std::int32_t> amount = amountFromText(amount_->text());
+    if (!amount)
+        return std::nullopt;
+
+    ExpenseRecord record{};
+    copyText(record.expenseTime, utf16(date_->text() + QLatin1Char(' ') + time_->text()));
+    record.cardType = SelectedCardType();
+    record.amount = *amount;
+    copyText(record.message, utf16(messageFromMemo(memo_->toPlainText())));
+    copyText(record.storeName, utf16(store_->text()));
+    return record;
+}
+
+void ExpenseForm::Load(const ExpenseRecord& record)
+{
+    const QDateTime when = dateTimeOfExpenseTime(qtText(textOf(record.expenseTime)));
+    date_->setDisplayFormat(kDateFormat);
+    time_->setDisplayFormat(kTimeFormat);
+    if (when.isValid()) {
+        date_->setDate(when.date());
+        time_->setTime(when.time());
+    }
+    amount_->setText(QString::number(record.amount));
+    store_->setText(qtText(textOf(record.storeName)));
+    // The edit shows lines as they are stored (single line feeds).
+    memo_->setPlainText(qtText(textOf(record.message)));
+    const int row = kind_ == ExpenseFormKind::Detail ? record.cardType + 1 : record.cardType;
+    cardList_->setCurrentIndex(row >= 0 && row < cardList_->count() ? row : -1);
+}
+
+void ExpenseForm::ApplyKeyboardState(unsigned keyboardFlags)
+{
+    const ScreenRect labelNow = screenRectOf(*cardTypeLabel_);
+    DebugTrace(u"m_lblCreditCardType x: %d , y:%d", labelNow.left, labelNow.top);
+
+    const KeyboardLayout layout = softKeyboardLayout(cardTypeLabelRect_, cardListRect_, keyboardFlags);
+    if (layout.kind == KeyboardLayoutKind::Unchanged)
+        return;
+
+    const bool upperRowsVisible = layout.kind == KeyboardLayoutKind::KeyboardGone;
+    for (QWidget* upper : {static_cast<QWidget*>(title_), static_cast<QWidget*>(dateLabel_),
+                           static_cast<QWidget*>(timeLabel_), static_cast<QWidget*>(cardTypeLabel_),
+                           static_cast<QWidget*>(date_), static_cast<QWidget*>(time_),
+                           static_cast<QWidget*>(cardList_)})
+        upper->setVisible(upperRowsVisible);
+
+    store_->move(layout.storeEdit);
+    storeLabel_->move(layout.storeLabel);
+    amount_->move(layout.amountEdit);
+    amountLabel_->move(layout.amountLabel);
+    memo_->move(layout.memoEdit);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The expense form shared by the entry and the detail view: its controls and limits, the
+// conversions between the controls and an ExpenseRecord, and the rearrangement of its rows while
+// the docked soft keyboard is shown.
+
+#include "book/SoftKeyboardLayout.h"
+#include "parser/ExpenseRecord.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+class PictureWidget;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimeEdit;
+class QWidget;
+
+enum class ExpenseFormKind {
+    Entry,  // the card list holds the 20 cards; row r is card r
+    Detail, // one unit lower and further right, "전체" first; row r is card r - 1
+};
+
+class ExpenseForm {
+public:
+    static constexpr int kStoreNameLimit = 20;
+    static constexpr int kAmountLimit = 10;
+    static constexpr int kMemoLimit = 300;
+
+    // Creates the controls on the view; the title picture shows 퀼렛 followed by titleWords.
+    ExpenseForm(QWidget& view, ExpenseFormKind kind, const QString& titleWords);
+
+    // The first fill: pickers at that moment, the card list filled (the entry form selects its
+    // first card, the detail form nothing), empty edits with their limits.
+    void FillInitialState(const QDateTime& now);
+    // Takes the screen rectangles of the card-type label and the card list that the keyboard
+    // layout works from.
+    void RememberRectangles();
+
+    // The record the controls describe (id and expenseType left 0), or nothing when the amount
+    // does not fit 32 bits.
+    std::optional<ExpenseRecord> Record() const;
+    // The card type of the selected row; negative when the row names no card.
+    int SelectedCardType() const;
+
+    // Shows a stored expense; pickers keep their values when its time text is not a real time.
+    void Load(const ExpenseRecord& record);
+
+    // The reaction to a change of the soft keyboard's state.
+    void ApplyKeyboardState(unsigned keyboardFlags);
+
+private:
+    void CreateControls(QWidget& view, const QString& titleWords);
+    void LimitMemo();
+
+    ExpenseFormKind kind_;
+    PictureWidget* title_ = nullptr;
+    QLabel* dateLabel_ = nullptr;
+    QDateEdit* date_ = nullptr;
+    QLabel* timeLabel_ = nullptr;
+    QTimeEdit* time_ = nullptr;
+    QLabel* cardTypeLabel_ = nullptr; // m_lblCreditCardType
+    QComboBox* cardList_ = nullptr;
+    QLabel* storeLabel_ = nullptr;
+    QLineEdit* store_ = nullptr;
+    QLabel* amountLabel_ = nullptr;
+    QLineEdit* amount_ = nullptr;
+    QPlainTextEdit* memo_ = nullptr;
+    ScreenRect cardTypeLabelRect_{};
+    ScreenRect cardListRect_{};
+};

@@ -1,0 +1,91 @@
+#include "book/ExpenseListModel.h"
+
+void ExpenseListModel::beginRebuild()
+{
+    beginResetModel();
+    rebuilding_ = true;
+}
+
+void ExpenseListModel::endRebuild()
+{
+    rebuilding_ = false;
+    endResetModel();
+}
+
+void ExpenseListModel::deleteAllRows()
+{
+    if (!rebuilding_)
+        beginResetModel();
+    rows_.clear();
+    if (!rebuilding_)
+        endResetModel();
+}
+
+void ExpenseListModel::deleteAllColumns()
+{
+    if (!rebuilding_)
+        beginResetModel();
+    columns_.clear();
+    if (!rebuilding_)
+        endResetModel();
+}
+
+void ExpenseListModel::addColumn(ListColumn column)
+{
+    if (columns_.size() >= kMaxColumns)
+        return;
+    if (!rebuilding_)
+        beginInsertColumns({}, columnCount(), columnCount());
+    columns_.push_back(std::move(column));
+    if (!rebuilding_)
+        endInsertColumns();
+}
+
+void ExpenseListModel::appendRow(Row texts)
+{
+    if (!rebuilding_)
+        beginInsertRows({}, rowCount(), rowCount());
+    rows_.push_back(std::move(texts));
+    if (!rebuilding_)
+        endInsertRows();
+}
+
+QString ExpenseListModel::text(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+int ExpenseListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ExpenseListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant ExpenseListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(columns_[static_cast<std::size_t>(index.column())].alignment
+                                   | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant ExpenseListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
+        && section < columnCount())
+        return columns_[static_cast<std::size_t>(section)].heading;
+    return {};
+}

@@ -1,0 +1,43 @@
+#include "book/MenuTable.h"
+
+#include <array>
+
+namespace {
+
+constexpr MenuItem kSeparator{0, u""};
+
+constexpr std::array kListItems{
+    MenuItem{kCommandOpenDetail, u"상세보기"}, kSeparator,
+    MenuItem{kCommandOpenEntry, u"내용추가"},  MenuItem{kCommandImport, u"지난내용반영"},
+    kSeparator,                               MenuItem{kCommandOpenSettings, u"환경설정"},
+};
+constexpr std::array kDetailItems{
+    MenuItem{kCommandModifyExpense, u"내용수정"},
+    MenuItem{kCommandDeleteExpense, u"내용삭제"},
+};
+constexpr std::array kSettingsItems{MenuItem{kCommandSaveSettings, u"설정저장"}};
+constexpr std::array kEntryItems{MenuItem{kCommandSaveExpense, u"내용저장"}};
+constexpr std::array kImportItems{
+    MenuItem{kCommandSelectAll, u"전체선택"},
+    MenuItem{kCommandDeselectAll, u"전체선택해제"},
+    MenuItem{kCommandImport, u"선택내용반영"},
+};
+
+constexpr std::array kMenus{
+    MenuDefinition{kMenuList, kListItems, {kCommandExit, u"종료"}},
+    MenuDefinition{kMenuDetail, kDetailItems, {kCommandCloseDetail, u"닫기"}},
+    MenuDefinition{kMenuSettings, kSettingsItems, {kCommandCloseSettings, u"닫기"}},
+    MenuDefinition{kMenuEntry, kEntryItems, {kCommandCloseEntry, u"닫기"}},
+    MenuDefinition{kMenuImport, kImportItems, {kCommandCloseImport, u"닫기"}},
+};
+
+} // namespace
+
+const MenuDefinition* findMenu(int menuId)
+{
+    for (const MenuDefinition& menu : kMenus) {
+        if (menu.id == menuId)
+            return &menu;
+    }
+    return nullptr;
+}

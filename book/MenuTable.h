@@ -1,0 +1,49 @@
+#pragma once
+// The book's menus and commands. A menu is the phone's two-key menu bar: a pop-up "메뉴" and one
+// top-level command. Commands keep the numeric ids the views and the frame dispatch on.
+
+#include <span>
+#include <string_view>
+
+enum BookMenu : int {
+    kMenuList = 128,
+    kMenuDetail = 131,
+    kMenuSettings = 132,
+    kMenuEntry = 133,
+    kMenuImport = 160,
+};
+
+enum BookCommand : int {
+    kCommandExit = 32778,
+    kCommandOpenDetail = 32780,
+    kCommandCloseDetail = 32792,
+    kCommandModifyExpense = 32793,
+    kCommandDeleteExpense = 32794,
+    kCommandOpenSettings = 32796,
+    kCommandSaveSettings = 32800,
+    kCommandCloseSettings = 32801,
+    kCommandOpenEntry = 32803,
+    kCommandSaveExpense = 32807,
+    kCommandCloseEntry = 32809,
+    kCommandImport = 32819, // opens the import view from the list; imports the checked rows there
+    kCommandCloseImport = 32821,
+    kCommandSelectAll = 32826,
+    kCommandDeselectAll = 32827,
+};
+
+// One item; command 0 is a separator.
+struct MenuItem {
+    int command;
+    std::u16string_view text;
+};
+
+struct MenuDefinition {
+    int id;
+    std::span<const MenuItem> popupItems; // the items of the pop-up "메뉴"
+    MenuItem secondItem;                  // the top-level command beside it
+};
+
+inline constexpr std::u16string_view kPopupMenuTitle = u"메뉴";
+
+// The definition of a menu id, or nullptr for an id the book does not have.
+const MenuDefinition* findMenu(int menuId);

@@ -1,0 +1,20 @@
+#pragma once
+// The book's modal message boxes, behind one small interface so that tests can answer them.
+
+#include <QString>
+
+inline const QString kQuestionCaption = QStringLiteral("확인");
+inline const QString kNoticeCaption = QStringLiteral("알림");
+inline const QString kErrorCaption = QStringLiteral("오류");
+
+class MessagePrompter {
+public:
+    virtual ~MessagePrompter() = default;
+
+    // A question with Yes and No under the caption "확인"; true for Yes.
+    virtual bool askYesNo(const QString& text) = 0;
+    // A notice with OK under the caption "알림".
+    virtual void notify(const QString& text) = 0;
+    // An error with OK under the caption "오류".
+    virtual void showError(const QString& text) = 0;
+};

@@ -1,0 +1,16 @@
+#include "book/PhoneForm.h"
+
+#include "book/BookFonts.h"
+
+#include <QPalette>
+#include <QWidget>
+
+void preparePhoneForm(QWidget& form)
+{
+    form.setFixedSize(kPhoneFormSize);
+    form.setFont(formFont());
+    QPalette palette = form.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    form.setPalette(palette);
+    form.setAutoFillBackground(true);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A picture control: shows one Picture at its own size.
+
+#include "book/Pictures.h"
+
+#include <QWidget>
+
+class PictureWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureWidget(QWidget* parent = nullptr);
+
+    void setPicture(const Picture& picture);
+    const Picture& picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void paintTitle(class QPainter& painter);
+    void paintColumnTitles(class QPainter& painter);
+
+    Picture picture_{};
+};

@@ -1,0 +1,35 @@
+#include "book/Pictures.h"
+
+namespace {
+const QString kProductTitle = QStringLiteral("퀼렛");
+}
+
+Picture listTitlePicture()
+{
+    return {149, QSize(258, 37), PictureStyle::Title, {kProductTitle, QStringLiteral("목록보기")}, {}};
+}
+
+Picture detailColumnTitlesPicture()
+{
+    return {150,
+            QSize(478, 34),
+            PictureStyle::ColumnTitles,
+            {QStringLiteral("사용일자"), QStringLiteral("카드종류"), QStringLiteral("사용장소"),
+             QStringLiteral("사용금액")},
+            {75, 120, 135, 125}};
+}
+
+Picture summaryColumnTitlesPicture()
+{
+    return {152,
+            QSize(478, 34),
+            PictureStyle::ColumnTitles,
+            {QStringLiteral("카드종류"), QStringLiteral("청구년월"), QStringLiteral("사용건수"),
+             QStringLiteral("사용금액")},
+            {100, 160, 80, 120}};
+}
+
+Picture taskTitlePicture(const QString& words)
+{
+    return {0, QSize(258, 37), PictureStyle::Title, {kProductTitle, words}, {}};
+}

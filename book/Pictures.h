@@ -1,0 +1,30 @@
+#pragma once
+// The book's pictures. The phone showed bitmaps; here each is drawn from its words at the
+// bitmap's size, so the texts stay sharp and readable with this machine's fonts.
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+enum class PictureStyle {
+    Title,        // a green card icon, the product title, then the view's words
+    ColumnTitles, // white titles over a dark grey bar, each centred over its list column
+};
+
+struct Picture {
+    int bitmapId;
+    QSize size;
+    PictureStyle style;
+    QStringList words;
+    std::vector<int> columnWidths; // ColumnTitles only: the widths of the list columns below
+};
+
+// Bitmap 149: 퀼렛 목록보기, over the list.
+Picture listTitlePicture();
+// Bitmap 150: the detail list's column titles.
+Picture detailColumnTitlesPicture();
+// Bitmap 152: the summary list's column titles.
+Picture summaryColumnTitlesPicture();
+// The title of a task view: 퀼렛 followed by the view's words (내용추가, 상세보기, ...).
+Picture taskTitlePicture(const QString& words);

@@ -1,0 +1,38 @@
+// QuilletBook: the expense book.
+
+#include "book/BookFonts.h"
+#include "book/CMainFrame.h"
+#include "book/CQuilletDoc.h"
+#include "book/FirstPaintScreenshot.h"
+#include "book/QtMessagePrompter.h"
+#include "book/ShowMode.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    // The settings root the book was generated with; it keeps nothing there (settings live in
+    // data.db).
+    QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quillet"));
+    // Message boxes and menus use the forms' font, which can render Korean.
+    QApplication::setFont(formFont());
+
+    QtMessagePrompter prompter;
+    // The document outlives the frame: it opens data.db beside the program here and closes it
+    // when main returns, after the frame is gone.
+    CQuilletDoc document;
+    CMainFrame frame(document, prompter);
+    prompter.setParentWindow(&frame);
+
+    // Without a screen (Qt's offscreen platform) the demo looks at the book through a picture.
+    if (const QString screenshot = qEnvironmentVariable("QUILLET_SCREENSHOT"); !screenshot.isEmpty())
+        saveScreenshotAfterFirstPaint(frame, screenshot);
+
+    if (requestedShowMode() == kShowModeMinimize)
+        frame.showMinimized();
+    else
+        frame.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,141 @@
+#include "BookTestSupport.h"
+
+#include "platform/FixedText.h"
+#include "store/DatabaseSchema.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <sqlite3.h>
+
+namespace {
+
+std::u16string utf16(const QString& text)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
+}
+
+} // namespace
+
+TestDataDb::TestDataDb()
+{
+    // data.db as the programs are delivered with it: the store's own schema.
+    std::string error;
+    if (!folder_.isValid() || !createDatabase(path(), error)) {
+        qWarning("cannot make data.db: %s", error.c_str());
+        return;
+    }
+    store_ = std::make_unique<ExpenseDAO>(path());
+    ready_ = store_->open();
+}
+
+TestDataDb::~TestDataDb()
+{
+    if (store_)
+        store_->close();
+}
+
+std::u16string TestDataDb::path() const
+{
+    return utf16(QDir(folder_.path()).filePath(QStringLiteral("data.db")));
+}
+
+bool TestDataDb::add(const QString& expenseTime, int cardType, int amount, const QString& storeName,
+                     int expenseType, const QString& message)
+{
+    ExpenseRecord record{};
+    copyText(record.expenseTime, utf16(expenseTime));
+    record.cardType = cardType;
+    record.expenseType = expenseType;
+    record.amount = amount;
+    copyText(record.storeName, utf16(storeName));
+    copyText(record.message, utf16(message));
+    return store_ && store_->addExpense(record);
+}
+
+std::vector<StoredExpense> TestDataDb::expenses() const
+{
+    std::vector<StoredExpense> rows;
+    sqlite3* db = nullptr;
+    const QByteArray file = QDir(folder_.path()).filePath(QStringLiteral("data.db")).toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "select id,expenseTime,cardType,expenseType,amount,message,storeName "
+                               "from expense order by id",
+                               -1, &statement, nullptr)
+            == SQLITE_OK) {
+            auto text = [&](int column) {
+                return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+            };
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                rows.push_back({sqlite3_column_int(statement, 0), text(1), sqlite3_column_int(statement, 2),
+                                sqlite3_column_int(statement, 3), sqlite3_column_int(statement, 4), text(5),
+                                text(6)});
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+bool TestDataDb::refuseWrites()
+{
+    constexpr const char* kTriggers =
+        "create trigger refuse_insert before insert on expense begin select raise(abort, 'refused'); end;"
+        "create trigger refuse_update before update on expense begin select raise(abort, 'refused'); end;"
+        "create trigger refuse_delete before delete on expense begin select raise(abort, 'refused'); end;";
+    sqlite3* db = nullptr;
+    const QByteArray file = QDir(folder_.path()).filePath(QStringLiteral("data.db")).toUtf8();
+    const bool done = sqlite3_open(file.constData(), &db) == SQLITE_OK
+                      && sqlite3_exec(db, kTriggers, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
+int TestDataDb::expenseCount() const
+{
+    sqlite3* db = nullptr;
+    int count = -1;
+    const QByteArray file = QDir(folder_.path()).filePath(QStringLiteral("data.db")).toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "select count(*) from expense", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+bool ScriptedPrompter::askYesNo(const QString& text)
+{
+    prompts.push_back({kQuestionCaption, text});
+    if (answers_.empty()) {
+        ++unansweredQuestions;
+        return false;
+    }
+    const bool answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+void ScriptedPrompter::notify(const QString& text) { prompts.push_back({kNoticeCaption, text}); }
+
+void ScriptedPrompter::showError(const QString& text) { prompts.push_back({kErrorCaption, text}); }
+
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(widget, &commit);
+        }
+    }
+}

@@ -1,0 +1,109 @@
+#pragma once
+// What the book's tests share: a fresh data.db in a temporary folder, message boxes answered from
+// a script, the book's clock pinned, and a whole book (document + frame) over that data.db.
+
+#include "book/BookClock.h"
+#include "book/CMainFrame.h"
+#include "book/CQuilletDoc.h"
+#include "book/MessagePrompter.h"
+#include "store/ExpenseDAO.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+#include <vector>
+
+// One row of the expense table as SQLite holds it.
+struct StoredExpense {
+    int id;
+    QString expenseTime;
+    int cardType;
+    int expenseType;
+    int amount;
+    QString message;
+    QString storeName;
+    bool operator==(const StoredExpense&) const = default;
+};
+
+// data.db with the book's tables and one configuration row, in its own temporary folder.
+class TestDataDb {
+public:
+    TestDataDb();
+    ~TestDataDb();
+
+    bool isValid() const { return ready_; }
+    std::u16string path() const;
+    QString folder() const { return folder_.path(); }
+
+    // Stores one expense through the real store; false when the store refused.
+    bool add(const QString& expenseTime, int cardType, int amount, const QString& storeName,
+             int expenseType = 0, const QString& message = {});
+    // The number of rows in the expense table.
+    int expenseCount() const;
+    // Every expense as stored, by id, signs and line breaks untouched.
+    std::vector<StoredExpense> expenses() const;
+    // From now on SQLite refuses every insert, update and delete of an expense.
+    bool refuseWrites();
+
+private:
+    QTemporaryDir folder_;
+    bool ready_ = false;
+    std::unique_ptr<ExpenseDAO> store_;
+};
+
+struct Prompt {
+    QString caption;
+    QString text;
+    bool operator==(const Prompt&) const = default;
+};
+
+// Records every message box; questions take their answers from the script, in order. A question
+// without a scripted answer is answered No and counted, so a test sees an unexpected question.
+class ScriptedPrompter : public MessagePrompter {
+public:
+    void answerNext(bool yes) { answers_.push_back(yes); }
+
+    bool askYesNo(const QString& text) override;
+    void notify(const QString& text) override;
+    void showError(const QString& text) override;
+
+    std::vector<Prompt> prompts;
+    int unansweredQuestions = 0;
+
+private:
+    std::deque<bool> answers_;
+};
+
+// Pins the book's clock for as long as it lives.
+class PinnedClock {
+public:
+    explicit PinnedClock(const QDateTime& moment) { pinBookClock(moment); }
+    ~PinnedClock() { unpinBookClock(); }
+    PinnedClock(const PinnedClock&) = delete;
+    PinnedClock& operator=(const PinnedClock&) = delete;
+};
+
+// The document and the frame over a test data.db, as the program builds them.
+struct BookUnderTest {
+    explicit BookUnderTest(const TestDataDb& dataDb)
+        : document(dataDb.path())
+        , frame(document, prompter)
+    {
+    }
+    ScriptedPrompter prompter;
+    CQuilletDoc document;
+    CMainFrame frame;
+};
+
+// Types text into a widget as a user would: Latin characters as key presses, anything else (such
+// as Korean) as the input method's committed text.
+void typeText(QWidget* widget, const QString& text);
+
+// The child widget of that object name, or nullptr.
+template <class Widget>
+Widget* findWidget(const QWidget& root, const char* objectName)
+{
+    return root.findChild<Widget*>(QString::fromLatin1(objectName));
+}

@@ -1,0 +1,292 @@
+// The entry view through the frame's "내용추가", its real widgets and a real data.db.
+
+#include "BookTestSupport.h"
+#include "TraceCapture.h"
+
+#include "book/CQuilletAddView.h"
+#include "book/CQuilletView.h"
+#include "book/MenuTable.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kNow(QDate(2010, 3, 2), QTime(13, 5, 24));
+const Prompt kSaveQuestion{QStringLiteral("확인"), QStringLiteral("새 내용을 저장하시겠습니까?")};
+const Prompt kSaved{QStringLiteral("알림"), QStringLiteral("저장되었습니다.")};
+
+bool runCommand(const CMainFrame& frame, int command)
+{
+    QAction* action = frame.findChild<QAction*>(QStringLiteral("command%1").arg(command));
+    if (!action)
+        return false;
+    action->trigger();
+    return true;
+}
+
+// The book in detail mode over a few expenses, shown, with the entry view open.
+struct EntryFixture {
+    EntryFixture()
+    {
+        ok = dataDb.add("2010-03-01 10:00:00", 4, 1000, "하나") && dataDb.add("2010-02-01 10:00:00", 4, 2000, "둘")
+             && dataDb.add("2010-01-01 10:00:00", 14, 3000, "셋");
+        book = std::make_unique<BookUnderTest>(dataDb);
+        book->frame.show();
+        ok = ok && QTest::qWaitForWindowExposed(&book->frame);
+        QTest::mouseClick(findWidget<QCheckBox>(book->frame, "summaryCheck"), Qt::LeftButton);
+        list = findWidget<QTableView>(book->frame, "expenseList");
+    }
+    CQuilletAddView* open()
+    {
+        if (!runCommand(book->frame, kCommandOpenEntry))
+            return nullptr;
+        return qobject_cast<CQuilletAddView*>(book->frame.ActiveView());
+    }
+    template <class Widget>
+    Widget* control(const char* name)
+    {
+        QWidget* view = book->frame.ActiveView();
+        return view ? findWidget<Widget>(*view, name) : nullptr;
+    }
+
+    TestDataDb dataDb;
+    std::unique_ptr<BookUnderTest> book;
+    QTableView* list = nullptr;
+    bool ok = false;
+};
+
+} // namespace
+
+class EntryViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { clock_ = std::make_unique<PinnedClock>(kNow); }
+    void cleanup() { clock_.reset(); }
+
+    void opensInItsInitialState();
+    void editsKeepTheirLimits();
+    void noKeepsTheForm();
+    void untouchedFormStoresTheOpeningMoment();
+    void memoLinesAreStoredWithLineFeeds();
+    void amountBeyond32BitsIsRefused();
+    void failedStoreShowsAnErrorAndKeepsTheInput();
+    void closeAndReopenGivesAFreshForm();
+    void softKeyboardMovesTheLowerRows();
+
+private:
+    std::unique_ptr<PinnedClock> clock_;
+};
+
+void EntryViewTest::opensInItsInitialState()
+{
+    EntryFixture fixture;
+    QVERIFY(fixture.ok);
+    CQuilletAddView* view = fixture.open();
+    QVERIFY(view);
+    QCOMPARE(fixture.book->frame.CurrentMenuId(), int(kMenuEntry));
+    QVERIFY(fixture.book->prompter.prompts.empty());
+
+    QCOMPARE(fixture.control<QDateEdit>("dateEdit")->text(), QStringLiteral("2010-03-02"));
+    QCOMPARE(fixture.control<QTimeEdit>("timeEdit")->text(), QStringLiteral("13:05:24"));
+    QComboBox* cards = fixture.control<QComboBox>("cardList");
+    QCOMPARE(cards->count(), 20);
+    QCOMPARE(cards->currentIndex(), 0);
+    QCOMPARE(cards->currentText(), QStringLiteral("삼성카드"));
+    QCOMPARE(cards->itemText(19), QStringLiteral("KB체크"));
+    QVERIFY(fixture.control<QLineEdit>("storeEdit")->text().isEmpty());
+    QVERIFY(fixture.control<QLineEdit>("amountEdit")->text().isEmpty());
+    QVERIFY(fixture.control<QPlainTextEdit>("memoEdit")->toPlainText().isEmpty());
+
+    // "내용추가" again while the form is shown is taken by the view and does nothing.
+    fixture.book->frame.RouteCommand(kCommandOpenEntry);
+    QCOMPARE(fixture.book->frame.ActiveView(), static_cast<QWidget*>(view));
+    QVERIFY(fixture.book->prompter.prompts.empty());
+}
+
+void EntryViewTest::editsKeepTheirLimits()
+{
+    EntryFixture fixture;
+    QVERIFY(fixture.ok && fixture.open());
+    QLineEdit* store = fixture.control<QLineEdit>("storeEdit");
+    QLineEdit* amount = fixture.control<QLineEdit>("amountEdit");
+    QPlainTextEdit* memo = fixture.control<QPlainTextEdit>("memoEdit");
+
+    typeText(store, QString(25, QChar(u'가')));
+    QCOMPARE(store->text(), QString(20, QChar(u'가')));
+    typeText(amount, QStringLiteral("12a3-4.5 6789012345"));
+    QCOMPARE(amount->text(), QStringLiteral("1234567890"));
+    typeText(memo, QString(310, QChar(u'x')));
+    QCOMPARE(memo->toPlainText().size(), 300);
+}
+
+void EntryViewTest::noKeepsTheForm()
+{
+    EntryFixture fixture;
+    QVERIFY(fixture.ok);
+    CQuilletAddView* view = fixture.open();
+    QVERIFY(view);
+    typeText(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("서점"));
+
+    fixture.book->prompter.answerNext(false);
+    QVERIFY(runCommand(fixture.book->frame, kCommandSaveExpense));
+    QCOMPARE(fixture.book->prompter.prompts, std::vector<Prompt>({kSaveQuestion}));
+    QCOMPARE(fixture.dataDb.expenseCount(), 3);
+    QCOMPARE(fixture.book->frame.ActiveView(), static_cast<QWidget*>(view));
+    QCOMPARE(fixture.control<QLineEdit>("storeEdit")->text(), QStringLiteral("서점"));
+}
+
+void EntryViewTest::untouchedFormStoresTheOpeningMoment()
+{
+    EntryFixture fixture;
+    QVERIFY(fixture.ok);
+    // The second row is selected before the entry opens; it is selected again afterwards.
+    QTest::mouseClick(fixture.list->viewport(), Qt::LeftButton, {},
+                      fixture.list->visualRect(fixture.list->model()->index(1, 1)).center());
+    const int selectedId = fixture.book->frame.ListView()->GetSelectedExpenseId();
+    QVERIFY(fixture.open());
+
+    // The clock moves on; the form keeps the moment it was opened.
+    pinBookClock(kNow.addSecs(90));
+    fixture.book->prompter.answerNext(true);
+    QVERIFY(runCommand(fixture.book->frame, kCommandSaveExpense));
+    QCOMPARE(fixture.book->prompter.prompts, std::vector<Prompt>({kSaveQuestion, kSaved}));
+
+    const std::vector<StoredExpense> rows = fixture.dataDb.expenses();
+    QCOMPARE(rows.size(), std::size_t(4));
+    const StoredExpense& added = rows.back();
+    QCOMPARE(added.expenseTime, QStringLiteral("2010-03-02 13:05:24"));
+    QCOMPARE(added.cardType, 0);
+    QCOMPARE(added.expenseType, 0);
+    QCOMPARE(added.amount, 0);
+    QCOMPARE(added.storeName, QString());
+    QCOMPARE(added.message, QString());
+
+    // Back on the list, re-run, with the earlier selection.
+    QCOMPARE(fixture.book->frame.ActiveView(), static_cast<QWidget*>(fixture.book->frame.ListView()));
+    QCOMPARE(fixture.book->frame.CurrentMenuId(), int(kMenuList));
+    QCOMPARE(fixture.list->model()->rowCount(), 4);
+    QCOMPARE(fixture.book->frame.ListView()->GetSelectedExpenseId(), selectedId);
+}
+
+void EntryViewTest::memoLinesAreStoredWithLineFeeds()
+{
+    EntryFixture fixture;
+    QVERIFY(fixture.ok && fixture.open());
+    QComboBox* cards = fixture.control<QComboBox>("cardList");
+    cards->setFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(cards, Qt::Key_Down);
+    QCOMPARE(cards->currentText(), QStringLiteral("KB카드"));
+    typeText(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("스타벅스"));
+    typeText(fixture.control<QLineEdit>("amountEdit"), QStringLiteral("4500"));
+    QPlainTextEdit* memo = fixture.control<QPlainTextEdit>("memoEdit");
+    typeText(memo, QStringLiteral("첫줄"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    typeText(memo, QStringLiteral("둘째줄"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    typeText(memo, QStringLiteral("셋째줄"));
+
+    fixture.book->prompter.answerNext(true);
+    QVERIFY(runCommand(fixture.book->frame, kCommandSaveExpense));
+    const StoredExpense added = fixture.dataDb.expenses().back();
+    QCOMPARE(added.message, QStringLiteral("첫줄\n둘째줄\n셋째줄"));
+    QCOMPARE(added.cardType, 4);
+    QCOMPARE(added.amount, 4500);
+    QCOMPARE(added.storeName, QStringLiteral("스타벅스"));
+}
+
+void EntryViewTest::amountBeyond32BitsIsRefused()
+{
+    EntryFixture fixture;
+    QVERIFY(fixture.ok);
+    CQuilletAddView* view = fixture.open();
+    QVERIFY(view);
+    typeText(fixture.control<QLineEdit>("amountEdit"), QStringLiteral("9999999999"));
+
+    QVERIFY(runCommand(fixture.book->frame, kCommandSaveExpense));
+    QCOMPARE(fixture.book->prompter.prompts,
+             std::vector<Prompt>({{QStringLiteral("알림"), QStringLiteral("사용금액이\r\n너무 큽니다.")}}));
+    QCOMPARE(fixture.dataDb.expenseCount(), 3);
+    QCOMPARE(fixture.book->frame.ActiveView(), static_cast<QWidget*>(view));
+}
+
+void EntryViewTest::failedStoreShowsAnErrorAndKeepsTheInput()
+{
+    EntryFixture fixture;
+    QVERIFY(fixture.ok);
+    CQuilletAddView* view = fixture.open();
+    QVERIFY(view);
+    typeText(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("서점"));
+    QVERIFY(fixture.dataDb.refuseWrites());
+
+    fixture.book->prompter.answerNext(true);
+    QVERIFY(runCommand(fixture.book->frame, kCommandSaveExpense));
+    QCOMPARE(fixture.book->prompter.prompts,
+             std::vector<Prompt>({kSaveQuestion, {QStringLiteral("오류"), QStringLiteral("저장에\r\n실패하였습니다.")}}));
+    QCOMPARE(fixture.dataDb.expenseCount(), 3);
+    QCOMPARE(fixture.book->frame.ActiveView(), static_cast<QWidget*>(view));
+    QCOMPARE(fixture.control<QLineEdit>("storeEdit")->text(), QStringLiteral("서점"));
+}
+
+void EntryViewTest::closeAndReopenGivesAFreshForm()
+{
+    EntryFixture fixture;
+    QVERIFY(fixture.ok);
+    const int selectedRowBefore = fixture.list->selectionModel()->selectedRows().front().row();
+    QPointer<CQuilletAddView> first = fixture.open();
+    QVERIFY(first);
+    typeText(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("서점"));
+
+    QVERIFY(runCommand(fixture.book->frame, kCommandCloseEntry));
+    QCOMPARE(fixture.book->frame.ActiveView(), static_cast<QWidget*>(fixture.book->frame.ListView()));
+    QCOMPARE(fixture.book->frame.CurrentMenuId(), int(kMenuList));
+    QCOMPARE(fixture.dataDb.expenseCount(), 3);
+    QCOMPARE(fixture.list->selectionModel()->selectedRows().front().row(), selectedRowBefore);
+    QTRY_VERIFY(first.isNull()); // a closed view is never shown again
+
+    CQuilletAddView* second = fixture.open();
+    QVERIFY(second);
+    QVERIFY(fixture.control<QLineEdit>("storeEdit")->text().isEmpty());
+}
+
+void EntryViewTest::softKeyboardMovesTheLowerRows()
+{
+    EntryFixture fixture;
+    QVERIFY(fixture.ok);
+    CQuilletAddView* view = fixture.open();
+    QVERIFY(view);
+    QWidget* store = fixture.control<QLineEdit>("storeEdit");
+    QWidget* date = fixture.control<QDateEdit>("dateEdit");
+    QWidget* cards = fixture.control<QComboBox>("cardList");
+    QWidget* label = fixture.control<QWidget>("cardTypeLabel");
+    const QPoint listOnScreen = cards->mapToGlobal(QPoint(0, 0));
+    const QPoint labelOnScreen = label->mapToGlobal(QPoint(0, 0));
+
+    TraceCapture traces;
+    view->ApplyKeyboardState(kKeyboardShown | kKeyboardDocked);
+    QVERIFY(traces.contains(QStringLiteral("m_lblCreditCardType x: %1 , y:%2")
+                                .arg(labelOnScreen.x())
+                                .arg(labelOnScreen.y())
+                                .toStdU16String()));
+    QVERIFY(!date->isVisible());
+    QVERIFY(!cards->isVisible());
+    QCOMPARE(store->pos(), QPoint(listOnScreen.x(), int(0.2 * cards->height())));
+
+    view->ApplyKeyboardState(kKeyboardDocked);
+    QVERIFY(date->isVisible());
+    QVERIFY(cards->isVisible());
+    // The remembered screen rectangle is used as a position within the form, as on the phone.
+    QCOMPARE(store->pos(), listOnScreen);
+}
+
+QTEST_MAIN(EntryViewTest)
+#include "EntryViewTest.moc"

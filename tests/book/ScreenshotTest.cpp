@@ -1,0 +1,81 @@
+// Draws the book's list in both modes and the expense form in both views to PNG files for a
+// person to look at.
+
+#include "BookTestSupport.h"
+
+#include "book/MenuTable.h"
+
+#include <QCheckBox>
+#include <QTableView>
+#include <QDir>
+#include <QtTest>
+
+#ifndef QUILLET_SCREENSHOT_DIR
+#error "QUILLET_SCREENSHOT_DIR names the folder the screenshots go to"
+#endif
+
+class ScreenshotTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void savesTheListAndTheForms();
+};
+
+void ScreenshotTest::savesTheListAndTheForms()
+{
+    PinnedClock clock(QDateTime(QDate(2010, 3, 2), QTime(13, 30, 0)));
+    TestDataDb dataDb;
+    QVERIFY(dataDb.isValid());
+    struct Expense {
+        const char* time;
+        int cardType;
+        int amount;
+        const char* shop;
+    };
+    const Expense expenses[] = {
+        {"2010-03-02 12:41:07", 4, 8500, "김밥천국"},   {"2010-03-02 08:05:12", 14, 4100, "스타벅스강남점"},
+        {"2010-03-01 19:30:00", 4, 56000, "이마트"},     {"2010-02-27 13:10:00", 18, 12000, "교보문고"},
+        {"2010-02-20 18:45:00", 14, -4100, "스타벅스"},  {"2010-02-14 20:00:00", 7, 132000, "롯데백화점"},
+        {"2010-02-03 09:00:00", 4, 1250, "버스"},        {"2010-01-28 12:00:00", 0, 9900, "GS25"},
+        {"2010-01-15 21:30:00", 4, 1234567, "하이마트"}, {"2010-01-02 10:00:00", 14, 30000, "주유소"},
+    };
+    for (const Expense& e : expenses)
+        QVERIFY(dataDb.add(e.time, e.cardType, e.amount, e.shop, e.amount < 0 ? 1 : 0,
+                           QStringLiteral("[KB카드]홍길동님 %1원 사용\n%2").arg(e.amount).arg(e.shop)));
+
+    BookUnderTest book(dataDb);
+    book.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
+
+    const QDir folder(QStringLiteral(QUILLET_SCREENSHOT_DIR));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const QString summaryFile = folder.filePath(QStringLiteral("book-list-summary.png"));
+    const QString detailFile = folder.filePath(QStringLiteral("book-list-detail.png"));
+
+    QVERIFY(book.frame.grab().save(summaryFile));
+    QTest::mouseClick(findWidget<QCheckBox>(book.frame, "summaryCheck"), Qt::LeftButton);
+    QVERIFY(book.frame.grab().save(detailFile));
+
+    // The expense form in both views: the detail view of the second row, then an empty entry.
+    const QString detailViewFile = folder.filePath(QStringLiteral("book-detail-view.png"));
+    const QString entryViewFile = folder.filePath(QStringLiteral("book-entry-view.png"));
+    QTableView* list = findWidget<QTableView>(book.frame, "expenseList");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
+    book.frame.RouteCommand(kCommandOpenDetail);
+    QCOMPARE(book.frame.CurrentMenuId(), int(kMenuDetail));
+    QVERIFY(book.frame.grab().save(detailViewFile));
+    book.frame.RouteCommand(kCommandCloseDetail);
+    book.frame.RouteCommand(kCommandOpenEntry);
+    QCOMPARE(book.frame.CurrentMenuId(), int(kMenuEntry));
+    QVERIFY(book.frame.grab().save(entryViewFile));
+
+    for (const QString& file : {summaryFile, detailFile, detailViewFile, entryViewFile}) {
+        const QImage image(file);
+        QCOMPARE(image.width(), 480);
+        QVERIFY(image.height() > 700);
+        qInfo("screenshot: %s", qPrintable(file));
+    }
+}
+
+QTEST_MAIN(ScreenshotTest)
+#include "ScreenshotTest.moc"
