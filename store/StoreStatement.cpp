@@ -62,7 +62,9 @@ void StoreStatement::release()
 
 void writeStoreErrorBlock(sqlite3* db, std::u16string_view tag)
 {
-    const auto* message = static_cast<const char16_t*>(sqlite3_errmsg16(db));
+    // Without a connection the library's message is "out of memory", which sends the reader of
+    // the trace the wrong way.
+    const auto* message = db ? static_cast<const char16_t*>(sqlite3_errmsg16(db)) : u"the store is not open";
     DebugTrace(u"===========================");
     DebugTrace(u"[%s] %s)", tag, textOf(message));
     DebugTrace(u"===========================");

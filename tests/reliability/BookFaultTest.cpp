@@ -48,8 +48,12 @@ TEST(BookFaults, ABadDataDbIsTracedAndTheBookRunsOnWithoutTouchingIt)
                                          : programs.start("/usr/bin/setpriv", prefix, "book.log");
         const std::filesystem::path log = programs.folder.path() / "book.log";
         // The list view asks for its rows once the window is up.
-        ASSERT_TRUE(waitUntil([&] { return countOf(readFile(log), "GetExpenseDetailList") >= 1; },
-                              std::chrono::seconds(20)))
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::string text = readFile(log);
+                return countOf(text, "getExpenseSummaryList") + countOf(text, "GetExpenseDetailList") >= 1;
+            },
+            std::chrono::seconds(20)))
             << readFile(log);
         ::usleep(500 * 1000);
         if (*c.trace)

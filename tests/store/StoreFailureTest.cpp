@@ -111,7 +111,7 @@ TEST(ClosedStore, OperationsFailWithTheErrorBlockInsteadOfTouchingAConnection)
         deliveredRows().clear();
         TraceCapture trace;
         EXPECT_TRUE(operation.givesFailureResult(store));
-        EXPECT_TRUE(trace.contains(kRule));
+        EXPECT_TRUE(trace.contains(errorLine(operation.tag, u"the store is not open")));
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "data.db"));
 }
