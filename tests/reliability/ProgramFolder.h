@@ -51,6 +51,22 @@ struct ExpenseRow {
 
 inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// Waits for the programs' locks in millisecond steps, up to ten seconds. SQLite's own busy timeout
+// sleeps up to 100 ms at a time and, while the watcher commits message after message, would keep
+// the test's look at data.db waiting until the burst is over.
+inline void waitInSmallSteps(sqlite3* db)
+{
+    sqlite3_busy_handler(
+        db,
+        [](void*, int attempt) {
+            if (attempt >= 10000)
+                return 0;
+            ::usleep(1000);
+            return 1;
+        },
+        nullptr);
+}
+
 class ProgramFolder {
 public:
     ProgramFolder()
@@ -137,7 +153,7 @@ public:
     {
         sqlite3* db = nullptr;
         bool done = sqlite3_open_v2(database().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-        sqlite3_busy_timeout(db, 10000);
+        waitInSmallSteps(db);
         done = done && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(db);
         return done;
@@ -151,7 +167,7 @@ public:
         sqlite3* db = nullptr;
         sqlite3_stmt* select = nullptr;
         if (sqlite3_open_v2(database().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-            sqlite3_busy_timeout(db, 10000);
+            waitInSmallSteps(db);
             if (sqlite3_prepare_v2(db, "SELECT expenseTime, cardType, expenseType, amount, message, storeName "
                                        "FROM expense ORDER BY id", -1, &select, nullptr) == SQLITE_OK)
                 while (sqlite3_step(select) == SQLITE_ROW) {
@@ -174,7 +190,7 @@ public:
         sqlite3_stmt* check = nullptr;
         std::string result = "cannot check";
         if (sqlite3_open_v2(database().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-            sqlite3_busy_timeout(db, 10000);
+            waitInSmallSteps(db);
             if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
                 sqlite3_step(check) == SQLITE_ROW)
                 result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
