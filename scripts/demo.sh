@@ -9,3 +9,6 @@ echo "== quillet parse: which messages are card approvals =="
 {"sender":"15884000","body":"[승인취소]1,000원 하나BC(1*2*)홍길동님 03/02 13:05 이마트"}
 {"sender":"01012345678","body":"저녁 먹자"}
 JSON
+
+echo
+"$(dirname "$0")/watcher-demo.sh" "${1:-build}"

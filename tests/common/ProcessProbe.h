@@ -1,0 +1,206 @@
+#pragma once
+// Looking at real processes from tests: copies of test programs under the names a test wants,
+// programs run to their end or started in the background, and the state of the processes.
+
+#include "platform/PidFd.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <string>
+#include <sys/mman.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// Copies a built program to folder/name, keeping it executable.
+inline bool copyProgram(const std::filesystem::path& program, const std::filesystem::path& target)
+{
+    std::error_code error;
+    std::filesystem::copy_file(program, target, std::filesystem::copy_options::overwrite_existing, error);
+    return !error;
+}
+
+inline std::string readLink(const std::string& path)
+{
+    char buffer[4096];
+    const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
+    return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+}
+
+inline std::vector<pid_t> allPids()
+{
+    std::vector<pid_t> pids;
+    for (const auto& item : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = item.path().filename().string();
+        if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos)
+            pids.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return pids;
+}
+
+// Processes whose program file is exactly this path, ascending pid.
+inline std::vector<pid_t> pidsRunning(const std::filesystem::path& program)
+{
+    std::vector<pid_t> result;
+    for (pid_t pid : allPids())
+        if (readLink("/proc/" + std::to_string(pid) + "/exe") == program.string())
+            result.push_back(pid);
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+// A field of /proc/PID/status ("PPid", "State", ...), empty when the process is gone.
+inline std::string statusField(pid_t pid, const std::string& field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0) {
+            const std::size_t value = line.find_first_not_of(" \t", field.size() + 1);
+            return value == std::string::npos ? std::string() : line.substr(value);
+        }
+    return {};
+}
+
+// Children of this process that ended and were not reaped.
+inline std::vector<pid_t> zombieChildren()
+{
+    std::vector<pid_t> result;
+    const std::string self = std::to_string(::getpid());
+    for (pid_t pid : allPids())
+        if (statusField(pid, "PPid") == self && statusField(pid, "State").rfind("Z", 0) == 0)
+            result.push_back(pid);
+    return result;
+}
+
+// The initial environment of a process, one "NAME=value" per entry. Empty for a moment while the
+// process is in execve: the new program file shows in /proc before its environment does.
+inline std::vector<std::string> environmentOf(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    std::vector<std::string> result;
+    for (std::string entry; std::getline(file, entry, '\0');)
+        result.push_back(entry);
+    return result;
+}
+
+// Polls a condition until it holds or the time is up; gives its last answer.
+template <typename Condition>
+bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return condition();
+        ::usleep(2000);
+    }
+    return true;
+}
+
+// The environment of a process that was started with one, once its execve is through.
+inline std::vector<std::string> startedEnvironmentOf(pid_t pid)
+{
+    std::vector<std::string> environment;
+    waitUntil([&] { return !(environment = environmentOf(pid)).empty(); });
+    return environment;
+}
+
+// true when the process has ended (or is not there) within the limit. A pid file descriptor turns
+// readable when its process ends, whoever its parent is.
+inline bool waitForEnd(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const int fd = openPidFd(pid);
+    if (fd < 0)
+        return true;
+    pollfd item{fd, POLLIN, 0};
+    const int ready = ::poll(&item, 1, static_cast<int>(limit.count()));
+    ::close(fd);
+    return ready == 1;
+}
+
+inline bool isAlive(pid_t pid)
+{
+    const std::string state = statusField(pid, "State");
+    return !state.empty() && state.rfind("Z", 0) != 0 && state.rfind("X", 0) != 0;
+}
+
+struct ProgramRun {
+    int exitStatus = -1; // -1 when it could not run or did not exit normally
+    std::string output;  // what it wrote to standard output
+};
+
+// Runs a program to its end and collects its standard output. The output goes through a memory
+// file rather than a pipe: a program that starts others hands its output on to them, and a pipe
+// would then not end before they do.
+inline ProgramRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments)
+{
+    ProgramRun run;
+    const int output = ::memfd_create("program-output", MFD_CLOEXEC);
+    if (output < 0)
+        return run;
+    std::vector<std::string> words{program.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(output, STDOUT_FILENO);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+        run.exitStatus = WEXITSTATUS(status);
+    char buffer[512];
+    for (ssize_t got; (got = ::pread(output, buffer, sizeof buffer, static_cast<off_t>(run.output.size()))) > 0;)
+        run.output.append(buffer, static_cast<std::size_t>(got));
+    ::close(output);
+    return run;
+}
+
+// Starts a program in the background with its standard output and error appended to logFile.
+// The caller waits for it (it is a child). Gives its pid, or -1.
+inline pid_t startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                          const std::filesystem::path& logFile)
+{
+    std::vector<std::string> words{program.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (log < 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(log, STDOUT_FILENO);
+        ::dup2(log, STDERR_FILENO);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(log);
+    return child;
+}
+
+inline std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+inline std::size_t countOf(const std::string& text, const std::string& piece)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
+        ++count;
+    return count;
+}

@@ -1,0 +1,257 @@
+// The real QuilletWatch in a folder of its own, with copies of the programs beside it (a sleeping
+// test program stands in for QuilletBook), its own data.db and a phone store made by
+// `quillet phone`. Messages are delivered by `quillet phone deliver`, results read from data.db.
+// Every wait is bounded; none is an assertion of speed.
+
+#include "platform/ProcessStart.h"
+#include "platform/ShowMode.h"
+#include "ProcessProbe.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <set>
+
+namespace {
+
+const std::filesystem::path kWatcherProgram = QUILLET_WATCHER_PROGRAM;
+const std::filesystem::path kToolProgram = QUILLET_TOOL_PROGRAM;
+const std::filesystem::path kBookStandIn = QUILLET_TEST_SLEEPER;
+
+const std::string kKbMessage = "[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용";
+const std::string kNoCardMessage = "저녁 먹자";
+constexpr const char* kKbSender = "15881788";
+constexpr const char* kFriend = "01012345678";
+
+class WatcherEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::unsetenv("QUILLET_DEVICE_ROOT"); // the phone store lies beside the programs
+        ::unsetenv("QUILLET_SHOW_MODE");
+        ASSERT_TRUE(copyProgram(kWatcherProgram, watcher));
+        ASSERT_TRUE(copyProgram(kToolProgram, tool));
+        ASSERT_TRUE(copyProgram(kBookStandIn, book));
+        const ProgramRun init = runProgram(tool, {"db", "init", database()});
+        ASSERT_EQ(init.exitStatus, 0) << init.output;
+        const ProgramRun create = runProgram(tool, {"phone", "create", volume});
+        ASSERT_EQ(create.exitStatus, 0) << create.output;
+    }
+
+    void TearDown() override
+    {
+        for (pid_t pid : watchers) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        for (pid_t pid : pidsRunning(book))
+            ::kill(pid, SIGKILL);
+    }
+
+    std::string database() const { return folder.file("data.db"); }
+
+    // With automatic restart the watcher ends the first QuilletBook of this user, wherever it
+    // runs: a test must not do that to a book someone is using.
+    bool aBookRunsElsewhere() const
+    {
+        for (pid_t pid : allPids()) {
+            const std::filesystem::path program = readLink("/proc/" + std::to_string(pid) + "/exe");
+            if (program.filename() == "QuilletBook" && program.parent_path() != folder.path())
+                return true;
+        }
+        return false;
+    }
+
+    void setAutoRunType(int autoRunType)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(database().c_str(), &db), SQLITE_OK);
+        const std::string update = "UPDATE configuration SET autoRunType = " + std::to_string(autoRunType);
+        EXPECT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+
+    // Starts the watcher and waits until its message store is open.
+    void startWatcher()
+    {
+        const pid_t pid = startProgram(watcher, {}, log);
+        ASSERT_GT(pid, 0);
+        watchers.push_back(pid);
+        ASSERT_TRUE(waitUntil([&] { return countOf(readFile(log), "StartDB End") == 1; })) << readFile(log);
+    }
+
+    void deliver(const char* sender, const std::string& body, const std::string& time = "2010/03/02 13:05:24")
+    {
+        const ProgramRun run =
+            runProgram(tool, {"phone", "deliver", volume, "--sender", sender, "--body", body, "--time", time});
+        ASSERT_EQ(run.exitStatus, 0) << run.output;
+    }
+
+    // The watcher handles notifications one after the other: once it has begun the n-th, the ones
+    // before it are done.
+    bool waitForHandledMessages(std::size_t count)
+    {
+        return waitUntil([&] { return countOf(readFile(log), "DB_CEOID_CREATED") >= count; });
+    }
+
+    std::vector<std::pair<std::string, int>> rows() const
+    {
+        std::vector<std::pair<std::string, int>> result;
+        sqlite3* db = nullptr;
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_open_v2(database().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 5000);
+            if (sqlite3_prepare_v2(db, "SELECT expenseTime, amount FROM expense ORDER BY id", -1, &select, nullptr) ==
+                SQLITE_OK)
+                while (sqlite3_step(select) == SQLITE_ROW)
+                    result.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+                                        sqlite3_column_int(select, 1));
+        }
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        return result;
+    }
+
+    bool waitForRows(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(20))
+    {
+        return waitUntil([&] { return rows().size() >= count; }, limit);
+    }
+
+    ScratchFolder folder;
+    std::filesystem::path watcher = folder.path() / "QuilletWatch";
+    std::filesystem::path tool = folder.path() / "quillet";
+    std::filesystem::path book = folder.path() / "QuilletBook";
+    std::filesystem::path log = folder.path() / "watcher.log";
+    std::string volume = (folder.path() / "My Storage" / "MMS" / "mms.edb").string();
+    std::vector<pid_t> watchers;
+};
+
+TEST_F(WatcherEndToEnd, ACardMessageBecomesOneExpenseAndARunningBookIsLeftAlone)
+{
+    setAutoRunType(1);
+    ASSERT_TRUE(startDetachedProgram(book.string(), kShowModeNormal));
+    ASSERT_TRUE(waitUntil([&] { return pidsRunning(book).size() == 1; }));
+    const pid_t runningBook = pidsRunning(book).front();
+    startWatcher();
+
+    deliver(kKbSender, kKbMessage, "2010/03/02 13:05:24");
+    deliver(kFriend, kNoCardMessage);
+    ASSERT_TRUE(waitForHandledMessages(2)) << readFile(log);
+    ASSERT_TRUE(waitForRows(1));
+    EXPECT_EQ(rows(), (std::vector<std::pair<std::string, int>>{{"2010-03-02 13:05:24", 5000}}));
+    EXPECT_EQ(pidsRunning(book), std::vector<pid_t>{runningBook});
+}
+
+TEST_F(WatcherEndToEnd, AMessageFromNoIssuerStoresNothingAndStartsNothing)
+{
+    if (aBookRunsElsewhere())
+        GTEST_SKIP() << "a QuilletBook of this user runs outside the test folder";
+    setAutoRunType(0);
+    startWatcher();
+    deliver(kFriend, kNoCardMessage);
+    deliver(kFriend, kNoCardMessage);
+    ASSERT_TRUE(waitForHandledMessages(2)) << readFile(log);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(pidsRunning(book).empty());
+}
+
+TEST_F(WatcherEndToEnd, WithAutomaticRestartTheBookIsEndedAndStartedShowingNormally)
+{
+    if (aBookRunsElsewhere())
+        GTEST_SKIP() << "a QuilletBook of this user runs outside the test folder";
+    setAutoRunType(0);
+    ASSERT_TRUE(startDetachedProgram(book.string(), kShowModeMinimized));
+    ASSERT_TRUE(waitUntil([&] { return pidsRunning(book).size() == 1; }));
+    const pid_t oldBook = pidsRunning(book).front();
+    startWatcher();
+
+    deliver(kKbSender, kKbMessage);
+    ASSERT_TRUE(waitForRows(1));
+    EXPECT_TRUE(waitForEnd(oldBook));
+    ASSERT_TRUE(waitUntil([&] { return pidsRunning(book).size() == 1; }));
+    const pid_t newBook = pidsRunning(book).front();
+    EXPECT_NE(newBook, oldBook);
+    const std::vector<std::string> environment = startedEnvironmentOf(newBook);
+    EXPECT_NE(std::find(environment.begin(), environment.end(), "QUILLET_SHOW_MODE=5"), environment.end());
+
+    // Also when no book ran before.
+    ::kill(newBook, SIGKILL);
+    ASSERT_TRUE(waitForEnd(newBook));
+    deliver(kKbSender, kKbMessage);
+    ASSERT_TRUE(waitForRows(2));
+    EXPECT_TRUE(waitUntil([&] { return pidsRunning(book).size() == 1; }));
+}
+
+TEST_F(WatcherEndToEnd, ASecondWatcherRefusesToStart)
+{
+    startWatcher();
+    const ProgramRun second = runProgram("/bin/sh", {"-c", "exec \"$0\" 2>&1", watcher.string()});
+    EXPECT_EQ(second.exitStatus, 1);
+    EXPECT_EQ(second.output, "QuilletWatch already runs; this start ends\r\n");
+    EXPECT_TRUE(isAlive(watchers.front()));
+    EXPECT_EQ(countOf(readFile(log), "StartDB Start"), 1u);
+
+    // The one watcher stores each message once.
+    deliver(kKbSender, kKbMessage);
+    deliver(kFriend, kNoCardMessage);
+    ASSERT_TRUE(waitForHandledMessages(2));
+    EXPECT_EQ(rows().size(), 1u);
+
+    // A watcher that was killed leaves no lock behind: the next start runs.
+    ::kill(watchers.front(), SIGKILL);
+    ::waitpid(watchers.front(), nullptr, 0);
+    watchers.clear();
+    const pid_t next = startProgram(watcher, {}, log);
+    ASSERT_GT(next, 0);
+    watchers.push_back(next);
+    EXPECT_TRUE(waitUntil([&] { return countOf(readFile(log), "StartDB End") == 2; })) << readFile(log);
+}
+
+TEST_F(WatcherEndToEnd, AMessageMeetingTheBooksWriteLockIsStoredWhenTheLockEnds)
+{
+    setAutoRunType(1);
+    startWatcher();
+    sqlite3* book = nullptr;
+    ASSERT_EQ(sqlite3_open(database().c_str(), &book), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(book, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    deliver(kKbSender, kKbMessage);
+    // The watcher has reached its insert, which now waits for the lock.
+    ASSERT_TRUE(waitUntil([&] { return countOf(readFile(log), "expenseTime: ") == 1; })) << readFile(log);
+    ::usleep(300 * 1000); // the moment the book keeps its lock
+    ASSERT_EQ(sqlite3_exec(book, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(book);
+
+    ASSERT_TRUE(waitForRows(1)) << readFile(log);
+    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_EQ(countOf(readFile(log), "[ERROR:"), 0u) << readFile(log);
+}
+
+TEST_F(WatcherEndToEnd, ABurstOf200MessagesStoresEachMessageOnce)
+{
+    setAutoRunType(1);
+    startWatcher();
+    std::string lines;
+    for (int amount = 1; amount <= 200; ++amount)
+        lines += "{\"sender\":\"15881788\",\"body\":\"[KB카드]홍길동님 03/02 13:05 가게 " + std::to_string(amount) +
+                 "원 사용\",\"time\":\"2010/03/02 13:05:24\"}\n";
+    const std::filesystem::path input = folder.path() / "burst.jsonl";
+    std::ofstream(input) << lines;
+    const ProgramRun run = runProgram("/bin/sh", {"-c", "\"$0\" phone deliver \"$1\" --jsonl < \"$2\"", tool.string(),
+                                                  volume, input.string()});
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+
+    ASSERT_TRUE(waitForRows(200, std::chrono::seconds(60))) << rows().size() << " rows";
+    std::set<int> amounts;
+    for (const auto& row : rows())
+        amounts.insert(row.second);
+    EXPECT_EQ(rows().size(), 200u);
+    EXPECT_EQ(amounts.size(), 200u);
+    EXPECT_EQ(*amounts.begin(), 1);
+    EXPECT_EQ(*amounts.rbegin(), 200);
+}
+
+} // namespace

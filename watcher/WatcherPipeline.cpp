@@ -1,0 +1,81 @@
+#include "watcher/WatcherPipeline.h"
+
+#include "msgstore/DeviceTable.h"
+#include "msgstore/MessageStore.h"
+#include "platform/DebugTrace.h"
+#include "platform/FixedText.h"
+#include "platform/ShowMode.h"
+#include "watcher/CompanionProcess.h"
+
+#include <algorithm>
+
+namespace {
+
+// The message store's time (YYYY/MM/DD HH:MM:SS) as data.db keeps it (YYYY-MM-DD HH:MM:SS).
+std::u16string expenseTimeOf(const StoredMessage& message)
+{
+    std::u16string time(textOf(message.messageTime));
+    std::replace(time.begin(), time.end(), u'/', u'-');
+    return time;
+}
+
+} // namespace
+
+WatcherPipeline::WatcherPipeline(std::u16string databasePath) : store_(std::move(databasePath)) {}
+
+ConfigurationRecord WatcherPipeline::readConfiguration()
+{
+    ConfigurationRecord configuration = kConfigurationWhenUnreadable;
+    store_.getConfiguration(configuration);
+    return configuration;
+}
+
+void WatcherPipeline::startUp(WindowHandle window)
+{
+    store_.open();
+    const ConfigurationRecord configuration = readConfiguration();
+    const DeviceModel* device = deviceModelAt(configuration.deviceType);
+    if (!device) {
+        DebugTrace(u"deviceType %d is not in the device table: no message store started",
+                   configuration.deviceType);
+        return;
+    }
+    StartDB(window, device->volumePath);
+}
+
+void WatcherPipeline::handleNotification(EdbNotification* notification)
+{
+    if (GetNotificationType(notification) == static_cast<int>(kEdbRecordCreated)) {
+        DebugTrace(u"DB_CEOID_CREATED");
+        // The announced message, not the newest: when messages come faster than they are handled,
+        // the newest is not the one this notification announces.
+        OpenNotifiedRecord();
+        StoredMessage message{};
+        if (ReadRecord(&message) == 1)
+            storeCardMessage(message);
+        CloseRecordSet();
+    }
+    FreeNotification();
+}
+
+void WatcherPipeline::storeCardMessage(const StoredMessage& message)
+{
+    ExpenseRecord record{};
+    if (!parser_.parseMessage(message, record))
+        return;
+    DebugTrace(u"--------------------------------------");
+    DebugTrace(u"%s: %d\r\n", u"CardType", record.cardType);
+    DebugTrace(u"%s: %d\r\n", u"ExpenseType", record.expenseType);
+    DebugTrace(u"%s: %d\r\n", u"Amount", record.amount);
+    DebugTrace(u"%s: %s\r\n", u"Message", textOf(record.message));
+
+    copyText(record.expenseTime, expenseTimeOf(message));
+    DebugTrace(u"%s: %s\r\n", u"expenseTime", textOf(record.expenseTime));
+
+    store_.addExpense(record);
+
+    if (readConfiguration().autoRunType == 0) {
+        StopProcess(kBookExeName);
+        StartProcess(kBookExeName, kShowModeNormal);
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// What the watcher does, without its window: the start-up routine (open data.db, read the
+// configuration, start the message store for the configured phone model with the window to
+// notify) and the new-record handler (read the new message, parse it, store the expense, restart
+// the book when the configuration asks for it, release the notification). Every step writes the
+// trace lines the watcher has always written.
+
+#include "parser/CardSmsParser.h"
+#include "platform/EmbeddedDatabase.h"
+#include "platform/WindowMessages.h"
+#include "store/ExpenseDAO.h"
+#include "store/StoreRecords.h"
+
+#include <string>
+
+// What the watcher assumes when data.db gives no configuration row: the later phone model, and no
+// automatic restart of the book (a restart ends a book the user may be typing in).
+inline constexpr ConfigurationRecord kConfigurationWhenUnreadable{1, 1};
+
+class WatcherPipeline {
+public:
+    // Over data.db beside the program.
+    WatcherPipeline() = default;
+    // Over another data.db (tests).
+    explicit WatcherPipeline(std::u16string databasePath);
+
+    // The start-up routine. A store that does not open, or a message store that does not start, is
+    // not acted on: the watcher then idles. A deviceType outside the device table starts no
+    // message store and says so in a trace.
+    void startUp(WindowHandle window);
+
+    // The handler of message 1021, given the message's notification; releases it in every case.
+    void handleNotification(EdbNotification* notification);
+
+private:
+    void storeCardMessage(const StoredMessage& message);
+    ConfigurationRecord readConfiguration();
+
+    CardSmsParser parser_;
+    ExpenseDAO store_;
+};
