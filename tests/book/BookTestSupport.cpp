@@ -111,16 +111,20 @@ int TestDataDb::expenseCount() const
     return count;
 }
 
-bool ScriptedPrompter::askYesNo(const QString& text)
+bool ScriptedPrompter::askYesNo(const QString& text) { return answer(kQuestionCaption, text); }
+
+bool ScriptedPrompter::askYesNoAsNotice(const QString& text) { return answer(kNoticeCaption, text); }
+
+bool ScriptedPrompter::answer(const QString& caption, const QString& text)
 {
-    prompts.push_back({kQuestionCaption, text});
+    prompts.push_back({caption, text});
     if (answers_.empty()) {
         ++unansweredQuestions;
         return false;
     }
-    const bool answer = answers_.front();
+    const bool yes = answers_.front();
     answers_.pop_front();
-    return answer;
+    return yes;
 }
 
 void ScriptedPrompter::notify(const QString& text) { prompts.push_back({kNoticeCaption, text}); }

@@ -66,6 +66,7 @@ public:
     void answerNext(bool yes) { answers_.push_back(yes); }
 
     bool askYesNo(const QString& text) override;
+    bool askYesNoAsNotice(const QString& text) override;
     void notify(const QString& text) override;
     void showError(const QString& text) override;
 
@@ -73,6 +74,8 @@ public:
     int unansweredQuestions = 0;
 
 private:
+    bool answer(const QString& caption, const QString& text);
+
     std::deque<bool> answers_;
 };
 
