@@ -3,6 +3,7 @@
 set -euo pipefail
 bin="${1:-build}/bin"
 status=0
+[ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 for bench in "$bin"/*_bench; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"

@@ -12,3 +12,6 @@ JSON
 
 echo
 "$(dirname "$0")/watcher-demo.sh" "${1:-build}"
+
+echo
+"$(dirname "$0")/book-demo.sh" "${1:-build}"
