@@ -4,7 +4,7 @@
 //      messages, so 10,000 messages are parsed and counted and 5,000 are listed;
 //   2. applying 1,000 checked rows ("선택내용반영": 1,000 inserts, each with its count, then the
 //      list read again).
-// The phone store is written by `quillet phone deliver`. Trace lines are formatted as in the
+// Trace lines are formatted as in the
 // program; the sink discards them so that the terminal's speed does not enter the figures.
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/import_bench      (QUILLET_BENCH_DIR: where the files go)
@@ -18,14 +18,14 @@
 #include "book/QtMessagePrompter.h"
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
+#include "platform/EmbeddedDatabase.h"
+#include "platform/FileTime.h"
+#include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
 #include "store/DatabaseSchema.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -66,34 +67,31 @@ Payment paymentOf(int i)
             QStringLiteral("가게%1").arg(i % 500), 1000 + (i * 37) % 90000};
 }
 
+// The store is written in one transaction by the platform's inbox writer (what `quillet phone
+// deliver --jsonl` uses), which takes a fraction of the time of delivering message by message.
 bool makePhoneStore(const QString& volume)
 {
-    QByteArray lines;
+    std::vector<IncomingSms> messages;
     for (int i = 0; i < kMessages; ++i) {
         const Payment payment = paymentOf(i);
         const QString body = QStringLiteral("[KB카드]홍길동님 %1 %2 %3 %4원 사용")
                                  .arg(payment.time.mid(5, 5).replace(QLatin1Char('-'), QLatin1Char('/')),
                                       payment.time.mid(11, 5), payment.shop,
                                       QLocale(QLocale::English).toString(payment.amount));
-        QString time = payment.time;
-        time.replace(QLatin1Char('-'), QLatin1Char('/'));
-        lines += QJsonDocument(QJsonObject{{"sender", "15881788"}, {"body", body}, {"time", time}})
-                     .toJson(QJsonDocument::Compact)
-                 + '\n';
+        const QDateTime when = QDateTime::fromString(payment.time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        std::uint64_t received = 0;
+        calendarToFileTime(CalendarTime{when.date().year(), when.date().month(), when.date().day(),
+                                        when.time().hour(), when.time().minute(), when.time().second()},
+                           received);
+        messages.push_back({u"15881788", body.toStdU16String(), received});
     }
-    for (const QStringList& arguments : {QStringList{"phone", "create", volume},
-                                         QStringList{"phone", "deliver", volume, "--jsonl"}}) {
-        QProcess tool;
-        tool.start(QStringLiteral(QUILLET_TOOL), arguments);
-        tool.waitForStarted();
-        if (arguments.contains(QStringLiteral("--jsonl")))
-            tool.write(lines);
-        tool.closeWriteChannel();
-        if (!tool.waitForFinished(600'000) || tool.exitCode() != 0) {
-            std::fprintf(stderr, "quillet %s failed: %s\n", qPrintable(arguments.join(' ')),
-                         tool.readAllStandardError().constData());
-            return false;
-        }
+    const std::string path = volume.toStdString();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    int error = 0;
+    InboxWriter inbox;
+    if (!createInboxVolume(path, error) || !inbox.open(path, error) || !inbox.deliverAll(messages)) {
+        std::fprintf(stderr, "cannot make %s: %s\n", path.c_str(), edbErrorText(error));
+        return false;
     }
     return true;
 }
