@@ -24,8 +24,7 @@ JSON
 
 echo "== one of them was typed in by hand (another time of the same day)"
 sqlite3 "$demo/data.db" "INSERT INTO expense (expenseTime, cardType, expenseType, amount, message, storeName)
-  VALUES ('$year-01-15 13:00:00', 4, 0, 8500, '', '김밥천국');" 2>/dev/null \
-  || echo "(sqlite3 is not installed: nothing typed in)"
+  VALUES ('$year-01-15 13:00:00', 4, 0, 8500, '', '김밥천국');"
 
 echo "== quillet import --dry-run: what is not stored yet"
 "$bin/quillet" import --db "$demo/data.db" "$inbox" --dry-run
