@@ -8,6 +8,8 @@
 #include "book/CQuilletBatchView.h"
 #include "book/CQuilletView.h"
 #include "book/MenuTable.h"
+#include "book/PastMessageRowText.h"
+#include "platform/FixedText.h"
 
 #include <QTableView>
 #include <QtTest>
@@ -102,6 +104,8 @@ class ImportViewTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void rowTextShowsTodayByTimeAndOtherDaysByDate_data();
+    void rowTextShowsTodayByTimeAndOtherDaysByDate();
     void listsEveryUnstoredPaymentInTheStoresOrder();
     void storedPaymentsAreNotOfferedAndAllStoredShowsTheNotice();
     void identicalPaymentsAreBothListedAndBothStored();
@@ -112,6 +116,38 @@ private slots:
     void theConfiguredDeviceChoosesTheStore();
     void savesAScreenshot();
 };
+
+void ImportViewTest::rowTextShowsTodayByTimeAndOtherDaysByDate_data()
+{
+    QTest::addColumn<QString>("expenseTime");
+    QTest::addColumn<int>("cardType");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<QString>("text");
+    // Today is 2010-03-02.
+    QTest::newRow("today") << "2010-03-02 13:05:24" << 4 << 5000 << "13:05 KB카드 스타벅스 5,000";
+    QTest::newRow("today's first minute") << "2010-03-02 00:00:00" << 4 << 5000 << "00:00 KB카드 스타벅스 5,000";
+    QTest::newRow("yesterday's last minute") << "2010-03-01 23:59:59" << 4 << 5000 << "03-01 KB카드 스타벅스 5,000";
+    QTest::newRow("same day a year ago") << "2009-03-02 13:05:24" << 4 << 5000 << "03-02 KB카드 스타벅스 5,000";
+    QTest::newRow("name of 6 cut to 5") << "2010-03-01 10:00:00" << 15 << 999 << "03-01 하나BC체 스타벅스 999";
+    QTest::newRow("name of 7 cut to 5") << "2010-03-01 10:00:00" << 18 << 1000 << "03-01 동양CMA 스타벅스 1,000";
+    QTest::newRow("cancellation") << "2010-03-01 10:00:00" << 14 << -5000 << "03-01 하나BC 스타벅스 -5,000";
+    QTest::newRow("smallest amount") << "2010-03-01 10:00:00" << 4 << int(INT32_MIN)
+                                     << "03-01 KB카드 스타벅스 -2,147,483,648";
+}
+
+void ImportViewTest::rowTextShowsTodayByTimeAndOtherDaysByDate()
+{
+    QFETCH(QString, expenseTime);
+    QFETCH(int, cardType);
+    QFETCH(int, amount);
+    QFETCH(QString, text);
+    ExpenseRecord record{};
+    copyText(record.expenseTime, expenseTime.toStdU16String());
+    record.cardType = cardType;
+    record.amount = amount;
+    copyText(record.storeName, u"스타벅스");
+    QCOMPARE(pastMessageRowText(record, QDate(2010, 3, 2)), text);
+}
 
 void ImportViewTest::listsEveryUnstoredPaymentInTheStoresOrder()
 {
