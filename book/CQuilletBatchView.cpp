@@ -188,8 +188,11 @@ void CQuilletBatchView::ApplySelection()
             copyText(record.message, textOf(offered.message));
             copyText(record.storeName, textOf(offered.storeName));
 
-            document().addExpense(record);
-            if (document().getExpenseDetailListCountByExpense(record) < 1) {
+            // A failed insert is retried even when the count finds a row: an identical payment
+            // of the same day stored just before would stand in for this one, and the duplicate
+            // rule would never offer it again.
+            const bool inserted = document().addExpense(record);
+            if (!inserted || document().getExpenseDetailListCountByExpense(record) < 1) {
                 DebugTrace(u"%s", u"재입력..");
                 document().addExpense(record);
             }

@@ -83,14 +83,27 @@ std::vector<StoredExpense> TestDataDb::expenses() const
 
 bool TestDataDb::refuseWrites()
 {
-    constexpr const char* kTriggers =
+    return execute(
         "create trigger refuse_insert before insert on expense begin select raise(abort, 'refused'); end;"
         "create trigger refuse_update before update on expense begin select raise(abort, 'refused'); end;"
-        "create trigger refuse_delete before delete on expense begin select raise(abort, 'refused'); end;";
+        "create trigger refuse_delete before delete on expense begin select raise(abort, 'refused'); end;");
+}
+
+bool TestDataDb::refuseInsertsAfterTheFirst()
+{
+    return execute(
+        "create table inserted_once(x);"
+        "create trigger remember_insert after insert on expense begin insert into inserted_once values (1); end;"
+        "create trigger refuse_insert before insert on expense when exists (select 1 from inserted_once)"
+        " begin select raise(abort, 'refused'); end;");
+}
+
+bool TestDataDb::execute(const char* sql)
+{
     sqlite3* db = nullptr;
     const QByteArray file = QDir(folder_.path()).filePath(QStringLiteral("data.db")).toUtf8();
     const bool done = sqlite3_open(file.constData(), &db) == SQLITE_OK
-                      && sqlite3_exec(db, kTriggers, nullptr, nullptr, nullptr) == SQLITE_OK;
+                      && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return done;
 }

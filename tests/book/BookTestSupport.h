@@ -46,8 +46,12 @@ public:
     std::vector<StoredExpense> expenses() const;
     // From now on SQLite refuses every insert, update and delete of an expense.
     bool refuseWrites();
+    // The first insert goes through; every later one is refused.
+    bool refuseInsertsAfterTheFirst();
 
 private:
+    bool execute(const char* sql);
+
     QTemporaryDir folder_;
     bool ready_ = false;
     std::unique_ptr<ExpenseDAO> store_;

@@ -112,6 +112,7 @@ private slots:
     void uncheckedRowsStayAndComeBackChecked();
     void aCancellationIsStoredNegative();
     void aFailedInsertIsRetriedOnceAndOfferedAgain();
+    void aFailedInsertIsRetriedEvenWhenAnIdenticalPaymentIsStored();
     void theConfiguredDeviceChoosesTheStore_data();
     void theConfiguredDeviceChoosesTheStore();
     void savesAScreenshot();
@@ -302,6 +303,25 @@ void ImportViewTest::aFailedInsertIsRetriedOnceAndOfferedAgain()
     QCOMPARE(rowTexts(*view).size(), 2);
     QCOMPARE(checks(*view), (QList<bool>{true, true}));
     QVERIFY(book.prompter.prompts.empty());
+}
+
+void ImportViewTest::aFailedInsertIsRetriedEvenWhenAnIdenticalPaymentIsStored()
+{
+    ImportBench bench;
+    QVERIFY(bench.deliver({kbPayment("김밥천국", "3,000", "2010/03/02 12:00:00"),
+                           kbPayment("김밥천국", "3,000", "2010/03/02 12:30:00")}));
+    BookUnderTest book(bench.dataDb);
+    CQuilletBatchView* view = bench.open(book);
+    QVERIFY(view);
+    QVERIFY(bench.dataDb.refuseInsertsAfterTheFirst());
+
+    // The first payment's row makes the count of the second find one, though the second's insert
+    // failed: the retry must not rest on the count alone.
+    TraceCapture traces;
+    book.frame.RouteCommand(kCommandImport);
+    const std::vector<std::u16string> lines = traces.lines();
+    QCOMPARE(std::count(lines.begin(), lines.end(), u"재입력.."), 1);
+    QCOMPARE(bench.dataDb.expenseCount(), 1);
 }
 
 void ImportViewTest::theConfiguredDeviceChoosesTheStore_data()
