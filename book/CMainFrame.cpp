@@ -2,6 +2,8 @@
 
 #include "book/BookFonts.h"
 #include "book/CQuilletAddView.h"
+#include "book/CQuilletBatchView.h"
+#include "book/CQuilletConfigView.h"
 #include "book/CQuilletDetailView.h"
 #include "book/CQuilletView.h"
 #include "book/CTaskView.h"
@@ -178,12 +180,15 @@ void CMainFrame::OpenEntryView()
 
 void CMainFrame::OpenImportView()
 {
-    // The import view is not part of the book yet; the list stays as it is.
+    auto* view = SwitchToView<CQuilletBatchView>();
+    LoadMenu(kMenuImport);
+    view->LoadPastMessages();
 }
 
 void CMainFrame::OpenSettingsView()
 {
-    // The settings view is not part of the book yet; the list stays as it is.
+    SwitchToView<CQuilletConfigView>();
+    LoadMenu(kMenuSettings);
 }
 
 void CMainFrame::ShowTaskView(CTaskView* view)

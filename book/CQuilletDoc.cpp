@@ -4,6 +4,7 @@
 #include "parser/CardTypes.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
+#include "store/DuplicateRule.h"
 
 #include <array>
 
@@ -57,14 +58,8 @@ int CQuilletDoc::getExpenseDetailListCountByExpense(const ExpenseRecord& record)
 {
     traceBetweenRules(u"getExpenseDetailListCountByExpense");
 
-    ExpenseQuery query{};
-    // The day part of the time text; copyText keeps the whole text when it is shorter.
-    const std::u16string_view day = textOf(record.expenseTime).substr(0, 10);
-    copyText(query.fromDate, day);
-    copyText(query.toDate, day);
-    query.cardType = record.cardType;
-    query.amount = record.amount;
-    copyText(query.storeName, textOf(record.storeName));
+    // The import decides with the same query whether a message is already stored.
+    const ExpenseQuery query = duplicateQueryOf(record);
     return getExpenseDetailListCount(query);
 }
 

@@ -13,6 +13,9 @@ public:
 
     // A question with Yes and No under the caption "확인"; true for Yes.
     virtual bool askYesNo(const QString& text) = 0;
+    // A question with Yes and No under the caption "알림": the one question asked as a notice
+    // (whether to stop the watcher).
+    virtual bool askYesNoAsNotice(const QString& text) = 0;
     // A notice with OK under the caption "알림".
     virtual void notify(const QString& text) = 0;
     // An error with OK under the caption "오류".

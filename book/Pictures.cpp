@@ -33,3 +33,18 @@ Picture taskTitlePicture(const QString& words)
 {
     return {0, QSize(258, 37), PictureStyle::Title, {kProductTitle, words}, {}};
 }
+
+Picture unappliedBarPicture()
+{
+    return {0, QSize(480, 34), PictureStyle::ColumnTitles, {QStringLiteral("미반영 내용")}, {480}};
+}
+
+Picture startButtonPicture()
+{
+    return {0, QSize(64, 30), PictureStyle::Button, {QStringLiteral("시작")}, {}};
+}
+
+Picture stopButtonPicture()
+{
+    return {0, QSize(64, 30), PictureStyle::Button, {QStringLiteral("정지")}, {}};
+}

@@ -10,6 +10,7 @@
 enum class PictureStyle {
     Title,        // a green card icon, the product title, then the view's words
     ColumnTitles, // white titles over a dark grey bar, each centred over its list column
+    Button,       // a small raised button reading its one word (PictureButton draws it)
 };
 
 struct Picture {
@@ -26,5 +27,10 @@ Picture listTitlePicture();
 Picture detailColumnTitlesPicture();
 // Bitmap 152: the summary list's column titles.
 Picture summaryColumnTitlesPicture();
+// The dark bar over the import view's list: 미반영 내용.
+Picture unappliedBarPicture();
+// The settings view's start/stop button: 시작 while the watcher is stopped, 정지 while it runs.
+Picture startButtonPicture();
+Picture stopButtonPicture();
 // The title of a task view: 퀼렛 followed by the view's words (내용추가, 상세보기, ...).
 Picture taskTitlePicture(const QString& words);

@@ -9,6 +9,13 @@ bool QtMessagePrompter::askYesNo(const QString& text)
            == QMessageBox::Yes;
 }
 
+bool QtMessagePrompter::askYesNoAsNotice(const QString& text)
+{
+    return QMessageBox::question(parent_, kNoticeCaption, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes)
+           == QMessageBox::Yes;
+}
+
 void QtMessagePrompter::notify(const QString& text)
 {
     QMessageBox::information(parent_, kNoticeCaption, text, QMessageBox::Ok);

@@ -5,7 +5,7 @@
 #include "book/CQuilletDoc.h"
 #include "book/FirstPaintScreenshot.h"
 #include "book/QtMessagePrompter.h"
-#include "book/ShowMode.h"
+#include "platform/ShowMode.h"
 
 #include <QApplication>
 
@@ -30,7 +30,7 @@ int main(int argc, char* argv[])
     if (const QString screenshot = qEnvironmentVariable("QUILLET_SCREENSHOT"); !screenshot.isEmpty())
         saveScreenshotAfterFirstPaint(frame, screenshot);
 
-    if (requestedShowMode() == kShowModeMinimize)
+    if (startupShowMode() == kShowModeMinimized)
         frame.showMinimized();
     else
         frame.show();

@@ -14,4 +14,7 @@ echo
 "$(dirname "$0")/watcher-demo.sh" "${1:-build}"
 
 echo
+"$(dirname "$0")/import-demo.sh" "${1:-build}"
+
+echo
 "$(dirname "$0")/book-demo.sh" "${1:-build}"

@@ -83,14 +83,27 @@ std::vector<StoredExpense> TestDataDb::expenses() const
 
 bool TestDataDb::refuseWrites()
 {
-    constexpr const char* kTriggers =
+    return execute(
         "create trigger refuse_insert before insert on expense begin select raise(abort, 'refused'); end;"
         "create trigger refuse_update before update on expense begin select raise(abort, 'refused'); end;"
-        "create trigger refuse_delete before delete on expense begin select raise(abort, 'refused'); end;";
+        "create trigger refuse_delete before delete on expense begin select raise(abort, 'refused'); end;");
+}
+
+bool TestDataDb::refuseInsertsAfterTheFirst()
+{
+    return execute(
+        "create table inserted_once(x);"
+        "create trigger remember_insert after insert on expense begin insert into inserted_once values (1); end;"
+        "create trigger refuse_insert before insert on expense when exists (select 1 from inserted_once)"
+        " begin select raise(abort, 'refused'); end;");
+}
+
+bool TestDataDb::execute(const char* sql)
+{
     sqlite3* db = nullptr;
     const QByteArray file = QDir(folder_.path()).filePath(QStringLiteral("data.db")).toUtf8();
     const bool done = sqlite3_open(file.constData(), &db) == SQLITE_OK
-                      && sqlite3_exec(db, kTriggers, nullptr, nullptr, nullptr) == SQLITE_OK;
+                      && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return done;
 }
@@ -111,16 +124,20 @@ int TestDataDb::expenseCount() const
     return count;
 }
 
-bool ScriptedPrompter::askYesNo(const QString& text)
+bool ScriptedPrompter::askYesNo(const QString& text) { return answer(kQuestionCaption, text); }
+
+bool ScriptedPrompter::askYesNoAsNotice(const QString& text) { return answer(kNoticeCaption, text); }
+
+bool ScriptedPrompter::answer(const QString& caption, const QString& text)
 {
-    prompts.push_back({kQuestionCaption, text});
+    prompts.push_back({caption, text});
     if (answers_.empty()) {
         ++unansweredQuestions;
         return false;
     }
-    const bool answer = answers_.front();
+    const bool yes = answers_.front();
     answers_.pop_front();
-    return answer;
+    return yes;
 }
 
 void ScriptedPrompter::notify(const QString& text) { prompts.push_back({kNoticeCaption, text}); }

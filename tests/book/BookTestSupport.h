@@ -46,8 +46,12 @@ public:
     std::vector<StoredExpense> expenses() const;
     // From now on SQLite refuses every insert, update and delete of an expense.
     bool refuseWrites();
+    // The first insert goes through; every later one is refused.
+    bool refuseInsertsAfterTheFirst();
 
 private:
+    bool execute(const char* sql);
+
     QTemporaryDir folder_;
     bool ready_ = false;
     std::unique_ptr<ExpenseDAO> store_;
@@ -66,6 +70,7 @@ public:
     void answerNext(bool yes) { answers_.push_back(yes); }
 
     bool askYesNo(const QString& text) override;
+    bool askYesNoAsNotice(const QString& text) override;
     void notify(const QString& text) override;
     void showError(const QString& text) override;
 
@@ -73,6 +78,8 @@ public:
     int unansweredQuestions = 0;
 
 private:
+    bool answer(const QString& caption, const QString& text);
+
     std::deque<bool> answers_;
 };
 

@@ -7,7 +7,8 @@
 #include "book/CQuilletAddView.h"
 #include "book/CQuilletView.h"
 #include "book/MenuTable.h"
-#include "book/ShowMode.h"
+#include "platform/DevicePath.h"
+#include "platform/ShowMode.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -70,8 +71,8 @@ private slots:
     void summaryModeRefusesDetailAndEntry_data();
     void summaryModeRefusesDetailAndEntry();
     void detailNeedsASelectedExpense();
-    void commandsOfViewsNotYetThereLeaveTheList_data();
-    void commandsOfViewsNotYetThereLeaveTheList();
+    void settingsAndImportOpenInEitherModeAndClose_data();
+    void settingsAndImportOpenInEitherModeAndClose();
     void returnToListKeepsTheUsersPlace();
     void exitAsksFirst();
     void showModeSixStartsMinimized_data();
@@ -157,27 +158,56 @@ void FrameTest::detailNeedsASelectedExpense()
     QCOMPARE(book.frame.CurrentMenuId(), int(kMenuEntry));
 }
 
-void FrameTest::commandsOfViewsNotYetThereLeaveTheList_data()
+void FrameTest::settingsAndImportOpenInEitherModeAndClose_data()
 {
-    QTest::addColumn<int>("command");
-    QTest::newRow("지난내용반영") << int(kCommandImport);
-    QTest::newRow("환경설정") << int(kCommandOpenSettings);
+    QTest::addColumn<int>("openCommand");
+    QTest::addColumn<QString>("viewName");
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<int>("closeCommand");
+    QTest::addColumn<bool>("closeRefreshes");
+    QTest::newRow("지난내용반영") << int(kCommandImport) << "importView" << int(kMenuImport)
+                                  << int(kCommandCloseImport) << true;
+    QTest::newRow("환경설정") << int(kCommandOpenSettings) << "settingsView" << int(kMenuSettings)
+                              << int(kCommandCloseSettings) << false;
 }
 
-void FrameTest::commandsOfViewsNotYetThereLeaveTheList()
+void FrameTest::settingsAndImportOpenInEitherModeAndClose()
 {
-    QFETCH(int, command);
+    QFETCH(int, openCommand);
+    QFETCH(QString, viewName);
+    QFETCH(int, menu);
+    QFETCH(int, closeCommand);
+    QFETCH(bool, closeRefreshes);
+    PinnedClock clock(QDateTime(QDate(2010, 3, 5), QTime(12, 0)));
     TestDataDb dataDb;
+    // No phone store there: the import lists nothing.
+    setDeviceRoot(dataDb.folder().toStdU16String());
     QVERIFY(dataDb.add("2010-03-01 10:00:00", 4, 1000, "가게"));
     BookUnderTest book(dataDb);
     const QTableView* list = findWidget<QTableView>(book.frame, "expenseList");
-    const QStringList before = listTexts(*list);
 
-    QVERIFY(runCommand(book.frame, command));
+    // Summary mode first (no summary check for these two), then detail mode.
+    QWidget* earlierView = nullptr;
+    for (const bool detail : {false, true}) {
+        if (detail)
+            switchToDetailMode(book.frame);
+        const QStringList before = listTexts(*list);
+        QVERIFY(runCommand(book.frame, openCommand));
+        QWidget* view = book.frame.ActiveView();
+        QCOMPARE(view->objectName(), viewName);
+        QVERIFY(view != earlierView);
+        earlierView = view;
+        QCOMPARE(book.frame.CurrentMenuId(), menu);
+
+        // An expense stored meanwhile shows after "닫기" only where closing re-runs the query.
+        QVERIFY(dataDb.add(detail ? "2010-03-03 10:00:00" : "2010-03-02 10:00:00", 4, 2000, "새가게"));
+        QVERIFY(runCommand(book.frame, closeCommand));
+        QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(book.frame.ListView()));
+        QCOMPARE(book.frame.CurrentMenuId(), int(kMenuList));
+        QCOMPARE(listTexts(*list) != before, closeRefreshes);
+    }
     QVERIFY(book.prompter.prompts.empty());
-    QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(book.frame.ListView()));
-    QCOMPARE(book.frame.CurrentMenuId(), int(kMenuList));
-    QCOMPARE(listTexts(*list), before);
+    setDeviceRoot({});
 }
 
 void FrameTest::returnToListKeepsTheUsersPlace()
@@ -239,12 +269,12 @@ void FrameTest::showModeSixStartsMinimized_data()
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<bool>("set");
     QTest::addColumn<int>("mode");
-    QTest::newRow("unset") << QByteArray() << false << 0;
+    QTest::newRow("unset") << QByteArray() << false << int(kShowModeNormal);
     QTest::newRow("minimize") << QByteArray("6") << true << 6;
     QTest::newRow("normal") << QByteArray("1") << true << 1;
-    QTest::newRow("empty") << QByteArray("") << true << 0;
-    QTest::newRow("not a number") << QByteArray("6x") << true << 0;
-    QTest::newRow("huge") << QByteArray("99999999999999999999") << true << 0;
+    QTest::newRow("empty") << QByteArray("") << true << int(kShowModeNormal);
+    QTest::newRow("not a number") << QByteArray("6x") << true << int(kShowModeNormal);
+    QTest::newRow("huge") << QByteArray("99999999999999999999") << true << int(kShowModeNormal);
 }
 
 void FrameTest::showModeSixStartsMinimized()
@@ -256,7 +286,7 @@ void FrameTest::showModeSixStartsMinimized()
         qputenv("QUILLET_SHOW_MODE", value);
     else
         qunsetenv("QUILLET_SHOW_MODE");
-    QCOMPARE(requestedShowMode(), mode);
+    QCOMPARE(startupShowMode(), mode);
     qunsetenv("QUILLET_SHOW_MODE");
 }
 

@@ -1,0 +1,170 @@
+#include "book/CQuilletConfigView.h"
+
+#include "book/CMainFrame.h"
+#include "book/CQuilletDoc.h"
+#include "book/DialogUnits.h"
+#include "book/MenuTable.h"
+#include "book/MessagePrompter.h"
+#include "book/PictureButton.h"
+#include "book/PictureWidget.h"
+#include "msgstore/DeviceTable.h"
+#include "platform/DebugTrace.h"
+#include "platform/DevicePath.h"
+#include "platform/FixedText.h"
+#include "platform/ShowMode.h"
+#include "platform/TextConvert.h"
+#include "store/StoreRecords.h"
+#include "watcher/CompanionProcess.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+#include <filesystem>
+
+namespace {
+
+const QString kRunning = QStringLiteral("시작됨");
+const QString kStopped = QStringLiteral("중지됨");
+const QString kSaved = QStringLiteral("설정이 저장되었습니다.");
+const QString kSaveFailed = QStringLiteral("설정 저장에\r\n실패하였습니다.");
+const QString kStartFailed = QStringLiteral("SMS분석기 실행에\r\n실패하였습니다.");
+const QString kStopQuestion = QStringLiteral(
+    "SMS분석을 중지하면 \r\n카드사용내역의 실시간처리가\r\n지원되지 않습니다.\r\n분석을 정지하시겠습니까?");
+
+// What the form shows when the configuration row cannot be read: the delivered row's values
+// (T*OMNIA II, no automatic restart).
+constexpr ConfigurationRecord kDeliveredConfiguration{1, 1};
+
+QString qtText(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text, QRect rect)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(rect);
+    return label;
+}
+
+} // namespace
+
+CQuilletConfigView::CQuilletConfigView(CQuilletDoc& document, CMainFrame& frame, QWidget* parent)
+    : CTaskView(document, frame, parent)
+{
+    setObjectName(QStringLiteral("settingsView"));
+    CreateControls();
+}
+
+void CQuilletConfigView::CreateControls()
+{
+    m_titlePicture = new PictureWidget(this);
+    m_titlePicture->setObjectName(QStringLiteral("titlePicture"));
+    m_titlePicture->move(dialogPoint(7, 7));
+
+    makeLabel(this, QStringLiteral("SMS 분석상태 : "), dialogRect(8, 23, 50, 8));
+    m_lblAnalyzerStatus = makeLabel(this, QString(), dialogRect(62, 23, 22, 8));
+    m_lblAnalyzerStatus->setObjectName(QStringLiteral("analyzerStatus"));
+    m_btnStartStop = new PictureButton(this);
+    m_btnStartStop->setObjectName(QStringLiteral("analyzerButton"));
+    m_btnStartStop->move(dialogPoint(86, 23));
+    connect(m_btnStartStop, &PictureButton::clicked, this, &CQuilletConfigView::StartOrStopAnalyzer);
+
+    makeLabel(this, QStringLiteral("단말기  종류   : "), dialogRect(7, 43, 50, 8));
+    // The drop-down's 62 units include its open list; the closed box is one line high.
+    m_cmbDeviceType = new QComboBox(this);
+    m_cmbDeviceType->setObjectName(QStringLiteral("deviceList"));
+    m_cmbDeviceType->setGeometry(dialogRect(60, 41, 74, 12));
+
+    m_chkAutoRun = new QCheckBox(QStringLiteral("카드사용내역 자동 조회"), this);
+    m_chkAutoRun->setObjectName(QStringLiteral("autoRunCheck"));
+    m_chkAutoRun->setGeometry(dialogRect(7, 59, 89, 10));
+
+    makeLabel(this, QStringLiteral("Software version: revision 91"), dialogRect(6, 72, 120, 8));
+}
+
+void CQuilletConfigView::OnInitialUpdate()
+{
+    ConfigurationRecord configuration = kDeliveredConfiguration;
+    document().getConfiguration(configuration);
+
+    // The device table's order is the list's order, so a row is a deviceType.
+    m_cmbDeviceType->clear();
+    for (const DeviceModel& model : g_deviceModels)
+        m_cmbDeviceType->addItem(qtText(textOf(model.modelName)));
+    if (deviceModelAt(configuration.deviceType)) {
+        m_cmbDeviceType->setCurrentIndex(configuration.deviceType);
+    } else {
+        // data.db may hold any number; the form offers only the models there are, so that saving
+        // or starting never reaches past the device table.
+        DebugTrace(u"deviceType %d is no phone model: %s selected", configuration.deviceType,
+                   textOf(g_deviceModels[0].modelName));
+        m_cmbDeviceType->setCurrentIndex(0);
+    }
+    m_chkAutoRun->setChecked(configuration.autoRunType == 0);
+
+    m_bAnalyzerRunning = IsProcessRunning(kWatcherExeName);
+    RefreshStatus();
+    m_titlePicture->setPicture(taskTitlePicture(QStringLiteral("환경설정")));
+}
+
+bool CQuilletConfigView::OnCommand(int commandId)
+{
+    if (commandId != kCommandSaveSettings)
+        return false;
+    SaveSettings();
+    return true;
+}
+
+void CQuilletConfigView::ApplyForm(ConfigurationRecord& record) const
+{
+    record.deviceType = m_cmbDeviceType->currentIndex() < 0 ? 0 : m_cmbDeviceType->currentIndex();
+    record.autoRunType = m_chkAutoRun->isChecked() ? 0 : 1;
+}
+
+void CQuilletConfigView::SaveSettings()
+{
+    ConfigurationRecord configuration = kDeliveredConfiguration;
+    document().getConfiguration(configuration);
+    ApplyForm(configuration);
+    if (document().modifyConfiguration(configuration))
+        frame().Prompter().notify(kSaved);
+    else
+        frame().Prompter().showError(kSaveFailed);
+}
+
+void CQuilletConfigView::StartOrStopAnalyzer()
+{
+    // A watcher started now reads the device the form shows.
+    ConfigurationRecord configuration = kDeliveredConfiguration;
+    ApplyForm(configuration);
+    document().modifyConfiguration(configuration);
+
+    if (!m_bAnalyzerRunning) {
+        const DeviceModel* model = deviceModelAt(configuration.deviceType);
+        const std::u16string storePath = hostPathOf(textOf(model->volumePath));
+        DebugTrace(u"SMS DB PATH : %s", storePath);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(std::filesystem::path(toUtf8(storePath)), error)) {
+            frame().Prompter().notify(kStartFailed);
+            return;
+        }
+        if (StartProcess(kWatcherExeName, kShowModeMinimized))
+            m_bAnalyzerRunning = true;
+        RefreshStatus();
+        return;
+    }
+
+    if (!frame().Prompter().askYesNoAsNotice(kStopQuestion))
+        return;
+    if (StopProcess(kWatcherExeName))
+        m_bAnalyzerRunning = false;
+    RefreshStatus();
+}
+
+void CQuilletConfigView::RefreshStatus()
+{
+    m_lblAnalyzerStatus->setText(m_bAnalyzerRunning ? kRunning : kStopped);
+    m_btnStartStop->setPicture(m_bAnalyzerRunning ? stopButtonPicture() : startButtonPicture());
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The settings view: the phone model whose message store the programs read, whether the watcher
+// brings the book up after each stored expense, and the start and stop of the watcher
+// (QuilletWatch, "SMS분석기").
+
+#include "book/CTaskView.h"
+
+#include <cstdint>
+
+class PictureButton;
+class PictureWidget;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+class CQuilletConfigView : public CTaskView {
+    Q_OBJECT
+public:
+    CQuilletConfigView(CQuilletDoc& document, CMainFrame& frame, QWidget* parent = nullptr);
+
+    // The stored configuration on the form, and whether the watcher runs now.
+    void OnInitialUpdate() override;
+    bool OnCommand(int commandId) override;
+
+    // "설정저장": the form to data.db, then a notice of the outcome.
+    void SaveSettings();
+    // The start/stop button: the form to data.db, then start the watcher when the view believes
+    // it stopped, or stop it after asking when the view believes it runs.
+    void StartOrStopAnalyzer();
+
+    bool IsAnalyzerRunning() const { return m_bAnalyzerRunning; }
+
+private:
+    void CreateControls();
+    // The form's deviceType and autoRunType over the stored row's other values.
+    void ApplyForm(struct ConfigurationRecord& record) const;
+    void RefreshStatus();
+
+    PictureWidget* m_titlePicture = nullptr;
+    QLabel* m_lblAnalyzerStatus = nullptr;
+    PictureButton* m_btnStartStop = nullptr; // 1039
+    QComboBox* m_cmbDeviceType = nullptr;
+    QCheckBox* m_chkAutoRun = nullptr;
+
+    bool m_bAnalyzerRunning = false;
+};

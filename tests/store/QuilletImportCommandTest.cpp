@@ -1,0 +1,88 @@
+// quillet import, run as the real program on a real data.db and a volume made by quillet phone.
+
+#include "RunProgram.h"
+#include "StoreFixture.h"
+
+namespace {
+
+const std::string kQuillet = QUILLET_TOOL;
+
+class ImportCommandTest : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        ASSERT_EQ(quillet({"phone", "create", volume}).status, 0);
+    }
+
+    ProgramRun quillet(std::vector<std::string> arguments) { return runProgram(kQuillet, arguments, folder.path()); }
+
+    void deliver(const char* sender, const char* body, const char* time)
+    {
+        const ProgramRun run = quillet({"phone", "deliver", volume, "--sender", sender, "--body", body, "--time", time});
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+
+    ProgramRun import(std::vector<std::string> extra = {})
+    {
+        std::vector<std::string> arguments{"import", "--db", databaseFile().string(), volume};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return quillet(arguments);
+    }
+
+    std::string volume = (folder / "My Storage" / "MMS" / "mms.edb").string();
+};
+
+} // namespace
+
+TEST_F(ImportCommandTest, StoresEachUnstoredPaymentOnceAndLeavesTheRestAlone)
+{
+    deliver("15881788", "[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용", "2010/03/02 13:05:24");
+    deliver("15884000", "[승인취소]5,000원 하나BC(1*2*)홍길동님 03/01 18:30 이마트", "2010/03/01 18:30:00");
+    deliver("01012345678", "[KB카드]홍길동님 03/02 13:05 친구가게 9,000원 사용", "2010/03/02 17:00:00");
+    deliver("15881788", "[KB카드]홍길동님 03/03 10:00 김밥천국 3,000원 사용", "2010/03/03 10:00:00");
+    // Typed in by hand at another time of the day: already stored.
+    addAll({makeExpense(u"2010-03-03 08:00:00", 4, 3000, u"김밥천국")});
+
+    const ProgramRun dryRun = import({"--dry-run"});
+    ASSERT_EQ(dryRun.status, 0) << dryRun.err;
+    EXPECT_EQ(dryRun.out, "pending\t2010-03-01 18:30:00\t하나BC\t이마트\t-5000\n"
+                          "pending\t2010-03-02 13:05:24\tKB카드\t스타벅스\t5000\n");
+    RawConnection raw(databaseFile());
+    EXPECT_EQ(raw.number("select count(*) from expense"), 1);
+
+    const ProgramRun run = import();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "stored\t2010-03-01 18:30:00\t하나BC\t이마트\t-5000\n"
+                       "stored\t2010-03-02 13:05:24\tKB카드\t스타벅스\t5000\n");
+    EXPECT_EQ(raw.number("select count(*) from expense"), 3);
+    EXPECT_EQ(raw.number("select count(*) from expense where expenseTime = '2010-03-01 18:30:00' and cardType = 14"
+                         " and expenseType = 1 and amount = -5000 and storeName = '이마트'"),
+              1);
+
+    // Run again: everything is stored already.
+    const ProgramRun again = import();
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(raw.number("select count(*) from expense"), 3);
+}
+
+TEST_F(ImportCommandTest, MissingOrRefusingFilesAreReportedAndStoreNothing)
+{
+    deliver("15881788", "[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용", "2010/03/02 13:05:24");
+    RawConnection raw(databaseFile());
+
+    const ProgramRun noVolume = quillet({"import", "--db", databaseFile().string(), (folder / "none.edb").string()});
+    EXPECT_EQ(noVolume.status, 1);
+    EXPECT_NE(noVolume.err.find("none.edb"), std::string::npos) << noVolume.err;
+
+    const ProgramRun noDatabase = quillet({"import", "--db", (folder / "none.db").string(), volume});
+    EXPECT_EQ(noDatabase.status, 1);
+    EXPECT_NE(noDatabase.err.find("none.db"), std::string::npos) << noDatabase.err;
+
+    ASSERT_EQ(raw.exec("create trigger refuse before insert on expense begin select raise(abort, 'no'); end"), SQLITE_OK);
+    const ProgramRun refused = import();
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "failed\t2010-03-02 13:05:24\tKB카드\t스타벅스\t5000\n");
+    EXPECT_EQ(raw.number("select count(*) from expense"), 0);
+}
