@@ -150,6 +150,11 @@ const Door kDoors[] = {
     {"phone: jsonl and options together", {"phone", "deliver", "VOLUME", "--jsonl", "--body", "x"}, "", 1,
      {"--jsonl takes the messages from standard input"}},
 
+    // import.
+    {"import: a missing data.db", {"import", "--db", "FOLDER/none.db", "VOLUME"}, "", 1, {"no such data.db"}},
+    {"import: a missing volume", {"import", "--db", "DB", "FOLDER/none.edb"}, "", 1, {"no such file"}},
+    {"import: a file that is no volume", {"import", "--db", "DB", "GARBAGE"}, "", 1, {"not a message-store volume"}},
+
     // db init.
     {"db: init over an existing file", {"db", "init", "GARBAGE"}, "", 1, {"already exists"}},
     {"db: init in a missing folder", {"db", "init", "FOLDER/no/such/data.db"}, "", 1, {"No such file"}},
