@@ -6,6 +6,7 @@
 #include "book/DialogUnits.h"
 #include "book/MenuTable.h"
 #include "book/PastMessageRowText.h"
+#include "book/PhoneListStyle.h"
 #include "book/PictureWidget.h"
 #include "msgstore/DeviceTable.h"
 #include "msgstore/MessageStore.h"
@@ -25,8 +26,6 @@ namespace {
 const QString kNothingLeft = QStringLiteral("미반영내용이 없습니다");
 constexpr int kMessageColumnWidth = 445;
 constexpr int kNoticeColumnWidth = 450;
-constexpr int kRowHeight = 35;
-const QColor kSelectedRowBackground(32, 100, 0);
 
 // When the configuration row cannot be read the store of the delivered device (T*OMNIA II) is
 // walked.
@@ -54,26 +53,7 @@ void CQuilletBatchView::CreateControls()
     m_list->setObjectName(QStringLiteral("messageList"));
     m_list->setGeometry(dialogRect(1, 33, 136, 153));
     m_list->setModel(&m_messages);
-    m_list->horizontalHeader()->hide();
-    m_list->horizontalHeader()->setStretchLastSection(false);
-    m_list->verticalHeader()->hide();
-    m_list->verticalHeader()->setMinimumSectionSize(1);
-    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_list->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setShowGrid(false);
-    m_list->setWordWrap(false);
-    m_list->setFrameShape(QFrame::Box);
-    // The selection stays visible while the list has no focus.
-    QPalette listPalette = m_list->palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        listPalette.setColor(group, QPalette::Highlight, kSelectedRowBackground);
-        listPalette.setColor(group, QPalette::HighlightedText, Qt::white);
-    }
-    m_list->setPalette(listPalette);
+    applyPhoneListStyle(*m_list);
     connect(&m_messages, &QAbstractItemModel::modelReset, this, &CQuilletBatchView::ApplyColumnWidths);
 }
 

@@ -7,6 +7,7 @@
 #include "book/ListRowRoutines.h"
 #include "book/MenuTable.h"
 #include "book/PhoneForm.h"
+#include "book/PhoneListStyle.h"
 #include "book/PictureWidget.h"
 #include "platform/FixedText.h"
 
@@ -32,7 +33,6 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 // The card filter offers all cards and the two cards the book was made for (table rows 4, 14).
 constexpr int kFilterCardTypes[] = {4, 14};
 
-const QColor kSelectedRowBackground(32, 100, 0);
 
 const std::vector<ListColumn>& detailColumns()
 {
@@ -148,27 +148,7 @@ void CQuilletView::CreateControls()
 void CQuilletView::ConfigureListAppearance()
 {
     m_list->setFont(listFont());
-    m_list->horizontalHeader()->hide();
-    m_list->horizontalHeader()->setStretchLastSection(false);
-    m_list->verticalHeader()->hide();
-    m_list->verticalHeader()->setMinimumSectionSize(1);
-    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_list->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setShowGrid(false);
-    m_list->setWordWrap(false);
-    m_list->setFrameShape(QFrame::Box);
-
-    // The selected row is white on dark green, also while the list has no focus.
-    QPalette listPalette = m_list->palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        listPalette.setColor(group, QPalette::Highlight, kSelectedRowBackground);
-        listPalette.setColor(group, QPalette::HighlightedText, Qt::white);
-    }
-    m_list->setPalette(listPalette);
+    applyPhoneListStyle(*m_list);
 }
 
 void CQuilletView::OnInitialUpdate()

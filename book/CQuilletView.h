@@ -21,7 +21,6 @@ class CQuilletView : public QWidget, public CommandTarget {
 public:
     // Where the total line is drawn, in pixels of the 480-pixel screen.
     static constexpr QRect kTotalRect{40, 620, 430, 80};
-    static constexpr int kRowHeight = 35;
 
     explicit CQuilletView(CQuilletDoc& document, QWidget* parent = nullptr);
 
