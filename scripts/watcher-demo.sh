@@ -7,7 +7,7 @@ bin="$(cd "${1:-build}/bin" && pwd)"
 demo="$(mktemp -d "${TMPDIR:-/tmp}/quillet-demo-XXXXXX")"
 watcher_pid=""
 cleanup() {
-  [ -n "$watcher_pid" ] && kill "$watcher_pid" 2>/dev/null && wait "$watcher_pid" 2>/dev/null
+  if [ -n "$watcher_pid" ]; then kill "$watcher_pid" 2>/dev/null || true; wait "$watcher_pid" 2>/dev/null || true; fi
   rm -rf "$demo"
 }
 trap cleanup EXIT
