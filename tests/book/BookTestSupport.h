@@ -8,6 +8,7 @@
 #include "book/MessagePrompter.h"
 #include "store/ExpenseDAO.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
@@ -113,4 +114,20 @@ template <class Widget>
 Widget* findWidget(const QWidget& root, const char* objectName)
 {
     return root.findChild<Widget*>(QString::fromLatin1(objectName));
+}
+
+// The menu action that carries a command id, or nullptr.
+inline QAction* commandAction(const CMainFrame& frame, int command)
+{
+    return frame.findChild<QAction*>(QStringLiteral("command%1").arg(command));
+}
+
+// Picks the command as the user would; false when the frame's menus do not carry it.
+inline bool runCommand(const CMainFrame& frame, int command)
+{
+    QAction* action = commandAction(frame, command);
+    if (!action)
+        return false;
+    action->trigger();
+    return true;
 }

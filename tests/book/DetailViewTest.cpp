@@ -26,15 +26,6 @@ const Prompt kModified{QStringLiteral("알림"), QStringLiteral("수정되었습
 const Prompt kDeleteQuestion{QStringLiteral("확인"), QStringLiteral("삭제하시겠습니까?")};
 const Prompt kDeleted{QStringLiteral("알림"), QStringLiteral("삭제되었습니다.")};
 
-bool runCommand(const CMainFrame& frame, int command)
-{
-    QAction* action = frame.findChild<QAction*>(QStringLiteral("command%1").arg(command));
-    if (!action)
-        return false;
-    action->trigger();
-    return true;
-}
-
 // Four expenses, the book shown in detail mode. Rows, newest first: 0 the cancellation,
 // 1 the example expense, 2 and 3 older ones.
 struct DetailFixture {

@@ -23,15 +23,6 @@ const QDateTime kNow(QDate(2010, 3, 2), QTime(13, 5, 24));
 const Prompt kSaveQuestion{QStringLiteral("확인"), QStringLiteral("새 내용을 저장하시겠습니까?")};
 const Prompt kSaved{QStringLiteral("알림"), QStringLiteral("저장되었습니다.")};
 
-bool runCommand(const CMainFrame& frame, int command)
-{
-    QAction* action = frame.findChild<QAction*>(QStringLiteral("command%1").arg(command));
-    if (!action)
-        return false;
-    action->trigger();
-    return true;
-}
-
 // The book in detail mode over a few expenses, shown, with the entry view open.
 struct EntryFixture {
     EntryFixture()

@@ -24,20 +24,6 @@ const QDateTime kNow(QDate(2010, 3, 2), QTime(13, 30, 0));
 const QString kSummaryNotice = QStringLiteral("요약정보에는\r\n상세정보가 제공되지않습니다");
 const QString kSelectNotice = QStringLiteral("항목를 선택하세요.");
 
-QAction* commandAction(const CMainFrame& frame, int command)
-{
-    return frame.findChild<QAction*>(QStringLiteral("command%1").arg(command));
-}
-
-bool runCommand(const CMainFrame& frame, int command)
-{
-    QAction* action = commandAction(frame, command);
-    if (!action)
-        return false;
-    action->trigger();
-    return true;
-}
-
 QStringList listTexts(const QTableView& list)
 {
     QStringList texts;
