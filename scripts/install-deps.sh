@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl1-mesa-dev fonts-nanum
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
 )
 
 missing=()
@@ -20,7 +20,15 @@ done
 
 echo "installing: ${missing[*]}" >&2
 sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "error: these packages are missing and installing them needs root or sudo, which this user has not:" >&2
+    echo "  ${missing[*]}" >&2
+    echo "run this script as root, or install them with: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo_cmd=(sudo)
+fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 if ! "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
