@@ -23,7 +23,7 @@ TestDataDb::TestDataDb()
 {
     // data.db as the programs are delivered with it: the store's own schema.
     std::string error;
-    if (!folder_.isValid() || !createDatabase(path(), error)) {
+    if (!createDatabase(path(), error)) {
         qWarning("cannot make data.db: %s", error.c_str());
         return;
     }
@@ -39,7 +39,7 @@ TestDataDb::~TestDataDb()
 
 std::u16string TestDataDb::path() const
 {
-    return utf16(QDir(folder_.path()).filePath(QStringLiteral("data.db")));
+    return utf16(QDir(folder()).filePath(QStringLiteral("data.db")));
 }
 
 bool TestDataDb::add(const QString& expenseTime, int cardType, int amount, const QString& storeName,
@@ -59,7 +59,7 @@ std::vector<StoredExpense> TestDataDb::expenses() const
 {
     std::vector<StoredExpense> rows;
     sqlite3* db = nullptr;
-    const QByteArray file = QDir(folder_.path()).filePath(QStringLiteral("data.db")).toUtf8();
+    const QByteArray file = QDir(folder()).filePath(QStringLiteral("data.db")).toUtf8();
     if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db,
@@ -101,7 +101,7 @@ bool TestDataDb::refuseInsertsAfterTheFirst()
 bool TestDataDb::execute(const char* sql)
 {
     sqlite3* db = nullptr;
-    const QByteArray file = QDir(folder_.path()).filePath(QStringLiteral("data.db")).toUtf8();
+    const QByteArray file = QDir(folder()).filePath(QStringLiteral("data.db")).toUtf8();
     const bool done = sqlite3_open(file.constData(), &db) == SQLITE_OK
                       && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
@@ -112,7 +112,7 @@ int TestDataDb::expenseCount() const
 {
     sqlite3* db = nullptr;
     int count = -1;
-    const QByteArray file = QDir(folder_.path()).filePath(QStringLiteral("data.db")).toUtf8();
+    const QByteArray file = QDir(folder()).filePath(QStringLiteral("data.db")).toUtf8();
     if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, "select count(*) from expense", -1, &statement, nullptr) == SQLITE_OK

@@ -7,11 +7,11 @@
 #include "book/CQuilletDoc.h"
 #include "book/MessagePrompter.h"
 #include "store/ExpenseDAO.h"
+#include "ScratchFolder.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QString>
-#include <QTemporaryDir>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -36,7 +36,7 @@ public:
 
     bool isValid() const { return ready_; }
     std::u16string path() const;
-    QString folder() const { return folder_.path(); }
+    QString folder() const { return QString::fromStdString(folder_.path().string()); }
 
     // Stores one expense through the real store; false when the store refused.
     bool add(const QString& expenseTime, int cardType, int amount, const QString& storeName,
@@ -53,7 +53,7 @@ public:
 private:
     bool execute(const char* sql);
 
-    QTemporaryDir folder_;
+    ScratchFolder folder_;
     bool ready_ = false;
     std::unique_ptr<ExpenseDAO> store_;
 };

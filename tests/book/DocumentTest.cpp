@@ -275,8 +275,8 @@ void DocumentTest::writesGiveTheStoresResult()
 void DocumentTest::failsQuietlyWhenDataDbCannotBeOpened()
 {
     // A folder that does not exist: the open fails, nothing is shown, and queries list nothing.
-    QTemporaryDir folder;
-    CQuilletDoc document(u16(folder.path() + QStringLiteral("/missing/data.db")));
+    ScratchFolder folder;
+    CQuilletDoc document(u16(QString::fromStdString(folder.file("missing/data.db"))));
     g_rows.clear();
     document.GetExpenseDetailList(queryOf(u"2010-01-01", u"2010-12-31"), collectRow);
     QVERIFY(g_rows.empty());

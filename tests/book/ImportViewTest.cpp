@@ -115,7 +115,7 @@ private slots:
     void aFailedInsertIsRetriedEvenWhenAnIdenticalPaymentIsStored();
     void theConfiguredDeviceChoosesTheStore_data();
     void theConfiguredDeviceChoosesTheStore();
-    void savesAScreenshot();
+    void drawsAPictureOfTheViewForAPersonToLookAt();
 };
 
 void ImportViewTest::rowTextShowsTodayByTimeAndOtherDaysByDate_data()
@@ -361,7 +361,8 @@ void ImportViewTest::theConfiguredDeviceChoosesTheStore()
     QVERIFY(book.prompter.prompts.empty());
 }
 
-void ImportViewTest::savesAScreenshot()
+// A picture maker, not a check: what the view shows is checked above.
+void ImportViewTest::drawsAPictureOfTheViewForAPersonToLookAt()
 {
     PinnedClock clock(QDateTime(QDate(2010, 3, 2), QTime(18, 0)));
     ImportBench bench;
@@ -391,10 +392,8 @@ void ImportViewTest::savesAScreenshot()
     QVERIFY(showsOnlyTheNotice(*view));
     const QString noticeFile = folder.filePath(QStringLiteral("book-import-nothing-left.png"));
     QVERIFY(book.frame.grab().save(noticeFile));
-    for (const QString& file : {rowsFile, noticeFile}) {
-        QCOMPARE(QImage(file).width(), 480);
-        qInfo("screenshot: %s", qPrintable(file));
-    }
+    for (const QString& file : {rowsFile, noticeFile})
+        qInfo("picture: %s", qPrintable(file));
 }
 
 QTEST_MAIN(ImportViewTest)

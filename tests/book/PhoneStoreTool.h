@@ -3,13 +3,16 @@
 // the volume of "T*OMNIA II" (My Storage/MMS/mms.edb) or "T*OMNIA" (Mits Store/MMS/mms.edb) under a
 // device root of the test's choosing.
 
+#include "RunProgram.h"
+
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #ifndef QUILLET_TOOL_PROGRAM
@@ -54,16 +57,12 @@ public:
 private:
     bool run(const QStringList& arguments, const QByteArray& input)
     {
-        QProcess tool;
-        tool.setProcessChannelMode(QProcess::MergedChannels);
-        tool.start(QStringLiteral(QUILLET_TOOL_PROGRAM), arguments);
-        if (!tool.waitForStarted())
-            return false;
-        tool.write(input);
-        tool.closeWriteChannel();
-        const bool finished = tool.waitForFinished(60000);
-        output_ = QString::fromUtf8(tool.readAll());
-        return finished && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+        std::vector<std::string> words;
+        for (const QString& argument : arguments)
+            words.push_back(argument.toStdString());
+        const ProgramRun tool = runProgram(QUILLET_TOOL_PROGRAM, words, std::string_view(input.constData(), input.size()));
+        output_ = QString::fromStdString(tool.out + tool.err);
+        return tool.exitStatus == 0;
     }
 
     QString output_;

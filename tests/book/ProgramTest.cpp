@@ -3,6 +3,8 @@
 
 #include "BookTestSupport.h"
 
+#include "book/PhoneListStyle.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -12,6 +14,19 @@
 #ifndef QUILLET_BOOK_PROGRAM
 #error "QUILLET_BOOK_PROGRAM names the built QuilletBook"
 #endif
+
+namespace {
+
+int pixelsOf(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+} // namespace
 
 class ProgramTest : public QObject {
     Q_OBJECT
@@ -58,9 +73,14 @@ void ProgramTest::opensTheDataDbBesideItAndPaints()
     QVERIFY2(traces.contains(QStringLiteral("\n4 15000\r\n")), qPrintable(traces));
     QVERIFY(traces.contains(QStringLiteral("screenshot: ") + screenshot));
 
-    const QImage image(screenshot);
-    QCOMPARE(image.width(), 480);
-    QVERIFY(image.height() > 700);
+    // The picture shows the first screen: the title's card icon, the grey bar of the column titles
+    // and this year's one summary row, selected, across the list.
+    const QImage image = QImage(screenshot).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!image.isNull());
+    QVERIFY2(pixelsOf(image, QColor(46, 139, 34)) >= 500, "no card icon in the title");
+    QVERIFY2(pixelsOf(image, QColor(64, 64, 64)) >= 2000, "no column titles");
+    QVERIFY2(pixelsOf(image, kPhoneListSelectedBackground) >= image.width() * kPhoneListRowHeight / 2,
+             "no selected row across the list");
 }
 
 QTEST_GUILESS_MAIN(ProgramTest)

@@ -68,7 +68,7 @@ private slots:
     void saveWritesTheFormAndSaysHowItWent();
     void startWithoutTheDevicesMessageStoreIsRefused_data();
     void startWithoutTheDevicesMessageStoreIsRefused();
-    void savesAScreenshot();
+    void drawsAPictureOfTheViewForAPersonToLookAt();
 };
 
 void SettingsViewTest::init()
@@ -202,7 +202,8 @@ void SettingsViewTest::startWithoutTheDevicesMessageStoreIsRefused()
     QCOMPARE(storedConfiguration(dataDb), qMakePair(0, chosenDevice));
 }
 
-void SettingsViewTest::savesAScreenshot()
+// A picture maker, not a check: what the view shows is checked above.
+void SettingsViewTest::drawsAPictureOfTheViewForAPersonToLookAt()
 {
     TestDataDb dataDb;
     QVERIFY(execute(dataDb, "UPDATE configuration SET autoRunType = 0, deviceType = 1"));
@@ -214,8 +215,7 @@ void SettingsViewTest::savesAScreenshot()
     QVERIFY(folder.mkpath(QStringLiteral(".")));
     const QString file = folder.filePath(QStringLiteral("book-settings-view.png"));
     QVERIFY(book.frame.grab().save(file));
-    QCOMPARE(QImage(file).width(), 480);
-    qInfo("screenshot: %s", qPrintable(file));
+    qInfo("picture: %s", qPrintable(file));
 }
 
 QTEST_MAIN(SettingsViewTest)

@@ -86,16 +86,15 @@ void WatcherControlTest::runCopyBesideTheWatcher()
 {
     if (IsProcessRunning(kWatcherExeName))
         QSKIP("a QuilletWatch of this user is running; the view would find it");
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const std::filesystem::path root = folder.path().toStdString();
+    ScratchFolder folder;
+    const std::filesystem::path root = folder.path();
     const std::filesystem::path copy = root / "book_WatcherControlTest";
     QVERIFY(copyProgram(QCoreApplication::applicationFilePath().toStdString(), copy));
     QVERIFY(copyProgram(QUILLET_WATCHER_PROGRAM, root / "QuilletWatch"));
     const ProgramRun init = runProgram(QUILLET_TOOL_PROGRAM, {"db", "init", (root / "data.db").string()});
-    QVERIFY2(init.exitStatus == 0, init.output.c_str());
+    QVERIFY2(init.exitStatus == 0, init.err.c_str());
     PhoneStoreTool tool;
-    QVERIFY2(tool.create(PhoneStoreTool::volumeUnder(folder.path())), qPrintable(tool.output()));
+    QVERIFY2(tool.create(PhoneStoreTool::volumeUnder(QString::fromStdString(root.string()))), qPrintable(tool.output()));
 
     // The phone store lies beside the programs, as on the phone.
     qputenv(kCopyVariable, "1");
@@ -105,10 +104,10 @@ void WatcherControlTest::runCopyBesideTheWatcher()
     qunsetenv(kCopyVariable);
     for (pid_t pid : pidsRunning(root / "QuilletWatch"))
         ::kill(pid, SIGKILL);
-    QVERIFY2(run.exitStatus == 0, run.output.c_str());
+    QVERIFY2(run.exitStatus == 0, (run.out + run.err).c_str());
     // The copy clicked through the view; it did not skip.
-    QVERIFY2(run.output.find("PASS   : WatcherControlTest::startsAndStopsTheRealWatcher()") != std::string::npos,
-             run.output.c_str());
+    QVERIFY2(run.out.find("PASS   : WatcherControlTest::startsAndStopsTheRealWatcher()") != std::string::npos,
+             run.out.c_str());
 }
 
 void WatcherControlTest::clickThroughTheSettingsView()

@@ -3,20 +3,28 @@
 // programs run to their end or started in the background, and the state of the processes.
 
 #include "platform/PidFd.h"
+#include "RunProgram.h"
+#include "ScratchFolder.h"
 
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <poll.h>
 #include <string>
-#include <sys/mman.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+// A program name no other test or program on this machine uses, so that starting, finding or
+// stopping programs by that name can only reach this test's own processes.
+inline std::string uniqueProgramName(const std::string& stem = "QuilletProbe")
+{
+    static int counter = 0;
+    return stem + std::to_string(::getpid()) + "x" + std::to_string(++counter);
+}
 
 // Copies a built program to folder/name, keeping it executable.
 inline bool copyProgram(const std::filesystem::path& program, const std::filesystem::path& target)
@@ -129,43 +137,6 @@ inline bool isAlive(pid_t pid)
     return !state.empty() && state.rfind("Z", 0) != 0 && state.rfind("X", 0) != 0;
 }
 
-struct ProgramRun {
-    int exitStatus = -1; // -1 when it could not run or did not exit normally
-    std::string output;  // what it wrote to standard output
-};
-
-// Runs a program to its end and collects its standard output. The output goes through a memory
-// file rather than a pipe: a program that starts others hands its output on to them, and a pipe
-// would then not end before they do.
-inline ProgramRun runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments)
-{
-    ProgramRun run;
-    const int output = ::memfd_create("program-output", MFD_CLOEXEC);
-    if (output < 0)
-        return run;
-    std::vector<std::string> words{program.string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(output, STDOUT_FILENO);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
-        run.exitStatus = WEXITSTATUS(status);
-    char buffer[512];
-    for (ssize_t got; (got = ::pread(output, buffer, sizeof buffer, static_cast<off_t>(run.output.size()))) > 0;)
-        run.output.append(buffer, static_cast<std::size_t>(got));
-    ::close(output);
-    return run;
-}
-
 // Starts a program in the background with its standard output and error appended to logFile.
 // The caller waits for it (it is a child). Gives its pid, or -1.
 inline pid_t startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
@@ -191,16 +162,40 @@ inline pid_t startProgram(const std::filesystem::path& program, const std::vecto
     return child;
 }
 
-inline std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 inline std::size_t countOf(const std::string& text, const std::string& piece)
 {
     std::size_t count = 0;
     for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
         ++count;
     return count;
+}
+
+// Where the process's main thread sleeps in the kernel ("poll_schedule_timeout.constprop.0",
+// "hrtimer_nanosleep", ...); empty while it runs or when it is gone.
+inline std::string sleepingIn(pid_t pid)
+{
+    if (statusField(pid, "State").rfind("S", 0) != 0)
+        return {};
+    std::string channel = readFile("/proc/" + std::to_string(pid) + "/wchan");
+    return channel == "0" ? std::string() : channel;
+}
+
+// true once the process waits in its event loop with nothing left to do: its main thread sleeps in
+// poll. Events reach a Qt program through descriptors, and Qt hands on every posted event before
+// it polls, so a program seen there has handled everything that happened before the look.
+inline bool waitUntilIdle(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    return waitUntil(
+        [&] {
+            // poll_schedule_timeout, do_sys_poll, ep_poll, ...: the name varies with the kernel.
+            return sleepingIn(pid).find("poll") != std::string::npos;
+        },
+        limit);
+}
+
+// true once the process's main thread sleeps on a timer: in SQLite's wait for another program's
+// lock, for one.
+inline bool waitUntilSleepingOnATimer(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(20))
+{
+    return waitUntil([&] { return sleepingIn(pid) == "hrtimer_nanosleep"; }, limit);
 }

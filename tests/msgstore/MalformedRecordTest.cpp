@@ -155,9 +155,9 @@ TEST_F(PhoneStoreTest, ARecordPastThirtyTwoBitIdentifiersIsLeftOutOfTheWalkAndNo
     EXPECT_EQ(ReadRecord(&message), 0);
 
     // The next identifier would be past 32 bits too: the phone's writer refuses it.
-    const msgstore_test::ProgramRun run = msgstore_test::phone(
+    const ProgramRun run = msgstore_test::phone(
         {"deliver", volumeFile, "--sender", "15881788", "--body", "after", "--time", "2010/03/02 13:06:00"});
-    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.exitStatus, 0);
     ASSERT_EQ(OpenRecordSet(), 1);
     ASSERT_EQ(ReadRecord(&message), 1);
     EXPECT_EQ(textOf(message.body), u"before");

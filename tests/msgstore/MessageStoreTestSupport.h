@@ -1,7 +1,8 @@
 #pragma once
-// What the message-store tests share: a fresh device root per test, running `quillet phone` as a
-// real process, and a window-message poster that keeps what the platform posts.
+// What the message-store tests share: a fresh device root per test, `quillet phone` as a real
+// process, and a window-message poster that keeps what the platform posts.
 
+#include "RunProgram.h"
 #include "ScratchFolder.h"
 #include "platform/DevicePath.h"
 #include "platform/EdbNotifications.h"
@@ -10,102 +11,20 @@
 #include "platform/WindowMessages.h"
 
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
-extern char** environ;
-
 namespace msgstore_test {
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs a program with arguments and standard input to its end; the exit code is -1 when it could
-// not be started or did not exit normally.
-inline ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& input = {})
-{
-    // A program that ends without reading its input must fail the write, not end the test.
-    std::signal(SIGPIPE, SIG_IGN);
-    ProgramRun run;
-    int in[2], out[2], err[2];
-    if (::pipe2(in, O_CLOEXEC) || ::pipe2(out, O_CLOEXEC) || ::pipe2(err, O_CLOEXEC))
-        return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    ::close(err[1]);
-
-    std::size_t written = 0;
-    int toChild = in[1];
-    if (input.empty()) {
-        ::close(toChild);
-        toChild = -1;
-    }
-    bool outOpen = true, errOpen = true;
-    while (spawned == 0 && (outOpen || errOpen)) {
-        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {toChild, POLLOUT, 0}};
-        if (::poll(fds, toChild >= 0 ? 3 : 2, -1) < 0)
-            break;
-        char buffer[4096];
-        for (int i = 0; i < 2; ++i) {
-            bool& open = i == 0 ? outOpen : errOpen;
-            if (open && (fds[i].revents & (POLLIN | POLLHUP))) {
-                const ssize_t length = ::read(fds[i].fd, buffer, sizeof buffer);
-                if (length <= 0)
-                    open = false;
-                else
-                    (i == 0 ? run.out : run.err).append(buffer, static_cast<std::size_t>(length));
-            }
-        }
-        if (toChild >= 0 && (fds[2].revents & (POLLOUT | POLLERR))) {
-            const ssize_t length = ::write(toChild, input.data() + written, input.size() - written);
-            if (length > 0)
-                written += static_cast<std::size_t>(length);
-            if (length <= 0 || written == input.size()) {
-                ::close(toChild);
-                toChild = -1;
-            }
-        }
-    }
-    if (toChild >= 0)
-        ::close(toChild);
-    ::close(out[0]);
-    ::close(err[0]);
-    int status = 0;
-    if (spawned == 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
-    return run;
-}
 
 // `quillet phone ...` as a real process.
 inline ProgramRun phone(const std::vector<std::string>& arguments, const std::string& input = {})
 {
-    std::vector<std::string> command = {QUILLET_TOOL, "phone"};
+    std::vector<std::string> command = {"phone"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return runProgram(command, input);
+    return runProgram(QUILLET_TOOL, command, input);
 }
 
 struct PostedMessage {

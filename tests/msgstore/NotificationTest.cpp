@@ -28,10 +28,10 @@ TEST_F(PhoneStoreTest, EveryMessageDeliveredAfterStartDBIsAnnouncedOnceAsCreated
 
     deliver("15881788", "one", "2010/03/02 13:05:24");
     deliver("15884000", "two", "2010/03/02 13:06:00");
-    const msgstore_test::ProgramRun many = msgstore_test::phone(
+    const ProgramRun many = msgstore_test::phone(
         {"deliver", volumeFile, "--jsonl"},
         "{\"sender\":\"1\",\"body\":\"three\"}\n{\"sender\":\"2\",\"body\":\"four\"}\n{\"sender\":\"3\",\"body\":\"five\"}\n");
-    ASSERT_EQ(many.exitCode, 0) << many.err;
+    ASSERT_EQ(many.exitStatus, 0) << many.err;
 
     msgstore_test::pumpNotifications(posted, 5);
     msgstore_test::drainNotifications(300ms);
@@ -64,8 +64,8 @@ TEST_F(PhoneStoreTest, DeliveriesRacingEachOtherAndTheReaderAreEachAnnouncedOnce
         script += "printf '%s' \"$1\" | \"$0\" phone deliver \"$2\" --jsonl & ";
     script += "wait";
     std::thread writers([&] {
-        const msgstore_test::ProgramRun run = msgstore_test::runProgram({"/bin/sh", "-c", script, QUILLET_TOOL, lines, volumeFile});
-        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const ProgramRun run = runProgram("/bin/sh", {"-c", script, QUILLET_TOOL, lines, volumeFile});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
     });
     msgstore_test::pumpNotifications(posted, kWriters * kEach);
     writers.join();

@@ -14,7 +14,6 @@
 namespace {
 
 using msgstore_test::phone;
-using msgstore_test::ProgramRun;
 
 class PhoneCommandTest : public ::testing::Test {
 protected:
@@ -23,7 +22,7 @@ protected:
     std::vector<nlohmann::json> list(const std::string& volume)
     {
         const ProgramRun run = phone({"list", volume});
-        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
         std::vector<nlohmann::json> lines;
         std::istringstream out(run.out);
         for (std::string line; std::getline(out, line);)
@@ -38,7 +37,7 @@ TEST_F(PhoneCommandTest, CreateMakesAnEmptyVolumeAndNeverOverwritesAFile)
 {
     const std::string volume = pathOf("My Storage/MMS/mms.edb");
     const ProgramRun created = phone({"create", volume});
-    ASSERT_EQ(created.exitCode, 0) << created.err;
+    ASSERT_EQ(created.exitStatus, 0) << created.err;
     EXPECT_TRUE(list(volume).empty());
 
     const std::string other = pathOf("notes.txt");
@@ -47,7 +46,7 @@ TEST_F(PhoneCommandTest, CreateMakesAnEmptyVolumeAndNeverOverwritesAFile)
         SCOPED_TRACE(existing);
         const auto sizeBefore = std::filesystem::file_size(existing);
         const ProgramRun refused = phone({"create", existing});
-        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.exitStatus, 1);
         EXPECT_NE(refused.err.find("exists"), std::string::npos) << refused.err;
         EXPECT_EQ(std::filesystem::file_size(existing), sizeBefore);
     }
@@ -58,15 +57,15 @@ TEST_F(PhoneCommandTest, CreateMakesAnEmptyVolumeAndNeverOverwritesAFile)
 TEST_F(PhoneCommandTest, DeliveredMessagesListNewestFirstAsTheProgramsReadThem)
 {
     const std::string volume = pathOf("mms.edb");
-    ASSERT_EQ(phone({"create", volume}).exitCode, 0);
+    ASSERT_EQ(phone({"create", volume}).exitStatus, 0);
     const ProgramRun one = phone({"deliver", volume, "--sender", "15881788", "--body",
                                   "[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용", "--time", "2010/03/02 13:05:24"});
-    ASSERT_EQ(one.exitCode, 0) << one.err;
+    ASSERT_EQ(one.exitStatus, 0) << one.err;
     const ProgramRun many = phone({"deliver", volume, "--jsonl"},
                                   "{\"sender\":\"15884000\",\"body\":\"줄 하나\",\"time\":\"2011/12/31 23:59:59\"}\n"
                                   "\n"
                                   "{\"sender\":\"01012345678\",\"body\":\"저녁 먹자 🍚\"}\n");
-    ASSERT_EQ(many.exitCode, 0) << many.err;
+    ASSERT_EQ(many.exitStatus, 0) << many.err;
 
     const std::vector<nlohmann::json> lines = list(volume);
     ASSERT_EQ(lines.size(), 3u);
@@ -93,8 +92,8 @@ TEST_F(PhoneCommandTest, DeliveredMessagesListNewestFirstAsTheProgramsReadThem)
 TEST_F(PhoneCommandTest, BadInputGivesAClearErrorAndChangesNothing)
 {
     const std::string volume = pathOf("mms.edb");
-    ASSERT_EQ(phone({"create", volume}).exitCode, 0);
-    ASSERT_EQ(phone({"deliver", volume, "--sender", "1", "--body", "kept", "--time", "2010/03/02 13:05:24"}).exitCode, 0);
+    ASSERT_EQ(phone({"create", volume}).exitStatus, 0);
+    ASSERT_EQ(phone({"deliver", volume, "--sender", "1", "--body", "kept", "--time", "2010/03/02 13:05:24"}).exitStatus, 0);
     const std::string textFile = pathOf("notes.txt");
     std::ofstream(textFile) << "not a volume\n";
     const std::string missing = pathOf("missing.edb");
@@ -125,7 +124,7 @@ TEST_F(PhoneCommandTest, BadInputGivesAClearErrorAndChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ProgramRun run = phone(c.arguments, c.input);
-        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.exitStatus, 1);
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
     }
     const std::vector<nlohmann::json> lines = list(volume);

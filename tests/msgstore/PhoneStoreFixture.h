@@ -28,15 +28,15 @@ protected:
 
     void createVolume()
     {
-        const msgstore_test::ProgramRun run = msgstore_test::phone({"create", volumeFile});
-        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const ProgramRun run = msgstore_test::phone({"create", volumeFile});
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
     }
 
     void deliver(const std::string& sender, const std::string& body, const std::string& time)
     {
-        const msgstore_test::ProgramRun run =
+        const ProgramRun run =
             msgstore_test::phone({"deliver", volumeFile, "--sender", sender, "--body", body, "--time", time});
-        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
     }
 
     ScratchFolder folder;

@@ -1,102 +1,71 @@
 // quillet parse, run as the real program: JSON lines in, JSON lines out, the exit status.
 
+#include "RunProgram.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct RunResult {
-    int exitStatus = -1;
-    std::vector<std::string> lines; // standard output
-    std::string errors;             // standard error
-};
-
-std::string readFile(const fs::path& path)
+// The lines of a program's standard output.
+std::vector<std::string> linesOf(const std::string& output)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::vector<std::string> lines;
+    std::istringstream out(output);
+    for (std::string line; std::getline(out, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 class ParseCommand : public testing::Test {
 protected:
-    void SetUp() override
+    ProgramRun run(const std::string& input, std::vector<std::string> options = {})
     {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() /
-                  ("quillet-parse-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        options.insert(options.begin(), "parse");
+        return runProgram(QUILLET_PROGRAM, options, input);
     }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    RunResult run(const std::string& input, const std::string& options = "")
-    {
-        std::ofstream(folder_ / "in.jsonl", std::ios::binary) << input;
-        const std::string command = std::string("'") + QUILLET_PROGRAM + "' parse " + options + " < '" +
-                                    (folder_ / "in.jsonl").string() + "' > '" + (folder_ / "out").string() +
-                                    "' 2> '" + (folder_ / "err").string() + "'";
-        const int status = std::system(command.c_str());
-        RunResult result;
-        if (status != -1 && WIFEXITED(status))
-            result.exitStatus = WEXITSTATUS(status);
-        std::istringstream out(readFile(folder_ / "out"));
-        for (std::string line; std::getline(out, line);)
-            result.lines.push_back(line);
-        result.errors = readFile(folder_ / "err");
-        return result;
-    }
-
-    fs::path folder_;
 };
 
 TEST_F(ParseCommand, AnswersEveryLineInOrder)
 {
-    const RunResult result = run(
+    const ProgramRun result = run(
         R"({"sender":"15881788","body":"[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용"})" "\n"
         R"({"body":"[승인취소]1,000원 하나BC(1*2*)홍길동님 03/02 13:05 이마트","sender":"15884000","extra":1})" "\n"
         R"({"sender":"01012345678","body":"저녁 먹자"})" "\n");
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.lines, (std::vector<std::string>{
+    EXPECT_EQ(linesOf(result.out), (std::vector<std::string>{
         R"({"accepted":true,"cardType":4,"cardName":"KB카드","expenseType":0,"amount":5000,"storeName":"스타벅스","message":"[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용"})",
         R"({"accepted":true,"cardType":14,"cardName":"하나BC","expenseType":1,"amount":-1000,"storeName":"이마트","message":"[승인취소]1,000원 하나BC(1*2*)홍길동님 03/02 13:05 이마트"})",
         R"({"accepted":false})",
     }));
-    EXPECT_EQ(result.errors, "") << "traces appear only with --trace";
+    EXPECT_EQ(result.err, "") << "traces appear only with --trace";
 }
 
 TEST_F(ParseCommand, ABadLineGetsAnErrorAndTheRunGoesOn)
 {
     const std::string good = R"({"sender":"15881788","body":"[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용"})";
-    const RunResult result = run("not json\n" + good + "\n" +
+    const ProgramRun result = run("not json\n" + good + "\n" +
                            R"({"sender":"15881788"})" "\n" +
                            R"({"sender":15881788,"body":"x"})" "\n" +
                            R"(["15881788","x"])" "\n" +
                            "\n" + good + "\r\n");
     EXPECT_EQ(result.exitStatus, 1);
-    ASSERT_EQ(result.lines.size(), 7u);
+    const std::vector<std::string> lines = linesOf(result.out);
+    ASSERT_EQ(lines.size(), 7u);
     for (const std::size_t bad : {0u, 2u, 3u, 4u, 5u}) {
-        const auto line = nlohmann::json::parse(result.lines[bad], nullptr, false);
-        ASSERT_TRUE(line.is_object() && line.size() == 1 && line.contains("error")) << result.lines[bad];
+        const auto line = nlohmann::json::parse(lines[bad], nullptr, false);
+        ASSERT_TRUE(line.is_object() && line.size() == 1 && line.contains("error")) << lines[bad];
         EXPECT_TRUE(line["error"].get<std::string>().starts_with("line " + std::to_string(bad + 1) + ":"))
-            << result.lines[bad];
+            << lines[bad];
     }
-    EXPECT_TRUE(result.lines[2].find("body") != std::string::npos) << result.lines[2];
-    EXPECT_TRUE(result.lines[3].find("sender") != std::string::npos) << result.lines[3];
-    EXPECT_EQ(nlohmann::json::parse(result.lines[1])["amount"], 5000);
-    EXPECT_EQ(nlohmann::json::parse(result.lines[6])["amount"], 5000);
+    EXPECT_TRUE(lines[2].find("body") != std::string::npos) << lines[2];
+    EXPECT_TRUE(lines[3].find("sender") != std::string::npos) << lines[3];
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["amount"], 5000);
+    EXPECT_EQ(nlohmann::json::parse(lines[6])["amount"], 5000);
 }
 
 TEST_F(ParseCommand, TextsAreCutToTheMessageStoresFields)
@@ -109,12 +78,13 @@ TEST_F(ParseCommand, TextsAreCutToTheMessageStoresFields)
     for (std::size_t i = counted.size(); i < 197; ++i)
         body += "x";
     body += "사용" + std::string(51, 'y');
-    const RunResult result = run(R"({"sender":")" + sender30 + R"(","body":"x"})" "\n" +
+    const ProgramRun result = run(R"({"sender":")" + sender30 + R"(","body":"x"})" "\n" +
                            R"({"sender":"15881788","body":")" + body + "\"}\n");
     EXPECT_EQ(result.exitStatus, 0);
-    ASSERT_EQ(result.lines.size(), 2u);
-    EXPECT_EQ(result.lines[0], R"({"accepted":false})");
-    const auto accepted = nlohmann::json::parse(result.lines[1]);
+    const std::vector<std::string> lines = linesOf(result.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], R"({"accepted":false})");
+    const auto accepted = nlohmann::json::parse(lines[1]);
     EXPECT_EQ(accepted["accepted"], true);
     EXPECT_EQ(accepted["message"], body.substr(0, body.size() - 51));
 }
@@ -122,20 +92,20 @@ TEST_F(ParseCommand, TextsAreCutToTheMessageStoresFields)
 TEST_F(ParseCommand, TraceShowsWhyAMessageWasNotRecognised)
 {
     const std::string line = R"({"sender":"15447200","body":"신한카드정상승인 홍길동님 03/02 8000 일시불 김밥천국"})" "\n";
-    const RunResult quiet = run(line);
-    EXPECT_EQ(quiet.errors, "");
-    const RunResult traced = run(line, "--trace");
+    const ProgramRun quiet = run(line);
+    EXPECT_EQ(quiet.err, "");
+    const ProgramRun traced = run(line, {"--trace"});
     EXPECT_EQ(traced.exitStatus, 0);
-    EXPECT_EQ(traced.lines, std::vector<std::string>{R"({"accepted":false})"});
-    EXPECT_EQ(traced.errors, "[FW]:신한카드정상승인 홍길동님 03/02 8000 일시불 김밥천국\r\nstr4: 8000\r\n");
+    EXPECT_EQ(linesOf(traced.out), std::vector<std::string>{R"({"accepted":false})"});
+    EXPECT_EQ(traced.err, "[FW]:신한카드정상승인 홍길동님 03/02 8000 일시불 김밥천국\r\nstr4: 8000\r\n");
 }
 
 TEST_F(ParseCommand, HelpSaysWhatTheCommandIsFor)
 {
-    const RunResult result = run("", "--help");
+    const ProgramRun result = run("", {"--help"});
     EXPECT_EQ(result.exitStatus, 0);
     std::string help;
-    for (const std::string& line : result.lines)
+    for (const std::string& line : linesOf(result.out))
         help += line + "\n";
     EXPECT_NE(help.find("why a message of yours was or was not recognised"), std::string::npos) << help;
     EXPECT_NE(help.find("--trace"), std::string::npos) << help;

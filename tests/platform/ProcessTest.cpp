@@ -86,7 +86,8 @@ TEST(ProcessList, AnotherUsersProcessIsNeitherListedNorKilled)
         GTEST_SKIP() << "starting a process as another user needs root";
     ScratchFolder folder;
     ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
-    const std::filesystem::path program = folder.path() / "QuilletWatch";
+    const std::string name = uniqueProgramName();
+    const std::filesystem::path program = folder.path() / name;
     ASSERT_TRUE(copyProgram(kSleeper, program));
 
     constexpr uid_t nobody = 65534;
@@ -102,7 +103,7 @@ TEST(ProcessList, AnotherUsersProcessIsNeitherListedNorKilled)
     std::vector<ProcessEntry> entries;
     ASSERT_TRUE(takeProcessSnapshot(entries));
     EXPECT_EQ(entryOf(entries, stranger), nullptr);
-    EXPECT_FALSE(terminateProcess(ProcessEntry{stranger, u"QuilletWatch"}));
+    EXPECT_FALSE(terminateProcess(ProcessEntry{stranger, toUtf16(name)}));
     EXPECT_TRUE(isAlive(stranger));
 
     ::kill(stranger, SIGKILL);
@@ -116,7 +117,7 @@ TEST(ProcessStart, StartsDetachedWithTheShowModeAndNothingOfTheCaller)
     const int leaky = ::open("/dev/null", O_RDONLY);
     ASSERT_GE(leaky, 0);
     ::setenv(kShowModeVariable, "5", 1);
-    DetachedSleeper sleeper(folder, "QuilletBook");
+    DetachedSleeper sleeper(folder, uniqueProgramName());
     ::unsetenv(kShowModeVariable);
     ::close(leaky);
     ASSERT_TRUE(sleeper.started());
@@ -151,16 +152,17 @@ TEST(ProcessStart, MissingOrNonExecutableProgramIsRefused)
 TEST(ProcessTerminate, KillsTheProcessButNotAPidThatNowRunsAnotherProgram)
 {
     ScratchFolder folder;
-    DetachedSleeper sleeper(folder, "QuilletBook");
+    const std::string name = uniqueProgramName();
+    DetachedSleeper sleeper(folder, name);
     ASSERT_TRUE(sleeper.started());
 
     // The same pid with another program name stands for a pid reused since the snapshot.
-    EXPECT_FALSE(terminateProcess(ProcessEntry{sleeper.pid(), u"QuilletWatch"}));
+    EXPECT_FALSE(terminateProcess(ProcessEntry{sleeper.pid(), toUtf16(uniqueProgramName())}));
     EXPECT_TRUE(isAlive(sleeper.pid()));
 
-    EXPECT_TRUE(terminateProcess(ProcessEntry{sleeper.pid(), u"QuilletBook"}));
+    EXPECT_TRUE(terminateProcess(ProcessEntry{sleeper.pid(), toUtf16(name)}));
     EXPECT_TRUE(waitForEnd(sleeper.pid()));
-    EXPECT_FALSE(terminateProcess(ProcessEntry{sleeper.pid(), u"QuilletBook"}));
+    EXPECT_FALSE(terminateProcess(ProcessEntry{sleeper.pid(), toUtf16(name)}));
     EXPECT_TRUE(zombieChildren().empty());
 }
 

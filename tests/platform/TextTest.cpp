@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 TEST(FixedText, CutsAtWidthLessOneAndAlwaysTerminates)
 {
     struct Field {
@@ -38,6 +41,60 @@ TEST(TextConvert, MalformedInputBecomesReplacementCharacters)
     const char16_t lone[] = {u'x', 0xD800, u'y', 0};
     EXPECT_EQ(toUtf8(lone), "x\xEF\xBF\xBDy");
 }
+
+// UTF-8 the decoder must refuse: every byte that is not part of a well-formed sequence becomes one
+// U+FFFD, and what follows it is read as it stands. A decoder that only masks bits would turn an
+// overlong "/" into a real one, an encoded surrogate into half a pair, or read past a cut sequence.
+struct Utf8Row {
+    const char* name;
+    std::string_view utf8;
+    std::u16string_view utf16;
+};
+
+class Utf8Decoding : public testing::TestWithParam<Utf8Row> {};
+
+TEST_P(Utf8Decoding, GivesTheCharactersOrOneReplacementPerBadByte)
+{
+    EXPECT_EQ(toUtf16(GetParam().utf8), GetParam().utf16);
+}
+
+using namespace std::string_view_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Utf8Decoding,
+    testing::Values(
+        // Well-formed edges.
+        Utf8Row{"NulIsACharacter", "a\0b"sv, u"a\0b"sv},
+        Utf8Row{"LargestTwoByte", "\xDF\xBF", u"\u07FF"},
+        Utf8Row{"LastBeforeTheSurrogates", "\xED\x9F\xBF", u"\uD7FF"},
+        Utf8Row{"FirstAfterTheSurrogates", "\xEE\x80\x80", u"\uE000"},
+        Utf8Row{"LargestThreeByte", "\xEF\xBF\xBF", u"\uFFFF"},
+        Utf8Row{"SmallestFourByte", "\xF0\x90\x80\x80", u"\U00010000"},
+        Utf8Row{"LargestCodePoint", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+        // Overlong forms.
+        Utf8Row{"OverlongSlashInTwoBytes", "a\xC0\xAF" "b", u"a\uFFFD\uFFFDb"},
+        Utf8Row{"OverlongNul", "\xC0\x80", u"\uFFFD\uFFFD"},
+        Utf8Row{"OverlongLargestOneByte", "\xC1\xBF", u"\uFFFD\uFFFD"},
+        Utf8Row{"OverlongSlashInThreeBytes", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
+        Utf8Row{"OverlongLargestTwoByteInThree", "\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD"},
+        Utf8Row{"OverlongLargestThreeByteInFour", "\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        // Encoded surrogates: never half a pair in the result.
+        Utf8Row{"EncodedHighSurrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+        Utf8Row{"EncodedLowSurrogate", "x\xED\xBF\xBFy", u"x\uFFFD\uFFFD\uFFFDy"},
+        Utf8Row{"EncodedSurrogatePair", "\xED\xA0\xBD\xED\xB8\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        // Past U+10FFFF.
+        Utf8Row{"FirstPastTheLast", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        Utf8Row{"LeadF5", "\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        Utf8Row{"FiveByteForm", "\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        Utf8Row{"SixByteForm", "\xFC\x84\x80\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        // Cut 4-byte sequences: the end of the text or the next character comes early.
+        Utf8Row{"FourByteCutAtTheEndAfterThree", "\xF0\x9F\x98", u"\uFFFD\uFFFD\uFFFD"},
+        Utf8Row{"FourByteCutAtTheEndAfterOne", "ok\xF0", u"ok\uFFFD"},
+        Utf8Row{"FourByteCutByALetter", "\xF0\x9F\x98" "A", u"\uFFFD\uFFFD\uFFFDA"},
+        Utf8Row{"FourByteCutByHangul", "\xF0\x9F\xEA\xB0\x80", u"\uFFFD\uFFFD\uAC00"},
+        Utf8Row{"FourByteCutByAnotherFourByte", "\xF0\x9F\xF0\x9F\x98\x80", u"\uFFFD\uFFFD\U0001F600"},
+        Utf8Row{"LoneContinuationBytes", "\x80\xBF", u"\uFFFD\uFFFD"}),
+    [](const testing::TestParamInfo<Utf8Row>& info) { return std::string(info.param.name); });
 
 TEST(ModuleDirectory, TheDirectoryIsEverythingBeforeTheLastSeparator)
 {

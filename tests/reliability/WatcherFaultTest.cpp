@@ -69,6 +69,7 @@ TEST(WatcherFaults, ABadDataDbIsTracedAndTheWatcherRunsOnWithoutTouchingIt)
         ASSERT_TRUE(programs.deliver(cardMessages(1000, 1, "2010/03/02 13:05:24")));
         EXPECT_TRUE(waitUntil([&] { return countOf(readFile(programs.watcherLog()), c.trace) >= 1; }, kTraceWait))
             << readFile(programs.watcherLog());
+        EXPECT_TRUE(waitUntilIdle(watcher)) << "the watcher did not come back to its event loop";
         EXPECT_TRUE(isAlive(watcher));
         EXPECT_EQ(std::filesystem::exists(database), existed) << "data.db made or removed";
         if (existed) {
@@ -90,7 +91,7 @@ TEST(WatcherFaults, APhoneStoreMissingAtTheStartIsTracedAndTheWatcherWaitsOn)
     // A store made afterwards is not watched until the next start; nothing breaks meanwhile.
     ASSERT_EQ(runProgram(programs.tool, {"phone", "create", programs.volume}).exitStatus, 0);
     ASSERT_TRUE(programs.deliver(cardMessages(1000, 1, "2010/03/02 13:05:24")));
-    ::usleep(500 * 1000);
+    EXPECT_TRUE(waitUntilIdle(watcher)) << "the watcher did not come back to its event loop";
     EXPECT_TRUE(isAlive(watcher));
     EXPECT_TRUE(programs.rows().empty());
 }
@@ -107,12 +108,12 @@ TEST(WatcherFaults, APhoneStoreDeletedWhileTheWatcherRunsLeavesItRunningAndDataD
 
     // The store goes, folder and all, then comes back as a new, empty store with new messages.
     std::filesystem::remove_all(programs.folder.path() / "My Storage");
-    ::usleep(300 * 1000);
+    EXPECT_TRUE(waitUntilIdle(watcher)) << "the watcher did not come back to its event loop";
     EXPECT_TRUE(isAlive(watcher));
     ASSERT_EQ(runProgram(programs.tool, {"phone", "create", programs.volume}).exitStatus, 0);
     const std::vector<CardMessage> second = cardMessages(2000, 3, "2010/03/02 13:06:00");
     ASSERT_TRUE(programs.deliver(second));
-    ::usleep(1000 * 1000);
+    EXPECT_TRUE(waitUntilIdle(watcher)) << "the watcher did not come back to its event loop";
     EXPECT_TRUE(isAlive(watcher)) << readFile(programs.watcherLog());
 
     std::vector<CardMessage> delivered = first;

@@ -12,15 +12,15 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        ASSERT_EQ(quillet({"phone", "create", volume}).status, 0);
+        ASSERT_EQ(quillet({"phone", "create", volume}).exitStatus, 0);
     }
 
-    ProgramRun quillet(std::vector<std::string> arguments) { return runProgram(kQuillet, arguments, folder.path()); }
+    ProgramRun quillet(std::vector<std::string> arguments) { return runProgram(kQuillet, arguments); }
 
     void deliver(const char* sender, const char* body, const char* time)
     {
         const ProgramRun run = quillet({"phone", "deliver", volume, "--sender", sender, "--body", body, "--time", time});
-        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
     }
 
     ProgramRun import(std::vector<std::string> extra = {})
@@ -45,14 +45,14 @@ TEST_F(ImportCommandTest, StoresEachUnstoredPaymentOnceAndLeavesTheRestAlone)
     addAll({makeExpense(u"2010-03-03 08:00:00", 4, 3000, u"김밥천국")});
 
     const ProgramRun dryRun = import({"--dry-run"});
-    ASSERT_EQ(dryRun.status, 0) << dryRun.err;
+    ASSERT_EQ(dryRun.exitStatus, 0) << dryRun.err;
     EXPECT_EQ(dryRun.out, "pending\t2010-03-01 18:30:00\t하나BC\t이마트\t-5000\n"
                           "pending\t2010-03-02 13:05:24\tKB카드\t스타벅스\t5000\n");
     RawConnection raw(databaseFile());
     EXPECT_EQ(raw.number("select count(*) from expense"), 1);
 
     const ProgramRun run = import();
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, "stored\t2010-03-01 18:30:00\t하나BC\t이마트\t-5000\n"
                        "stored\t2010-03-02 13:05:24\tKB카드\t스타벅스\t5000\n");
     EXPECT_EQ(raw.number("select count(*) from expense"), 3);
@@ -62,7 +62,7 @@ TEST_F(ImportCommandTest, StoresEachUnstoredPaymentOnceAndLeavesTheRestAlone)
 
     // Run again: everything is stored already.
     const ProgramRun again = import();
-    ASSERT_EQ(again.status, 0) << again.err;
+    ASSERT_EQ(again.exitStatus, 0) << again.err;
     EXPECT_EQ(again.out, "");
     EXPECT_EQ(raw.number("select count(*) from expense"), 3);
 }
@@ -73,16 +73,16 @@ TEST_F(ImportCommandTest, MissingOrRefusingFilesAreReportedAndStoreNothing)
     RawConnection raw(databaseFile());
 
     const ProgramRun noVolume = quillet({"import", "--db", databaseFile().string(), (folder / "none.edb").string()});
-    EXPECT_EQ(noVolume.status, 1);
+    EXPECT_EQ(noVolume.exitStatus, 1);
     EXPECT_NE(noVolume.err.find("none.edb"), std::string::npos) << noVolume.err;
 
     const ProgramRun noDatabase = quillet({"import", "--db", (folder / "none.db").string(), volume});
-    EXPECT_EQ(noDatabase.status, 1);
+    EXPECT_EQ(noDatabase.exitStatus, 1);
     EXPECT_NE(noDatabase.err.find("none.db"), std::string::npos) << noDatabase.err;
 
     ASSERT_EQ(raw.exec("create trigger refuse before insert on expense begin select raise(abort, 'no'); end"), SQLITE_OK);
     const ProgramRun refused = import();
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.exitStatus, 1);
     EXPECT_EQ(refused.out, "failed\t2010-03-02 13:05:24\tKB카드\t스타벅스\t5000\n");
     EXPECT_EQ(raw.number("select count(*) from expense"), 0);
 }

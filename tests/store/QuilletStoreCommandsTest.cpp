@@ -9,7 +9,7 @@ const std::string kQuillet = QUILLET_TOOL;
 
 class StoreCommandTest : public StoreTest {
 protected:
-    ProgramRun quillet(std::vector<std::string> arguments) { return runProgram(kQuillet, arguments, folder.path()); }
+    ProgramRun quillet(std::vector<std::string> arguments) { return runProgram(kQuillet, arguments); }
 
     ProgramRun expenses(std::vector<std::string> extra)
     {
@@ -41,8 +41,8 @@ TEST_F(StoreCommandTest, DbInitMakesTheDeliveredFileWithoutAnySchemaFileBesideIt
     std::filesystem::copy_file(kQuillet, lonely / "quillet");
     const std::filesystem::path made = folder / "made.db";
 
-    const ProgramRun run = runProgram((lonely / "quillet").string(), {"db", "init", made.string()}, folder.path());
-    ASSERT_EQ(run.status, 0) << run.err;
+    const ProgramRun run = runProgram((lonely / "quillet").string(), {"db", "init", made.string()});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
     RawConnection raw(made);
     EXPECT_EQ(raw.number("select count(*) from pragma_encoding where encoding = 'UTF-16le'"), 1);
     EXPECT_EQ(raw.number("select count(*) from configuration where autoRunType = 1 and deviceType = 1"), 1);
@@ -53,21 +53,21 @@ TEST_F(StoreCommandTest, DbInitMakesTheDeliveredFileWithoutAnySchemaFileBesideIt
 TEST_F(StoreCommandTest, DbInitNeverTouchesAnExistingFile)
 {
     fillBook();
-    const std::string before = fileText(databaseFile());
+    const std::string before = readFile(databaseFile());
     const std::filesystem::path notADatabase = folder / "notes.txt";
     std::ofstream(notADatabase) << "my notes";
 
     for (const std::filesystem::path& path : {databaseFile(), notADatabase}) {
         SCOPED_TRACE(path.string());
         const ProgramRun run = quillet({"db", "init", path.string()});
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.exitStatus, 1);
         EXPECT_NE(run.err.find("already exists"), std::string::npos) << run.err;
     }
-    EXPECT_EQ(fileText(databaseFile()), before);
-    EXPECT_EQ(fileText(notADatabase), "my notes");
+    EXPECT_EQ(readFile(databaseFile()), before);
+    EXPECT_EQ(readFile(notADatabase), "my notes");
 
     const ProgramRun missingFolder = quillet({"db", "init", (folder / "no" / "data.db").string()});
-    EXPECT_EQ(missingFolder.status, 1);
+    EXPECT_EQ(missingFolder.exitStatus, 1);
     EXPECT_FALSE(missingFolder.err.empty());
 }
 
@@ -75,7 +75,7 @@ TEST_F(StoreCommandTest, ExpensesListsARangeNewestFirstWithTheTotalLast)
 {
     fillBook();
     const ProgramRun all = expenses({"--from", "2010-03-01", "--to", "2010-03-31"});
-    ASSERT_EQ(all.status, 0) << all.err;
+    ASSERT_EQ(all.exitStatus, 0) << all.err;
     EXPECT_EQ(all.out,
               "번호  사용일자             카드종류  사용장소         사용금액\n"
               "----  -------------------  --------  --------------  ---------\n"
@@ -92,7 +92,7 @@ TEST_F(StoreCommandTest, ExpensesListsARangeNewestFirstWithTheTotalLast)
     for (const auto& filter : filters) {
         SCOPED_TRACE(filter.card);
         const ProgramRun run = expenses({"--from", "2010-03-01", "--to", "2010-03-31", "--card", filter.card});
-        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
         EXPECT_NE(run.out.find("합계  " + std::to_string(filter.rows) + "건"), std::string::npos) << run.out;
     }
 }
@@ -101,7 +101,7 @@ TEST_F(StoreCommandTest, ExpensesSummarisesByCardAndMonth)
 {
     fillBook();
     const ProgramRun run = expenses({"--from", "2010-02-01", "--to", "2010-04-30", "--summary"});
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out,
               "카드종류  청구년월  사용건수   사용금액\n"
               "--------  --------  --------  ---------\n"
@@ -117,20 +117,20 @@ TEST_F(StoreCommandTest, ExpensesWritesCsvThatSpreadsheetsReadAsText)
 {
     fillBook();
     const ProgramRun list = expenses({"--from", "2010-02-28", "--to", "2010-04-01", "--card", "KB카드", "--csv"});
-    ASSERT_EQ(list.status, 0) << list.err;
+    ASSERT_EQ(list.exitStatus, 0) << list.err;
     EXPECT_EQ(list.out, "id,expenseTime,cardType,cardName,expenseType,amount,storeName,message\r\n"
                         "4,2010-04-01 00:00:00,4,KB카드,0,3000,'=cmd,[KB카드] =cmd 승인\r\n"
                         "1,2010-03-02 13:05:00,4,KB카드,0,5000,스타벅스,[KB카드] 스타벅스 승인\r\n"
                         "5,2010-02-28 23:59:59,4,KB카드,0,700,CU,\"[KB카드]\n승인 700원\"\r\n");
 
     const ProgramRun quoted = expenses({"--from", "2010-03-15", "--to", "2010-03-20", "--csv"});
-    ASSERT_EQ(quoted.status, 0) << quoted.err;
+    ASSERT_EQ(quoted.exitStatus, 0) << quoted.err;
     EXPECT_NE(quoted.out.find("\r\n3,2010-03-20 08:00:00,2,신한카드,1,-500,GS25,"), std::string::npos) << quoted.out;
     EXPECT_NE(quoted.out.find(",\"이마트, \"\"강남\"\"\",\"[KB카드] 이마트, \"\"강남\"\" 승인\"\r\n"), std::string::npos)
         << quoted.out;
 
     const ProgramRun summary = expenses({"--from", "2010-03-01", "--to", "2010-03-31", "--summary", "--csv"});
-    ASSERT_EQ(summary.status, 0) << summary.err;
+    ASSERT_EQ(summary.exitStatus, 0) << summary.err;
     EXPECT_EQ(summary.out, "cardType,cardName,billDate,count,amount\r\n"
                            "2,신한카드,2010-03,2,1234067\r\n"
                            "4,KB카드,2010-03,1,5000\r\n");
@@ -168,7 +168,7 @@ TEST_F(StoreCommandTest, ExpensesRefusesWhatItCannotAnswerWithAClearError)
         std::vector<std::string> arguments{"expenses"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const ProgramRun run = quillet(arguments);
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.exitStatus, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("quillet expenses: "), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
@@ -176,5 +176,5 @@ TEST_F(StoreCommandTest, ExpensesRefusesWhatItCannotAnswerWithAClearError)
     EXPECT_FALSE(std::filesystem::exists(missing)) << "reading must not make a database";
 
     // A leap day is a date.
-    EXPECT_EQ(expenses({"--from", "2008-02-29", "--to", "2010-03-31"}).status, 0);
+    EXPECT_EQ(expenses({"--from", "2008-02-29", "--to", "2010-03-31"}).exitStatus, 0);
 }

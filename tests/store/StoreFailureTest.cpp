@@ -1,9 +1,11 @@
 // How the store fails: the error block and results on a missing table or a closed store, a
 // failed open, and the other program's lock on data.db.
 
+#include "ProcessProbe.h"
 #include "StoreFixture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -104,7 +106,7 @@ TEST_F(StoreTest, AStatementOnAMissingTableWritesTheErrorBlockAndGivesItsFailure
 
 TEST(ClosedStore, OperationsFailWithTheErrorBlockInsteadOfTouchingAConnection)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     ExpenseDAO store(toUtf16((folder / "data.db").string()));
     for (const FailingOperation& operation : kOperations) {
         SCOPED_TRACE(operation.name);
@@ -118,7 +120,7 @@ TEST(ClosedStore, OperationsFailWithTheErrorBlockInsteadOfTouchingAConnection)
 
 TEST(FailedOpen, GivesFalseTracesThePathAndLeavesNoConnectionBehind)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     std::filesystem::create_directory(folder / "data.db");
     struct Case {
         std::u16string path;
@@ -158,12 +160,17 @@ TEST(FailedOpen, GivesFalseTracesThePathAndLeavesNoConnectionBehind)
 TEST_F(StoreTest, AnInsertWaitsForTheOtherProgramsShortLockInsteadOfLosingTheExpense)
 {
     std::promise<int> locked; // the other program's result of taking the lock
-    std::thread otherProgram([this, &locked] {
+    std::atomic<bool> addReturned = false;
+    const pid_t storingThread = ::getpid(); // this test runs on the main thread
+    std::thread otherProgram([this, &locked, &addReturned, storingThread] {
         RawConnection other(databaseFile());
         locked.set_value(other.exec("BEGIN IMMEDIATE; insert into expense (expenseTime, cardType, expenseType, "
                                     "amount, message, storeName) values ('2010-03-01 09:00:00', 0, 0, 1, 'other', "
                                     "'other')"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The lock ends once the store is seen waiting for it (or has given up), whatever the load.
+        EXPECT_TRUE(waitUntil([&] { return addReturned || sleepingIn(storingThread) == "hrtimer_nanosleep"; }))
+            << "the insert neither waited nor returned";
+        EXPECT_FALSE(addReturned) << "the insert returned without waiting for the lock";
         EXPECT_EQ(other.exec("COMMIT"), SQLITE_OK);
     });
     const int lockResult = locked.get_future().get();
@@ -174,6 +181,7 @@ TEST_F(StoreTest, AnInsertWaitsForTheOtherProgramsShortLockInsteadOfLosingTheExp
 
     TraceCapture trace;
     EXPECT_TRUE(store.addExpense(makeExpense(u"2010-03-02 13:05:00", 4, 5000)));
+    addReturned = true;
     otherProgram.join();
     EXPECT_FALSE(trace.contains(kRule));
     RawConnection raw(databaseFile());

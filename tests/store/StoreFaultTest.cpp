@@ -103,7 +103,7 @@ void useStore(const std::filesystem::path& file, int inserts, ChildReport& repor
 
 TEST(StoreFault, AMissingDataDbIsNotMadeAndEveryOperationFails)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::filesystem::path file = folder / "data.db";
     ChildReport report;
     useStore(file, 1, report);
@@ -133,7 +133,7 @@ TEST(StoreFault, AFileThatIsNoDatabaseOrIsWriteProtectedFailsEveryWriteAndStaysA
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
+        ScratchFolder folder;
         const std::filesystem::path file = folder / "data.db";
         if (c.database) {
             std::string error;
@@ -173,7 +173,7 @@ TEST(StoreFault, AFileThatIsNoDatabaseOrIsWriteProtectedFailsEveryWriteAndStaysA
 // usable once there is room again.
 TEST(StoreFault, AnInsertThatDoesNotFitIsRefusedAndDataDbStaysWhole)
 {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::filesystem::path file = folder / "data.db";
     std::string error;
     ASSERT_TRUE(createDatabase(toUtf16(file.string()), error)) << error;

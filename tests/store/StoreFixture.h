@@ -2,7 +2,7 @@
 // A fresh data.db from the delivered schema in a fresh folder, with helpers to make expenses and
 // to look at the file with a connection of its own.
 
-#include "TempFolder.h"
+#include "ScratchFolder.h"
 #include "TraceCapture.h"
 
 #include "platform/FixedText.h"
@@ -116,6 +116,6 @@ protected:
         return ids;
     }
 
-    TempFolder folder;
+    ScratchFolder folder;
     ExpenseDAO store{databasePath()};
 };

@@ -3,68 +3,25 @@
 // Each row runs the real program and wants a normal exit with the expected status, the expected
 // words on its output, and nothing from a sanitizer.
 
+#include "RunProgram.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cctype>
-#include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-struct ProgramResult {
-    bool exited = false;
-    int status = -1; // exit status, or the signal that ended it
-    std::string out;
-    std::string err;
-};
-
-std::string fileText(const std::filesystem::path& path)
+// quillet with the arguments and the input on its standard input.
+ProgramRun runQuillet(const std::vector<std::string>& arguments, const std::string& input = {})
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs quillet with the arguments; standard input, output and error are files in the folder, so
-// that a huge input or output cannot stall on a pipe.
-ProgramResult runQuillet(const std::vector<std::string>& arguments, const std::string& input, const ScratchFolder& folder)
-{
-    const std::string in = folder.file("stdin"), out = folder.file("stdout"), err = folder.file("stderr");
-    std::ofstream(in, std::ios::binary) << input;
-    std::vector<char*> argv{const_cast<char*>(QUILLET_TOOL)};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ProgramResult run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, QUILLET_TOOL, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int waitStatus = 0;
-    if (spawned == 0 && waitpid(pid, &waitStatus, 0) == pid) {
-        run.exited = WIFEXITED(waitStatus);
-        run.status = run.exited ? WEXITSTATUS(waitStatus) : WTERMSIG(waitStatus);
-    }
-    run.out = fileText(out);
-    run.err = fileText(err);
-    return run;
+    return runProgram(QUILLET_TOOL, arguments, input);
 }
 
 std::string repeated(const std::string& piece, std::size_t times)
@@ -203,9 +160,8 @@ TEST_P(CliBadInput, GivesAClearErrorAndItsStatusWithoutCrashing)
     const Door& door = GetParam();
     ScratchFolder folder;
     std::ofstream(folder.file("garbage")) << "this is not a database, nor a volume\n" << repeated("\x01\xff", 4096);
-    ScratchFolder setupFolder;
-    ASSERT_EQ(runQuillet({"phone", "create", folder.file("mms.edb")}, "", setupFolder).status, 0);
-    ASSERT_EQ(runQuillet({"db", "init", folder.file("data.db")}, "", setupFolder).status, 0);
+    ASSERT_EQ(runQuillet({"phone", "create", folder.file("mms.edb")}).exitStatus, 0);
+    ASSERT_EQ(runQuillet({"db", "init", folder.file("data.db")}).exitStatus, 0);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(folder.file("data.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     const std::string longest = repeated("가", 120);
@@ -218,10 +174,10 @@ TEST_P(CliBadInput, GivesAClearErrorAndItsStatusWithoutCrashing)
     std::vector<std::string> arguments;
     for (const std::string& argument : door.arguments)
         arguments.push_back(substitute(argument, folder));
-    const ProgramResult run = runQuillet(arguments, door.input, folder);
+    const ProgramRun run = runQuillet(arguments, door.input);
 
-    ASSERT_TRUE(run.exited) << "ended by signal " << run.status << "\n" << run.err;
-    EXPECT_EQ(run.status, door.status) << run.out.substr(0, 2000) << run.err.substr(0, 2000);
+    ASSERT_EQ(run.signal, 0) << "ended by signal " << run.signal << "\n" << run.err;
+    EXPECT_EQ(run.exitStatus, door.status) << run.out.substr(0, 2000) << run.err.substr(0, 2000);
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
     for (std::string expected : door.outputHas) {
@@ -231,7 +187,7 @@ TEST_P(CliBadInput, GivesAClearErrorAndItsStatusWithoutCrashing)
     }
     if (door.status != 0 && !door.arguments.empty() && door.arguments[0] == "phone" &&
         door.arguments.size() > 2 && door.arguments[2] == "VOLUME") {
-        const ProgramResult list = runQuillet({"phone", "list", folder.file("mms.edb")}, "", setupFolder);
+        const ProgramRun list = runQuillet({"phone", "list", folder.file("mms.edb")});
         EXPECT_EQ(list.out, "") << "a refused delivery stored something";
     }
 }
@@ -251,12 +207,12 @@ TEST(CliLongestTexts, AreReadBackCutToTheirFields)
 {
     ScratchFolder folder;
     const std::string volume = folder.file("mms.edb");
-    ASSERT_EQ(runQuillet({"phone", "create", volume}, "", folder).status, 0);
+    ASSERT_EQ(runQuillet({"phone", "create", volume}).exitStatus, 0);
     const std::string line = "{\"sender\":\"" + repeated("9", 100000) + "\",\"body\":\"" + repeated("가", 1 << 20) +
                              "\",\"time\":\"2010/03/02 13:05:24\"}\n";
-    ASSERT_EQ(runQuillet({"phone", "deliver", volume, "--jsonl"}, line, folder).status, 0);
-    const ProgramResult list = runQuillet({"phone", "list", volume}, "", folder);
-    ASSERT_EQ(list.status, 0) << list.err;
+    ASSERT_EQ(runQuillet({"phone", "deliver", volume, "--jsonl"}, line).exitStatus, 0);
+    const ProgramRun list = runQuillet({"phone", "list", volume});
+    ASSERT_EQ(list.exitStatus, 0) << list.err;
     EXPECT_EQ(list.out, "{\"messageTime\":\"2010/03/02 13:05:24\",\"sender\":\"" + repeated("9", 29) +
                             "\",\"body\":\"" + repeated("가", 199) + "\"}\n");
 }

@@ -14,14 +14,6 @@ namespace {
 const std::filesystem::path kSleeper = QUILLET_TEST_SLEEPER;
 const std::filesystem::path kProbe = QUILLET_COMPANION_PROBE;
 
-// A program name no other test or program on this machine uses, so that stopping it can only
-// reach this test's own processes.
-std::string uniqueProgramName()
-{
-    static int counter = 0;
-    return "QuilletProbe" + std::to_string(::getpid()) + "x" + std::to_string(++counter);
-}
-
 // Copies of the sleeper running under one program name, killed at the end if still there.
 class RunningCopies {
 public:
@@ -167,17 +159,17 @@ TEST(CompanionProcess, StartRunsTheProgramBesideTheCallerWithItsShowMode)
 
     const ProgramRun run = runProgram(caller, {"start", name + ".exe", "6"});
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.output, "true zombies=0\n");
+    EXPECT_EQ(run.out, "true zombies=0\n");
     ASSERT_TRUE(waitUntil([&] { return !pidsRunning(program).empty(); }));
     const pid_t started = pidsRunning(program).front();
     const std::vector<std::string> environment = startedEnvironmentOf(started);
     EXPECT_NE(std::find(environment.begin(), environment.end(), "QUILLET_SHOW_MODE=6"), environment.end());
 
     const ProgramRun stop = runProgram(caller, {"stop", name + ".exe"});
-    EXPECT_EQ(stop.output, "true zombies=0\n");
+    EXPECT_EQ(stop.out, "true zombies=0\n");
     EXPECT_TRUE(waitForEnd(started));
 
     const ProgramRun missing = runProgram(caller, {"start", uniqueProgramName() + ".exe", "5"});
     EXPECT_EQ(missing.exitStatus, 1);
-    EXPECT_EQ(missing.output, "false zombies=0\n");
+    EXPECT_EQ(missing.out, "false zombies=0\n");
 }

@@ -36,9 +36,9 @@ protected:
         ASSERT_TRUE(copyProgram(kToolProgram, tool));
         ASSERT_TRUE(copyProgram(kBookStandIn, book));
         const ProgramRun init = runProgram(tool, {"db", "init", database()});
-        ASSERT_EQ(init.exitStatus, 0) << init.output;
+        ASSERT_EQ(init.exitStatus, 0) << init.err;
         const ProgramRun create = runProgram(tool, {"phone", "create", volume});
-        ASSERT_EQ(create.exitStatus, 0) << create.output;
+        ASSERT_EQ(create.exitStatus, 0) << create.err;
     }
 
     void TearDown() override
@@ -87,7 +87,7 @@ protected:
     {
         const ProgramRun run =
             runProgram(tool, {"phone", "deliver", volume, "--sender", sender, "--body", body, "--time", time});
-        ASSERT_EQ(run.exitStatus, 0) << run.output;
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
     }
 
     // The watcher handles notifications one after the other: once it has begun the n-th, the ones
@@ -190,7 +190,7 @@ TEST_F(WatcherEndToEnd, ASecondWatcherRefusesToStart)
     startWatcher();
     const ProgramRun second = runProgram("/bin/sh", {"-c", "exec \"$0\" 2>&1", watcher.string()});
     EXPECT_EQ(second.exitStatus, 1);
-    EXPECT_EQ(second.output, "QuilletWatch already runs; this start ends\r\n");
+    EXPECT_EQ(second.out, "QuilletWatch already runs; this start ends\r\n");
     EXPECT_TRUE(isAlive(watchers.front()));
     EXPECT_EQ(countOf(readFile(log), "StartDB Start"), 1u);
 
@@ -221,7 +221,8 @@ TEST_F(WatcherEndToEnd, AMessageMeetingTheBooksWriteLockIsStoredWhenTheLockEnds)
     deliver(kKbSender, kKbMessage);
     // The watcher has reached its insert, which now waits for the lock.
     ASSERT_TRUE(waitUntil([&] { return countOf(readFile(log), "expenseTime: ") == 1; })) << readFile(log);
-    ::usleep(300 * 1000); // the moment the book keeps its lock
+    // Commit only once the watcher is seen waiting for the lock, whatever the machine's load.
+    ASSERT_TRUE(waitUntilSleepingOnATimer(watchers.front())) << readFile(log);
     ASSERT_EQ(sqlite3_exec(book, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(book);
 
@@ -242,7 +243,7 @@ TEST_F(WatcherEndToEnd, ABurstOf200MessagesStoresEachMessageOnce)
     std::ofstream(input) << lines;
     const ProgramRun run = runProgram("/bin/sh", {"-c", "\"$0\" phone deliver \"$1\" --jsonl < \"$2\"", tool.string(),
                                                   volume, input.string()});
-    ASSERT_EQ(run.exitStatus, 0) << run.output;
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
 
     ASSERT_TRUE(waitForRows(200, std::chrono::seconds(60))) << rows().size() << " rows";
     std::set<int> amounts;
