@@ -16,6 +16,7 @@ cmake -S . -B build-asan -G Ninja -DQUILLET_SANITIZE=ON -DQUILLET_BUILD_GUI=OFF 
 cmake --build build-asan
 ctest --test-dir build-asan --output-on-failure --timeout 300 -j2
 
-# Each fuzzer (clang, libFuzzer) over the same inputs every time: a pinned seed and run count. The
-# long timed searches are bench/reliability/run-reliability.sh.
-tests/fuzz/run-fuzzers.sh --runs 20000 --seed 1
+# Each fuzzer (clang, libFuzzer) over the same inputs every time: a pinned seed and run count, about
+# ten seconds each on a quiet machine. The long timed searches are bench/reliability/run-reliability.sh.
+tests/fuzz/run-fuzzers.sh --runs 200000 --seed 1 parser_fuzzer
+tests/fuzz/run-fuzzers.sh --runs 5000 --seed 1 volume_fuzzer
