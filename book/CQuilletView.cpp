@@ -294,8 +294,9 @@ bool CQuilletView::OnCommand(int)
 void CQuilletView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setFont(totalFont());
+    const QString total = TotalText();
+    // A total of many digits gets a smaller font instead of pushing "합계" out of its place.
+    painter.setFont(fontFittingWidth(totalFont(), total, kTotalRect.width()));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(kTotalRect, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                     TotalText());
+    painter.drawText(kTotalRect, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, total);
 }

@@ -15,7 +15,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class LimitedTextEdit;
 class QTimeEdit;
 class QWidget;
 
@@ -54,7 +54,6 @@ public:
 
 private:
     void CreateControls(QWidget& view, const QString& titleWords);
-    void LimitMemo();
 
     ExpenseFormKind kind_;
     PictureWidget* title_ = nullptr;
@@ -68,7 +67,7 @@ private:
     QLineEdit* store_ = nullptr;
     QLabel* amountLabel_ = nullptr;
     QLineEdit* amount_ = nullptr;
-    QPlainTextEdit* memo_ = nullptr;
+    LimitedTextEdit* memo_ = nullptr;
     ScreenRect cardTypeLabelRect_{};
     ScreenRect cardListRect_{};
 };

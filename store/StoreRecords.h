@@ -21,3 +21,16 @@ struct ExpenseQuery {
 
 // The row routine of the list operations: one record by value, no context, no result.
 using ExpenseRowCallback = void (*)(ExpenseRecord record);
+
+// One group of the summary: a card and a month, how many expenses it holds and their signed sum.
+// The sum has 64 bits: two payments of a card in one month can pass the 32-bit range that one
+// payment's amount keeps to.
+struct ExpenseSummaryRow {
+    std::int32_t cardType;
+    char16_t billDate[8]; // YYYY-MM
+    std::int32_t count;
+    std::int64_t amount;
+};
+
+// The row routine of the summary: one group by value, no context, no result.
+using ExpenseSummaryCallback = void (*)(ExpenseSummaryRow row);

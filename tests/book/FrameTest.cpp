@@ -13,10 +13,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -61,6 +63,9 @@ private slots:
     void settingsAndImportOpenInEitherModeAndClose();
     void returnToListKeepsTheUsersPlace();
     void exitAsksFirst();
+    void closingTheWindowAsksAsExitDoes();
+    void anUnusableDataDbIsToldOnceAtStart_data();
+    void anUnusableDataDbIsToldOnceAtStart();
     void showModeSixStartsMinimized_data();
     void showModeSixStartsMinimized();
 
@@ -248,6 +253,95 @@ void FrameTest::exitAsksFirst()
     QCOMPARE(book.prompter.prompts, std::vector<Prompt>({question, question}));
     QVERIFY(!book.frame.isVisible());
     QCOMPARE(book.prompter.unansweredQuestions, 0);
+}
+
+void FrameTest::closingTheWindowAsksAsExitDoes()
+{
+    TestDataDb dataDb;
+    BookUnderTest book(dataDb);
+    book.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
+    const Prompt question{QStringLiteral("확인"), QStringLiteral("종료하시겠습니까?")};
+    switchToDetailMode(book.frame);
+    QVERIFY(runCommand(book.frame, kCommandOpenEntry));
+    QLineEdit* store = findWidget<QLineEdit>(*book.frame.ActiveView(), "storeEdit");
+    typeText(store, QStringLiteral("서점"));
+
+    // No: the window stays, with the entry as it was typed.
+    book.prompter.answerNext(false);
+    QVERIFY(!book.frame.close());
+    QCOMPARE(book.prompter.prompts, std::vector<Prompt>({question}));
+    QVERIFY(book.frame.isVisible());
+    QCOMPARE(store->text(), QStringLiteral("서점"));
+
+    book.prompter.answerNext(true);
+    QVERIFY(book.frame.close());
+    QCOMPARE(book.prompter.prompts, std::vector<Prompt>({question, question}));
+    QVERIFY(!book.frame.isVisible());
+    QCOMPARE(book.prompter.unansweredQuestions, 0);
+}
+
+void FrameTest::anUnusableDataDbIsToldOnceAtStart_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // what the file holds; a folder for "<folder>"
+    QTest::addColumn<QString>("reason");      // empty: nothing to say
+    QTest::newRow("missing") << QByteArray() << "파일이 없습니다.";
+    QTest::newRow("a folder") << QByteArray("<folder>") << "파일이 아닙니다.";
+    QTest::newRow("not a database") << QByteArray("my notes, not expenses\n") << "데이터베이스 파일이 아닙니다.";
+    QTest::newRow("a database without the tables") << QByteArray("<empty database>")
+                                                   << "지출 내역과 설정 테이블이 없습니다.";
+    QTest::newRow("the delivered file") << QByteArray("<data.db>") << "";
+}
+
+void FrameTest::anUnusableDataDbIsToldOnceAtStart()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    TestDataDb delivered;
+    QTemporaryDir folder;
+    QString path = QDir(folder.path()).filePath(QStringLiteral("data.db"));
+    if (contents == "<folder>") {
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data.db")));
+    } else if (contents == "<empty database>") {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "create table notes (text)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    } else if (contents == "<data.db>") {
+        path = QString::fromStdU16String(delivered.path());
+    } else if (!contents.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    const bool existed = QFileInfo::exists(path);
+
+    ScriptedPrompter prompter;
+    CQuilletDoc document(path.toStdU16String());
+    CMainFrame frame(document, prompter);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QCoreApplication::processEvents();
+    if (reason.isEmpty()) {
+        QVERIFY(prompter.prompts.empty());
+        return;
+    }
+    QTRY_COMPARE(prompter.prompts.size(), std::size_t(1));
+    QCOMPARE(prompter.prompts[0],
+             (Prompt{QStringLiteral("오류"),
+                     QStringLiteral("데이터 파일을 사용할 수 없습니다.\r\n%1\r\n%2").arg(path, reason)}));
+
+    // Once: showing the window again says nothing more, and the file is as it was.
+    frame.hide();
+    frame.show();
+    QCoreApplication::processEvents();
+    QCOMPARE(prompter.prompts.size(), std::size_t(1));
+    QCOMPARE(QFileInfo::exists(path), existed);
+    if (!contents.startsWith('<') && !contents.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), contents);
+    }
 }
 
 void FrameTest::showModeSixStartsMinimized_data()

@@ -157,10 +157,16 @@ void SettingsViewTest::saveWritesTheFormAndSaysHowItWent()
     QCOMPARE(devices->currentIndex(), 1);
     QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(view));
 
+    // Without a configuration row the update changes nothing: that is no save either.
+    QVERIFY(execute(dataDb, "DROP TRIGGER refuse; DELETE FROM configuration"));
+    book.frame.RouteCommand(kCommandSaveSettings);
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{"오류", "설정 저장에\r\n실패하였습니다."}));
+    QCOMPARE(storedConfiguration(dataDb), qMakePair(-1, -1));
+
     // "닫기" saves nothing.
     book.frame.RouteCommand(kCommandCloseSettings);
     QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(book.frame.ListView()));
-    QCOMPARE(book.prompter.prompts.size(), std::size_t(3));
+    QCOMPARE(book.prompter.prompts.size(), std::size_t(4));
 }
 
 void SettingsViewTest::startWithoutTheDevicesMessageStoreIsRefused_data()
