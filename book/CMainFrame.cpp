@@ -1,6 +1,7 @@
 #include "book/CMainFrame.h"
 
 #include "book/BookFonts.h"
+#include "book/CommandShortcuts.h"
 #include "book/CQuilletAddView.h"
 #include "book/CQuilletBatchView.h"
 #include "book/CQuilletConfigView.h"
@@ -101,6 +102,7 @@ void CMainFrame::LoadMenu(int menuId)
         auto* action = new QAction(qtText(item.text), owner);
         action->setObjectName(QStringLiteral("command%1").arg(item.command));
         action->setData(item.command);
+        action->setShortcut(commandShortcut(item.command));
         const int command = item.command;
         connect(action, &QAction::triggered, this, [this, command] { RouteCommand(command); });
         m_menuObjects.append(action);
@@ -221,7 +223,7 @@ void CMainFrame::ShowTaskView(CTaskView* view)
     m_taskView = view;
     m_views->setCurrentWidget(view);
     view->OnInitialUpdate();
-    view->setFocus();
+    view->FocusFirstField();
 }
 
 void CMainFrame::CloseSubView()

@@ -39,6 +39,9 @@ public:
     // Fills the record when an expense has that id; leaves it as it was otherwise.
     void GetExpense(std::int32_t id, ExpenseRecord& record);
 
+    // Changes when another program has changed data.db (see ExpenseDAO::dataVersion).
+    std::int64_t DataVersion() { return store_.dataVersion(); }
+
     bool addExpense(const ExpenseRecord& record);
     bool modifyExpense(std::int32_t id, const ExpenseRecord& record);
     bool removeExpense(std::int32_t id);

@@ -173,6 +173,8 @@ void ExpenseForm::Load(const ExpenseRecord& record)
     cardList_->setCurrentIndex(row >= 0 && row < cardList_->count() ? row : -1);
 }
 
+void ExpenseForm::FocusFirstField() { date_->setFocus(); }
+
 void ExpenseForm::ApplyKeyboardState(unsigned keyboardFlags)
 {
     const ScreenRect labelNow = screenRectOf(*cardTypeLabel_);

@@ -49,6 +49,9 @@ public:
     // Shows a stored expense; pickers keep their values when its time text is not a real time.
     void Load(const ExpenseRecord& record);
 
+    // The keyboard to the first field, the date.
+    void FocusFirstField();
+
     // The reaction to a change of the soft keyboard's state.
     void ApplyKeyboardState(unsigned keyboardFlags);
 

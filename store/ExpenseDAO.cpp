@@ -274,6 +274,16 @@ void ExpenseDAO::getExpenseSummaryList(const ExpenseQuery& query, ExpenseSummary
     select.release();
 }
 
+std::int64_t ExpenseDAO::dataVersion()
+{
+    if (!open_)
+        return -1;
+    StoreStatement pragma(db_, u"PRAGMA data_version");
+    const std::int64_t version = pragma.step() == SQLITE_ROW ? pragma.columnInt64(0) : -1;
+    pragma.release();
+    return version;
+}
+
 void ExpenseDAO::getConfiguration(ConfigurationRecord& record)
 {
     StoreStatement select(db_, ExpenseStatements::kGetConfiguration);

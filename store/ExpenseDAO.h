@@ -46,6 +46,10 @@ public:
     // One call per card and month of the range: cardType, billDate, count, amount (signed sum).
     void getExpenseSummaryList(const ExpenseQuery& query, ExpenseSummaryCallback callback);
 
+    // A number that changes whenever another connection (the other program, another book) has
+    // committed a change to the file since the last call; -1 when it cannot be read.
+    std::int64_t dataVersion();
+
     // Fills the record from the first configuration row; leaves it as it was when there is none.
     void getConfiguration(ConfigurationRecord& record);
     // true when the update changed the configuration row (every row of the table is updated;

@@ -10,6 +10,11 @@ struct ConfigurationRecord {
     std::int32_t deviceType;  // row of the device table of the message store
 };
 
+// What the programs go by when data.db gives no configuration they can use: the later phone model
+// (deviceType 1, T*OMNIA II), and no automatic restart of the book (autoRunType 1), since a
+// restart ends a book the user may be typing in. The delivered row holds the same values.
+inline constexpr ConfigurationRecord kDefaultConfiguration{1, 1};
+
 // The filter of the count, detail-list and summary operations.
 struct ExpenseQuery {
     char16_t fromDate[20];   // YYYY-MM-DD, inclusive

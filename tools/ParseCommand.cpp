@@ -100,8 +100,7 @@ int runParse(bool trace)
 {
     // Traces go to stderr only when asked for; otherwise they are swallowed so that stderr
     // stays quiet.
-    if (!trace)
-        setDebugSink([](std::u16string_view) {});
+    setDebugSink(trace ? standardErrorSink() : DebugSink([](std::u16string_view) {}));
 
     std::ios::sync_with_stdio(false);
     const CardSmsParser parser;

@@ -56,6 +56,8 @@ private slots:
     void cleanup() { clock_.reset(); }
 
     void showsTheListsMenuBar();
+    void everyMenuShowsItsItemsInOrder_data();
+    void everyMenuShowsItsItemsInOrder();
     void summaryModeRefusesDetailAndEntry_data();
     void summaryModeRefusesDetailAndEntry();
     void detailNeedsASelectedExpense();
@@ -94,6 +96,58 @@ void FrameTest::showsTheListsMenuBar()
     QCOMPARE(topLevel[1]->text(), QStringLiteral("종료"));
     QCOMPARE(topLevel[1]->data().toInt(), int(kCommandExit));
     QCOMPARE(commandAction(book.frame, kCommandOpenDetail)->data().toInt(), int(kCommandOpenDetail));
+}
+
+void FrameTest::everyMenuShowsItsItemsInOrder_data()
+{
+    // Each item as "text=command"; "-" for a separator.
+    QTest::addColumn<int>("openCommand"); // 0: the list's own menu
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<QStringList>("popupItems");
+    QTest::addColumn<QString>("secondItem");
+    QTest::newRow("128 list") << 0 << int(kMenuList)
+                              << QStringList{"상세보기=32780", "-", "내용추가=32803", "지난내용반영=32819", "-",
+                                             "환경설정=32796"}
+                              << "종료=32778";
+    QTest::newRow("131 detail") << int(kCommandOpenDetail) << int(kMenuDetail)
+                                << QStringList{"내용수정=32793", "내용삭제=32794"} << "닫기=32792";
+    QTest::newRow("132 settings") << int(kCommandOpenSettings) << int(kMenuSettings) << QStringList{"설정저장=32800"}
+                                  << "닫기=32801";
+    QTest::newRow("133 entry") << int(kCommandOpenEntry) << int(kMenuEntry) << QStringList{"내용저장=32807"}
+                               << "닫기=32809";
+    QTest::newRow("160 import") << int(kCommandImport) << int(kMenuImport)
+                                << QStringList{"전체선택=32826", "전체선택해제=32827", "선택내용반영=32819"}
+                                << "닫기=32821";
+}
+
+void FrameTest::everyMenuShowsItsItemsInOrder()
+{
+    QFETCH(int, openCommand);
+    QFETCH(int, menu);
+    QFETCH(QStringList, popupItems);
+    QFETCH(QString, secondItem);
+    TestDataDb dataDb;
+    QVERIFY(dataDb.add("2010-03-01 10:00:00", 4, 1000, "가게"));
+    BookUnderTest book(dataDb);
+    switchToDetailMode(book.frame);
+    if (openCommand != 0)
+        QVERIFY(runCommand(book.frame, openCommand));
+    QCOMPARE(book.frame.CurrentMenuId(), menu);
+
+    auto itemText = [](const QAction* action) {
+        return action->isSeparator() ? QStringLiteral("-")
+                                     : QStringLiteral("%1=%2").arg(action->text()).arg(action->data().toInt());
+    };
+    const QList<QAction*> topLevel = book.frame.menuBar()->actions();
+    QCOMPARE(topLevel.size(), 2);
+    QVERIFY(topLevel[0]->menu());
+    QCOMPARE(topLevel[0]->text(), QStringLiteral("메뉴"));
+    QStringList shown;
+    for (const QAction* action : topLevel[0]->menu()->actions())
+        shown << itemText(action);
+    QCOMPARE(shown, popupItems);
+    QVERIFY(!topLevel[1]->menu());
+    QCOMPARE(itemText(topLevel[1]), secondItem);
 }
 
 void FrameTest::summaryModeRefusesDetailAndEntry_data()
