@@ -1,58 +1,82 @@
 #include "book/LimitedTextEdit.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
-#include <QTextDocument>
+
+namespace {
+
+// The text a key puts into the edit; empty for a key that only moves, deletes or commands.
+QString insertedByKey(const QKeyEvent& event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        return QStringLiteral("\n");
+    const QString text = event.text();
+    if (text.isEmpty() || !(text.front().isPrint() || text.front() == u'\t' || text.front().isSurrogate()))
+        return {};
+    return text;
+}
+
+} // namespace
 
 LimitedTextEdit::LimitedTextEdit(int maxLength, QWidget* parent)
     : QPlainTextEdit(parent)
     , maxLength_(maxLength)
 {
-    // The document reports where a change happened first and that it happened afterwards; the
-    // excess is taken out only then, when the document is no longer in the middle of the edit.
-    connect(document(), &QTextDocument::contentsChange, this, &LimitedTextEdit::noteChange);
-    connect(this, &QPlainTextEdit::textChanged, this, &LimitedTextEdit::refuseWhatDoesNotFit);
 }
 
-void LimitedTextEdit::showText(const QString& text)
+QString LimitedTextEdit::fitting(const QString& text) const
 {
-    showing_ = true;
-    setPlainText(text);
-    showing_ = false;
-    insertedFrom_ = insertedTo_ = -1;
-}
-
-void LimitedTextEdit::noteChange(int position, int, int charsAdded)
-{
-    if (showing_ || charsAdded <= 0) {
-        insertedFrom_ = insertedTo_ = -1;
-        return;
-    }
-    insertedFrom_ = position;
-    insertedTo_ = position + charsAdded;
-}
-
-void LimitedTextEdit::refuseWhatDoesNotFit()
-{
-    const int from = insertedFrom_;
-    const int to = insertedTo_;
-    insertedFrom_ = insertedTo_ = -1;
-    if (from < 0)
-        return;
-
     // The document counts one more character than the text holds: the end of its last line.
     const int length = document()->characterCount() - 1;
-    const int excess = length - maxLength_;
-    if (excess <= 0)
+    const QTextCursor caret = textCursor();
+    const int room = std::max(0, maxLength_ - (length - (caret.selectionEnd() - caret.selectionStart())));
+    if (text.size() <= room)
+        return text;
+    QString fit = text.left(room);
+    if (!fit.isEmpty() && fit.back().isHighSurrogate())
+        fit.chop(1);
+    return fit;
+}
+
+void LimitedTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString inserted = insertedByKey(*event);
+    if (!inserted.isEmpty() && fitting(inserted).size() < inserted.size()) {
+        // Refused, as a full edit box refuses a key; the text and the caret stay.
+        event->accept();
         return;
-    // Only what was just put in goes out again, from its end, so the caret stays after the part
-    // that fitted; a surrogate pair is never split.
-    int keepTo = std::max(from, to - excess);
-    if (keepTo > from && document()->characterAt(keepTo).isLowSurrogate())
-        --keepTo;
-    QTextCursor cut(document());
-    cut.setPosition(keepTo);
-    cut.setPosition(to, QTextCursor::KeepAnchor);
-    cut.removeSelectedText();
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void LimitedTextEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString commit = event->commitString();
+    const QString fit = fitting(commit);
+    if (fit.size() == commit.size()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(fit, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&cut);
+    event->accept();
+}
+
+void LimitedTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (!source || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData fit;
+    fit.setText(fitting(source->text()));
+    QPlainTextEdit::insertFromMimeData(&fit);
 }

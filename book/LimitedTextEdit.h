@@ -1,8 +1,8 @@
 #pragma once
 // A multi-line edit with a character limit that behaves as a limited edit box: what is typed,
-// pasted or dropped goes in only as far as it fits at the caret, and text the user did not touch
-// never changes. A text shown through showText may be longer than the limit; it is kept whole,
-// and nothing more goes in until enough of it is deleted.
+// pasted, dropped or composed goes in at the caret only as far as it fits, and text the user did
+// not touch never changes. A text shown through showText may be longer than the limit; it is kept
+// whole, and nothing more goes in until enough of it is deleted.
 
 #include <QPlainTextEdit>
 
@@ -13,15 +13,17 @@ public:
 
     int maxLength() const { return maxLength_; }
     // Shows a stored text as it is, whatever its length.
-    void showText(const QString& text);
+    void showText(const QString& text) { setPlainText(text); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    void noteChange(int position, int charsRemoved, int charsAdded);
-    void refuseWhatDoesNotFit();
+    // The part of text that fits at the caret in place of the selection; a surrogate pair is
+    // never split.
+    QString fitting(const QString& text) const;
 
     int maxLength_;
-    bool showing_ = false;
-    // The characters the last change put in, [insertedFrom, insertedTo); -1 when none.
-    int insertedFrom_ = -1;
-    int insertedTo_ = -1;
 };

@@ -3,6 +3,8 @@
 
 #include "BookTestSupport.h"
 
+#include "book/BookFonts.h"
+
 #include "book/CQuilletView.h"
 #include "book/PictureWidget.h"
 
@@ -359,6 +361,8 @@ void ListViewTest::monthSumsBeyond32BitsAndTheirTotalFit()
     QCOMPARE(ui.list->model()->rowCount(), 20);
     QCOMPARE(rowTexts(*ui.list, 0), QStringList({"삼성카드", "2010년 01월", "2 건", "4,294,967,294"}));
     QCOMPARE(ui.view->TotalText(), QStringLiteral("합계 : 85,899,345,880 원"));
+    // In the total line's own font this text is wider than its rectangle.
+    QVERIFY(QFontMetrics(totalFont()).horizontalAdvance(ui.view->TotalText()) > CQuilletView::kTotalRect.width());
 
     // Nothing of the total is drawn left of its rectangle: "합" stays inside.
     QImage picture(ui.view->size(), QImage::Format_RGB32);
