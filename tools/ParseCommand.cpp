@@ -96,7 +96,7 @@ private:
         if (line.size() > json_.capacity()) {
             const std::size_t room = std::max(line.size(), kInitialCapacity);
             if (json_.allocate(room, room) != simdjson::SUCCESS)
-                return "not valid JSON";
+                return readLeniently(line, sender, body);
         }
 
         simdjson::dom::element document;

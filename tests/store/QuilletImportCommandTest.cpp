@@ -105,7 +105,7 @@ TEST_F(ImportCommandTest, AFileThatIsNoDataDbIsRefusedWithWhatIsWrongBeforeAnyth
         {notes, "not a database"},
         {otherDatabase, "a database without the tables expense and configuration"},
         {folder / "none.db", "no such file"},
-        {folder, "not a file"},
+        {folder.path(), "not a file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.string());
@@ -114,8 +114,9 @@ TEST_F(ImportCommandTest, AFileThatIsNoDataDbIsRefusedWithWhatIsWrongBeforeAnyth
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "") << "no payment is listed as failed";
         EXPECT_EQ(run.err, "quillet import: " + c.file.string() + ": cannot be used as data.db: " + c.reason + "\n");
-        if (std::filesystem::is_regular_file(c.file))
+        if (std::filesystem::is_regular_file(c.file)) {
             EXPECT_EQ(fileText(c.file), before);
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "none.db"));
 }

@@ -220,7 +220,7 @@ TEST_F(WatcherEndToEnd, TheRestartSettingIsReadAnewForEveryMessage)
 TEST_F(WatcherEndToEnd, ASecondWatcherRefusesToStart)
 {
     startWatcher();
-    const ProgramRun second = runProgram("/bin/sh", {"-c", "exec \"$0\" 2>&1", watcher.string()});
+    const ProgramRun second = runProgram("/bin/sh", {"-c", "QUILLET_TRACE=1 exec \"$0\" 2>&1", watcher.string()});
     EXPECT_EQ(second.exitStatus, 1);
     EXPECT_EQ(second.output, "QuilletWatch already runs; this start ends\r\n");
     EXPECT_TRUE(isAlive(watchers.front()));
