@@ -94,12 +94,12 @@ TEST_F(ParseCommand, AnswersEscapeTextsAsJsonAlwaysDid)
     // The body holds everything JSON escapes and things it leaves alone: line ends, form feed and
     // tab between the words, and in the shop's name a quote, a backslash, a slash, a backspace,
     // two other control characters, DEL and a character outside the BMP.
-    const RunResult result = run(R"({"sender":"15881788","body":"[KB카드]홍길동님\r\n03/02\f13:05\t)"
+    const ProgramRun result = run(R"({"sender":"15881788","body":"[KB카드]홍길동님\r\n03/02\f13:05\t)"
                                  R"(스타\"벅\\스/\b\u0001\u001f\u007f😀 5,000원 사용"})" "\n");
     EXPECT_EQ(result.exitStatus, 0);
-    ASSERT_EQ(result.lines.size(), 1u);
+    ASSERT_EQ(linesOf(result.out).size(), 1u);
     const std::string shop = R"(스타\"벅\\스/\b\u0001\u001f)" "\x7f" "😀";
-    EXPECT_EQ(result.lines[0], R"({"accepted":true,"cardType":4,"cardName":"KB카드","expenseType":0,"amount":5000,)"
+    EXPECT_EQ(linesOf(result.out)[0], R"({"accepted":true,"cardType":4,"cardName":"KB카드","expenseType":0,"amount":5000,)"
                                R"("storeName":")" + shop + R"(","message":"[KB카드]홍길동님\r\n03/02\f13:05\t)" + shop +
                                    R"( 5,000원 사용"})");
 }
@@ -119,19 +119,19 @@ TEST_F(ParseCommand, LinesTheReaderAlwaysTookAreStillTaken)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const RunResult result = run(c.line + "\n");
+        const ProgramRun result = run(c.line + "\n");
         EXPECT_EQ(result.exitStatus, 0);
-        ASSERT_EQ(result.lines.size(), 1u);
-        EXPECT_TRUE(result.lines[0].starts_with(R"({"accepted":true,"cardType":4,)")) << result.lines[0];
+        ASSERT_EQ(linesOf(result.out).size(), 1u);
+        EXPECT_TRUE(linesOf(result.out)[0].starts_with(R"({"accepted":true,"cardType":4,)")) << linesOf(result.out)[0];
     }
     // And what it refused stays refused.
     const std::vector<std::string> refused{"{" + kb + ",}", "{" + kb + R"(,"n":1e400})", "{" + kb + R"(,"n":tru})",
                                            R"({"sender":"15881788","body":"\ud800"})", "\xEF\xBB", "{" + kb + "}x"};
     for (const std::string& bad : refused) {
         SCOPED_TRACE(bad);
-        const RunResult result = run(bad + "\n");
+        const ProgramRun result = run(bad + "\n");
         EXPECT_EQ(result.exitStatus, 1);
-        EXPECT_EQ(result.lines, std::vector<std::string>{R"({"error":"line 1: not valid JSON"})"});
+        EXPECT_EQ(linesOf(result.out), std::vector<std::string>{R"({"error":"line 1: not valid JSON"})"});
     }
 }
 
