@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libgl1-mesa-dev fonts-nanum
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
+  libexpat1-dev
   clang libclang-rt-14-dev
 )
 
