@@ -63,6 +63,8 @@ public:
 
     BackupReadResult result;
     std::string stopReason; // set when a handler stopped the parser
+    XML_Size stopLine = 0;  // where the element or declaration that stopped it begins
+    XML_Size stopColumn = 0;
 
 private:
     static void startDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
@@ -85,8 +87,11 @@ private:
 
     void stop(std::string reason)
     {
-        if (stopReason.empty())
+        if (stopReason.empty()) {
             stopReason = std::move(reason);
+            stopLine = XML_GetCurrentLineNumber(parser_);
+            stopColumn = XML_GetCurrentColumnNumber(parser_);
+        }
         XML_StopParser(parser_, XML_FALSE);
     }
 
@@ -218,11 +223,11 @@ private:
     void fail()
     {
         const XML_Error code = XML_GetErrorCode(parser_.get());
-        const std::string reason = code == XML_ERROR_ABORTED && !reading_.stopReason.empty()
-                                       ? reading_.stopReason
-                                       : std::string(XML_ErrorString(code));
-        reading_.result.error = "line " + std::to_string(XML_GetCurrentLineNumber(parser_.get())) + ", column " +
-                                std::to_string(XML_GetCurrentColumnNumber(parser_.get()) + 1) + ": " + reason;
+        const bool stopped = code == XML_ERROR_ABORTED && !reading_.stopReason.empty();
+        const std::string reason = stopped ? reading_.stopReason : std::string(XML_ErrorString(code));
+        const XML_Size line = stopped ? reading_.stopLine : XML_GetCurrentLineNumber(parser_.get());
+        const XML_Size column = stopped ? reading_.stopColumn : XML_GetCurrentColumnNumber(parser_.get());
+        reading_.result.error = "line " + std::to_string(line) + ", column " + std::to_string(column + 1) + ": " + reason;
     }
 
     Parser parser_;

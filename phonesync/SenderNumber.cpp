@@ -36,7 +36,9 @@ std::string koreanSenderNumber(std::string_view sender)
     }
     if (digits.rfind(kKoreaPrefix, 0) == 0) {
         const std::string national = digits.substr(kKoreaPrefix.size());
-        if (national.empty() || isServiceNumber(national) || national[0] == '0')
+        if (national.empty())
+            return digits;
+        if (isServiceNumber(national) || national[0] == '0')
             return national;
         return "0" + national;
     }

@@ -55,6 +55,14 @@ public:
     EndSignals& operator=(const EndSignals&) = delete;
     int descriptor() const { return fd_; }
 
+    // Takes the signal that arrived, so that it is not delivered when the mask comes back.
+    void consume() const
+    {
+        signalfd_siginfo received{};
+        while (::read(fd_, &received, sizeof received) == static_cast<ssize_t>(sizeof received)) {
+        }
+    }
+
 private:
     sigset_t signals_{};
     sigset_t previous_{};
@@ -121,6 +129,7 @@ WatchResult watchBackupFolder(BackupSync& sync, const std::string& folder, const
             return result;
         }
         if (waits[0].revents != 0) {
+            endSignals.consume();
             result.ok = true;
             return result;
         }
