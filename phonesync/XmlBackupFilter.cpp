@@ -1,5 +1,6 @@
 #include "phonesync/XmlBackupFilter.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -40,8 +41,20 @@ void appendCapped(std::string& name, char c)
 void XmlBackupFilter::feed(std::string_view input, std::string& out)
 {
     out.reserve(out.size() + input.size());
-    for (char c : input)
-        take(c, out);
+    std::size_t at = 0;
+    while (at < input.size()) {
+        if (state_ == State::droppedValue) {
+            // An attachment is most of a backup's bytes: skipped in one search, its line breaks kept.
+            const std::size_t end = std::min(input.find(quote_, at), input.size());
+            out.append(static_cast<std::size_t>(std::count(input.begin() + static_cast<std::ptrdiff_t>(at),
+                                                           input.begin() + static_cast<std::ptrdiff_t>(end), '\n')),
+                       '\n');
+            at = end;
+            if (at == input.size())
+                break;
+        }
+        take(input[at++], out);
+    }
 }
 
 void XmlBackupFilter::finish(std::string& out) { endContent(out); }

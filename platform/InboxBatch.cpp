@@ -44,14 +44,19 @@ bool InboxBatch::open(const std::string& hostPath, int& error)
         return false;
     }
     sqlite3* volume = connection_.get();
+    // A whole backup is one transaction: pages kept in memory up to 16 MiB are not spilled to the
+    // file and its journal before the commit.
+    execute(volume, "PRAGMA cache_size = -16384");
     find_ = std::make_unique<SqliteStatement>(volume, kFindMessage);
     addRecord_ = std::make_unique<SqliteStatement>(volume, "INSERT INTO edb_record (database_id) VALUES (?1)");
     addProperty_ = std::make_unique<SqliteStatement>(
         volume, "INSERT INTO edb_property (record_id, position, prop_id, type, value) VALUES (?1, ?2, ?3, ?4, ?5)");
     // The creation trigger notes every new record for the watching programs; a silent record's
     // note is taken back inside the same transaction, so that no program ever sees it.
+    // The note is the table's last row (found by its key, whatever the table's size).
     forgetCreation_ = std::make_unique<SqliteStatement>(
-        volume, "DELETE FROM edb_change WHERE record_id = ?1 AND kind = 1025");
+        volume, "DELETE FROM edb_change WHERE seq = (SELECT MAX(seq) FROM edb_change) AND record_id = ?1 "
+                "AND kind = 1025");
     if (!find_->prepared() || !addRecord_->prepared() || !addProperty_->prepared() || !forgetCreation_->prepared()) {
         connection_.reset();
         error = kEdbErrorNotAVolume;
