@@ -89,6 +89,13 @@ TEST_F(SyncCommand, AFileCutInTheMiddleWritesNothing)
     EXPECT_EQ(listedMessages(volume).size(), 3u);
 }
 
+TEST_F(SyncCommand, NothingToSyncIsAnError)
+{
+    const CommandRun run = runSync(folder, {volume});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.log, "quillet phone sync: give backup files, or --watch DIR\n");
+}
+
 TEST_F(SyncCommand, AVolumeThatIsNotOneIsRefused)
 {
     const std::string file = backup("sms.xml", androidBackup(kFirst));
