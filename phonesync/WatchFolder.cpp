@@ -83,6 +83,24 @@ void syncOne(BackupSync& sync, const std::filesystem::path& path, const FileSync
     report(path.string(), sync.syncFile(path.string()));
 }
 
+// Every backup in the folder, in the order of their names (a file-name timestamp orders them by age).
+bool syncFolder(BackupSync& sync, const std::string& folder, const FileSyncReport& report, std::string& error)
+{
+    std::vector<std::filesystem::path> present;
+    std::error_code listError;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, listError))
+        if (isCandidate(entry.path().filename().string()) && isRegularFile(entry.path()))
+            present.push_back(entry.path());
+    if (listError) {
+        error = folder + ": cannot list the folder (" + listError.message() + ")";
+        return false;
+    }
+    std::sort(present.begin(), present.end());
+    for (const std::filesystem::path& path : present)
+        syncOne(sync, path, report);
+    return true;
+}
+
 std::string systemError(const std::string& what) { return what + " (" + std::strerror(errno) + ")"; }
 
 } // namespace
@@ -103,18 +121,8 @@ WatchResult watchBackupFolder(BackupSync& sync, const std::string& folder, const
         return result;
     }
 
-    std::vector<std::filesystem::path> present;
-    std::error_code listError;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, listError))
-        if (isCandidate(entry.path().filename().string()) && isRegularFile(entry.path()))
-            present.push_back(entry.path());
-    if (listError) {
-        result.error = folder + ": cannot list the folder (" + listError.message() + ")";
+    if (!syncFolder(sync, folder, report, result.error))
         return result;
-    }
-    std::sort(present.begin(), present.end());
-    for (const std::filesystem::path& path : present)
-        syncOne(sync, path, report);
     sync.announceAfter(sync.newestReceiveTime());
     if (ready)
         ready();
@@ -137,6 +145,9 @@ WatchResult watchBackupFolder(BackupSync& sync, const std::string& folder, const
         for (ssize_t offset = 0; offset < length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
             offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            // Events were lost: the whole folder again, which writes only what is missing.
+            if ((event->mask & IN_Q_OVERFLOW) && !syncFolder(sync, folder, report, result.error))
+                return result;
             if (event->mask & kFolderGone) {
                 result.error = folder + ": the folder was removed or moved away";
                 return result;
