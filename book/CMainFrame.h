@@ -58,6 +58,7 @@ private:
     void OpenEntryView();
     void OpenImportView();
     void OpenSettingsView();
+    void OpenChartView();
     bool RefusedInSummaryMode();
     void ExitAfterQuestion();
 

@@ -85,7 +85,7 @@ void FrameTest::showsTheListsMenuBar()
     QStringList popupItems;
     for (const QAction* action : topLevel[0]->menu()->actions())
         popupItems << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(popupItems, QStringList({"상세보기", "-", "내용추가", "지난내용반영", "-", "환경설정"}));
+    QCOMPARE(popupItems, QStringList({"상세보기", "지출그래프", "-", "내용추가", "지난내용반영", "-", "환경설정"}));
     QCOMPARE(topLevel[1]->text(), QStringLiteral("종료"));
     QCOMPARE(topLevel[1]->data().toInt(), int(kCommandExit));
     QCOMPARE(commandAction(book.frame, kCommandOpenDetail)->data().toInt(), int(kCommandOpenDetail));
@@ -155,6 +155,8 @@ void FrameTest::settingsAndImportOpenInEitherModeAndClose_data()
                                   << int(kCommandCloseImport) << true;
     QTest::newRow("환경설정") << int(kCommandOpenSettings) << "settingsView" << int(kMenuSettings)
                               << int(kCommandCloseSettings) << false;
+    QTest::newRow("지출그래프") << int(kCommandOpenChart) << "chartView" << int(kMenuChart)
+                                << int(kCommandCloseChart) << false;
 }
 
 void FrameTest::settingsAndImportOpenInEitherModeAndClose()
