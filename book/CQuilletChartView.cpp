@@ -2,10 +2,12 @@
 
 #include "book/BookFonts.h"
 #include "book/CMainFrame.h"
+#include "book/CardColours.h"
 #include "book/CQuilletDoc.h"
 #include "book/CQuilletView.h"
 #include "book/DialogUnits.h"
 #include "book/MenuTable.h"
+#include "book/PhoneForm.h"
 #include "book/PictureWidget.h"
 #include "book/SpendingChartWidget.h"
 #include "platform/DebugTrace.h"
@@ -25,12 +27,27 @@ const QString kRangePattern = QStringLiteral("%1 ~ %2   %3");
 const QString kTotalPattern = QStringLiteral("합계 : %1 원");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-// Between the range line and the list's total line, the whole width of the screen.
-constexpr QRect kChartRect{0, 112, 480, 500};
+// The chart and its legend fill the screen's width between the range line and the list's total
+// line; the legend takes the lines its cards need and the chart the rest.
+constexpr int kChartTop = 112;
+constexpr int kLegendBottom = 606;
+constexpr int kLegendMargin = 10;
 
 QString qtText(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A coloured square and the name of each card, wrapping between cards only.
+QString legendText(const SpendingSeries& series, const QStringList& names)
+{
+    QStringList entries;
+    for (std::size_t card = 0; card < series.cardTypes.size(); ++card) {
+        entries << QStringLiteral("<span style=\"color:%1\">\u25A0</span>&nbsp;%2")
+                       .arg(cardColour(series.cardTypes[card]).name(),
+                            names.value(qsizetype(card)).toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;")));
+    }
+    return entries.join(QStringLiteral("&nbsp;&nbsp; "));
 }
 
 // The store hands summary rows to a routine without a context argument; the rows of the one
@@ -74,7 +91,13 @@ void CQuilletChartView::CreateControls()
     m_lblRange->setFont(listFont());
 
     m_chart = new SpendingChartWidget(this);
-    m_chart->setGeometry(kChartRect);
+    m_chart->setGeometry(0, kChartTop, kPhoneFormSize.width(), kLegendBottom - kChartTop);
+
+    m_lblLegend = new QLabel(this);
+    m_lblLegend->setObjectName(QStringLiteral("chartLegend"));
+    m_lblLegend->setFont(listFont());
+    m_lblLegend->setTextFormat(Qt::RichText);
+    m_lblLegend->setWordWrap(true);
     // The arrow keys and Enter reach the chart as soon as the view is shown.
     setFocusProxy(m_chart);
     connect(m_chart, &SpendingChartWidget::monthActivated, this, &CQuilletChartView::ShowMonthInList);
@@ -112,6 +135,8 @@ void CQuilletChartView::LoadChart()
     }
     const int selected = m_chart->selectedMonth();
     m_chart->setSeries(m_series, names);
+    m_lblLegend->setText(legendText(m_series, names));
+    PlaceChartAndLegend();
     // A refresh keeps the picked month.
     m_chart->selectMonth(selected);
 
@@ -121,6 +146,15 @@ void CQuilletChartView::LoadChart()
     const QString cards = m_query.cardType < 0 ? kAllCards : CQuilletDoc::GetCardTypeName(m_query.cardType);
     m_lblRange->setText(kRangePattern.arg(qtText(textOf(m_query.fromDate)), qtText(textOf(m_query.toDate)), cards));
     update(CQuilletView::kTotalRect);
+}
+
+void CQuilletChartView::PlaceChartAndLegend()
+{
+    const int width = kPhoneFormSize.width() - 2 * kLegendMargin;
+    const int height = m_series.cardTypes.empty() ? 0 : m_lblLegend->heightForWidth(width);
+    m_lblLegend->setGeometry(kLegendMargin, kLegendBottom - height, width, height);
+    m_lblLegend->setVisible(height > 0);
+    m_chart->setGeometry(0, kChartTop, kPhoneFormSize.width(), kLegendBottom - height - kChartTop);
 }
 
 void CQuilletChartView::ShowMonthInList(int index)

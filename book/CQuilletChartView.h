@@ -38,9 +38,11 @@ protected:
 
 private:
     void CreateControls();
+    void PlaceChartAndLegend();
 
     PictureWidget* m_titlePicture = nullptr;
     QLabel* m_lblRange = nullptr;
+    QLabel* m_lblLegend = nullptr;
     SpendingChartWidget* m_chart = nullptr;
 
     ExpenseQuery m_query{};

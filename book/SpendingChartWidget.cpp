@@ -18,10 +18,11 @@
 
 namespace {
 
-// Pixel sizes chosen for the 480-pixel screen: the list's rows are 15 px.
+// Pixel sizes chosen for the 480-pixel screen: the list's rows are 15 px; twelve month names of
+// 13 px fit side by side with room between them.
 constexpr int kAxisFontPixels = 15;
+constexpr int kMonthFontPixels = 13;
 constexpr int kTotalFontPixels = 14;
-constexpr int kLegendFontPixels = 15;
 // At most this many amount steps, so the axis labels stay apart on a plot some 400 px high.
 constexpr int kMaxAmountSteps = 6;
 // Room above the highest bar for its total, which is written upwards.
@@ -68,9 +69,8 @@ void SpendingChartWidget::setSeries(const SpendingSeries& series, const QStringL
     auto* chart = new QChart;
     chart->setBackgroundRoundness(0);
     chart->setMargins(QMargins(4, 4, 8, 4));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->legend()->setFont(tahomaFont(kLegendFontPixels));
-    chart->legend()->setVisible(!series.cardTypes.empty());
+    // The chart's own legend keeps to one line and cuts names; the view shows one that wraps.
+    chart->legend()->setVisible(false);
 
     m_bars = new QStackedBarSeries(chart);
     m_bars->setBarWidth(0.7);
@@ -102,9 +102,8 @@ void SpendingChartWidget::setSeries(const SpendingSeries& series, const QStringL
     monthAxis->setGridLineVisible(false);
     // The axis' title reserves the band the month names are drawn in.
     monthAxis->setTitleText(QStringLiteral(" "));
-    QFont bandFont = tahomaFont(kAxisFontPixels);
-    bandFont.setPixelSize(kAxisFontPixels * kMonthBandLines);
-    monthAxis->setTitleFont(bandFont);
+    monthAxis->setTitleBrush(Qt::transparent);
+    monthAxis->setTitleFont(tahomaFont(kMonthFontPixels * kMonthBandLines));
     chart->addAxis(monthAxis, Qt::AlignBottom);
     m_bars->attachAxis(monthAxis);
 
@@ -159,7 +158,7 @@ int SpendingChartWidget::monthAt(const QPoint& viewportPosition) const
     const QPointF scenePosition = mapToScene(viewportPosition);
     QRectF area = chart()->plotArea();
     // The month names under the plot belong to their columns too.
-    area.setBottom(area.bottom() + kAxisFontPixels * (kMonthBandLines + 1));
+    area.setBottom(area.bottom() + kMonthFontPixels * (kMonthBandLines + 1));
     if (!area.contains(scenePosition) || monthCount() == 0)
         return -1;
     const double column = (scenePosition.x() - chart()->plotArea().left()) / columnWidth();
@@ -225,7 +224,7 @@ void SpendingChartWidget::drawSelection(QPainter& painter) const
     const QRectF plot = chart()->plotArea();
     const double width = columnWidth();
     const QRectF column(plot.left() + width * m_selected, plot.top(), width,
-                        plot.height() + kAxisFontPixels * kMonthBandLines + 6);
+                        plot.height() + kMonthFontPixels * kMonthBandLines + 6);
     painter.setPen(QPen(kSelectionColour, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(column.adjusted(1, 1, -1, -1));
@@ -263,11 +262,11 @@ void SpendingChartWidget::drawMonthNames(QPainter& painter) const
 {
     const QRectF plot = chart()->plotArea();
     const double width = columnWidth();
-    const QFont font = tahomaFont(kAxisFontPixels);
+    const QFont font = tahomaFont(kMonthFontPixels);
     const QFontMetricsF metrics(font);
     // Every month when the names fit; otherwise every 2nd, 3rd, 4th, 6th or 12th month, so that
     // the names shown still fall on the same months of every year.
-    const double nameWidth = metrics.horizontalAdvance(QStringLiteral("12월")) + 4;
+    const double nameWidth = metrics.horizontalAdvance(QStringLiteral("12월")) + 2;
     int every = 1;
     for (const int step : {1, 2, 3, 4, 6, 12}) {
         every = step;

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QTextDocument>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QStackedBarSeries>
@@ -59,7 +60,7 @@ CQuilletChartView* openChart(CMainFrame& frame)
 QStringList barLines(const SpendingChartWidget& chart)
 {
     QStringList lines;
-    for (const QBarSet* set : chart.bars()->barSets()) {
+    for (QBarSet* set : chart.bars()->barSets()) {
         QStringList values;
         for (int i = 0; i < set->count(); ++i)
             values << QString::number(qint64(set->at(i)));
@@ -136,7 +137,7 @@ void ChartViewTest::barsAreTheMonthsNetByCard()
                                              "0", "0", "0"}));
     QCOMPARE(chart.monthText(0), QStringLiteral("1월"));
     QCOMPARE(chart.monthText(11), QStringLiteral("12월"));
-    for (const QBarSet* set : chart.bars()->barSets())
+    for (QBarSet* set : chart.bars()->barSets())
         QCOMPARE(set->color(), cardColour(CQuilletDoc::GetCardTypeIndex(set->label())));
 
     // The month below zero is inside the amount axis, which steps in 만원.
@@ -151,6 +152,11 @@ void ChartViewTest::barsAreTheMonthsNetByCard()
         QCOMPARE(qint64(axis->endValue(label)) % 10000, 0);
         QVERIFY2(label == QStringLiteral("0") || label.endsWith(QStringLiteral("만원")), qPrintable(label));
     }
+
+    // The legend names the cards present, in the same order.
+    QTextDocument legend;
+    legend.setHtml(findWidget<QLabel>(*view, "chartLegend")->text());
+    QCOMPARE(legend.toPlainText().simplified(), QStringLiteral("■ 삼성카드 ■ KB카드 ■ 농협BC체크 ■ 하나BC"));
 
     // The same sum as the list's year under it.
     QCOMPARE(view->TotalText(), QStringLiteral("합계 : 90,900 원"));
@@ -181,7 +187,7 @@ void ChartViewTest::followsTheListsRangeAndCardFilter()
     QVERIFY(view);
     QCOMPARE(view->Chart()->monthCount(), 3);
     QVERIFY(view->Chart()->bars()->barSets().isEmpty());
-    QVERIFY(!view->Chart()->chart()->legend()->isVisible());
+    QVERIFY(findWidget<QLabel>(*view, "chartLegend")->isHidden());
     QCOMPARE(view->TotalText(), QStringLiteral("합계 : 0 원"));
 }
 

@@ -8,6 +8,7 @@
 #include "book/SpendingChartWidget.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTableView>
 #include <QDir>
 #include <QtCharts/QBarSet>
@@ -163,7 +164,7 @@ void ScreenshotTest::savesTheChartWithWhatMustShow()
     for (int month = 0; month < chart.monthCount(); ++month) {
         double above = 0;
         double below = 0;
-        for (const QBarSet* set : sets) {
+        for (QBarSet* set : sets) {
             const double value = set->at(month);
             double& base = value >= 0 ? above : below;
             const QPoint start = inPicture(QPointF(month, base));
@@ -187,7 +188,7 @@ void ScreenshotTest::savesTheChartWithWhatMustShow()
         const int centre = plotInPicture.left() + int(column * (month + 0.5));
         if (month < 8) {
             double top = 0;
-            for (const QBarSet* set : sets)
+            for (QBarSet* set : sets)
                 top += std::max(0.0, double(set->at(month)));
             const int barTop = inPicture(QPointF(month, top)).y();
             QVERIFY2(holdsColour(image, QRect(centre - 5, barTop - 40, 10, 36), QColor()),
@@ -197,10 +198,14 @@ void ScreenshotTest::savesTheChartWithWhatMustShow()
                  qPrintable(QStringLiteral("name of month %1").arg(month + 1)));
     }
 
-    // The legend below the month names: a mark of each card present.
-    const QRect legendArea(chartArea.left(), plotInPicture.bottom() + 40, chartArea.width(),
-                           chartArea.bottom() - plotInPicture.bottom() - 40);
-    for (const QBarSet* set : sets)
+    // The legend under the chart: a mark of each card present, every name whole.
+    const QLabel* legend = findWidget<QLabel>(*view, "chartLegend");
+    QVERIFY(legend && legend->isVisible());
+    const QRect legendArea(legend->mapTo(&book.frame, QPoint(0, 0)), legend->size());
+    QVERIFY(legendArea.top() >= chartArea.bottom());
+    QVERIFY(image.rect().contains(legendArea));
+    QVERIFY(legend->text().contains(QStringLiteral("동양CMA체크")));
+    for (QBarSet* set : sets)
         QVERIFY2(holdsColour(image, legendArea, set->color()), qPrintable(set->label()));
 
     // The total under the chart, as under the list.
