@@ -32,6 +32,8 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 constexpr int kChartTop = 112;
 constexpr int kLegendBottom = 606;
 constexpr int kLegendMargin = 10;
+// A hundred years of months draw in some 60 ms; the picker's earliest day (1752) would take minutes.
+constexpr int kMaxMonths = 1200;
 
 QString qtText(std::u16string_view text)
 {
@@ -123,6 +125,8 @@ bool CQuilletChartView::OnCommand(int commandId)
 void CQuilletChartView::LoadChart()
 {
     m_query = frame().ListView()->CurrentQuery();
+    copyText(m_query.fromDate,
+             firstDayOfLastMonths(textOf(m_query.fromDate), textOf(m_query.toDate), kMaxMonths));
     const std::vector<ExpenseRecord> rows = summaryRowsOf(document(), m_query);
     m_series = buildSpendingSeries(textOf(m_query.fromDate), textOf(m_query.toDate), rows);
     if (m_series.unplacedRows > 0)

@@ -108,6 +108,19 @@ std::vector<SpendingMonth> monthsOfRange(const year_month_day& from, const year_
 
 std::int64_t summaryRowSum(const ExpenseRecord& row) { return row.amount; }
 
+std::u16string firstDayOfLastMonths(std::u16string_view fromDate, std::u16string_view toDate, int maxMonths)
+{
+    const auto from = parseDay(fromDate);
+    const auto to = parseDay(toDate);
+    if (!from || !to || maxMonths < 1)
+        return std::u16string(fromDate);
+    const int lastNumber = monthNumber(int(to->year()), int(unsigned(to->month())));
+    const int firstKept = lastNumber - (maxMonths - 1);
+    if (monthNumber(int(from->year()), int(unsigned(from->month()))) >= firstKept)
+        return std::u16string(fromDate);
+    return dayText(firstKept / 12, firstKept % 12 + 1, 1);
+}
+
 SpendingSeries buildSpendingSeries(std::u16string_view fromDate, std::u16string_view toDate,
                                    std::span<const ExpenseRecord> summaryRows)
 {

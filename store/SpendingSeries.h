@@ -41,5 +41,11 @@ struct SpendingSeries {
 SpendingSeries buildSpendingSeries(std::u16string_view fromDate, std::u16string_view toDate,
                                    std::span<const ExpenseRecord> summaryRows);
 
+// The first day of a range cut to its last maxMonths months: fromDate when the range is no
+// longer, else the first day of the earliest month kept. A chart of thousands of months would
+// take a bar object per card and month and minutes to draw; the caller shows the range it drew.
+// Bounds that are not valid dates are given back unchanged.
+std::u16string firstDayOfLastMonths(std::u16string_view fromDate, std::u16string_view toDate, int maxMonths);
+
 // The signed sum a summary row carries for its card and month.
 std::int64_t summaryRowSum(const ExpenseRecord& row);

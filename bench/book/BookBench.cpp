@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -129,8 +130,9 @@ double startToFirstPaint(const QString& file)
 
 // "지출그래프" picked on the list, until the chart has been painted once; milliseconds. The chart is
 // closed again afterwards.
-double chartToFirstPaint(CMainFrame& frame)
+double chartToFirstPaint(CMainFrame& frame, double* cpuMs = nullptr)
 {
+    const std::clock_t cpuStart = std::clock();
     const Clock::time_point start = Clock::now();
     frame.RouteCommand(kCommandOpenChart);
     auto* view = qobject_cast<CQuilletChartView*>(frame.ActiveView());
@@ -141,6 +143,8 @@ double chartToFirstPaint(CMainFrame& frame)
     while (!watcher.painted)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const double elapsed = millisecondsSince(start);
+    if (cpuMs)
+        *cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     view->Chart()->viewport()->removeEventFilter(&watcher);
     frame.RouteCommand(kCommandCloseChart);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -239,20 +243,33 @@ int main(int argc, char* argv[])
     chartFrame.show();
     QCoreApplication::processEvents();
     const double coldChartMs = chartToFirstPaint(chartFrame);
+    // The processor time as well: on a machine busy with other work it stays near what a quiet
+    // machine takes, while the time on the clock does not.
     std::vector<double> charts;
-    for (int run = 0; run < kRuns; ++run)
-        charts.push_back(chartToFirstPaint(chartFrame));
-    std::vector<double> summaries;
+    std::vector<double> chartsCpu;
     for (int run = 0; run < kRuns; ++run) {
+        double cpuMs = 0;
+        charts.push_back(chartToFirstPaint(chartFrame, &cpuMs));
+        chartsCpu.push_back(cpuMs);
+    }
+    std::vector<double> summaries;
+    std::vector<double> summariesCpu;
+    for (int run = 0; run < kRuns; ++run) {
+        const std::clock_t cpuStart = std::clock();
         const Clock::time_point begin = Clock::now();
         chartDocument.getExpenseSummaryList(wholeYear, [](ExpenseRecord) {});
         summaries.push_back(millisecondsSince(begin));
+        summariesCpu.push_back(1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     }
     const Figures chart = summarize(charts);
+    const Figures chartCpu = summarize(chartsCpu);
     const Figures summary = summarize(summaries);
+    const Figures summaryCpu = summarize(summariesCpu);
     std::printf("chart of the year to first paint, %d expenses (target < 150 ms):\n", kStartExpenses);
     std::printf("  first in the process  %8.1f ms\n", coldChartMs);
     std::printf("  again                 %8.1f ms / %.1f ms\n", chart.median, chart.best);
-    std::printf("  of which the summary query alone %.1f ms / %.1f ms\n", summary.median, summary.best);
+    std::printf("  processor time        %8.1f ms / %.1f ms\n", chartCpu.median, chartCpu.best);
+    std::printf("  of which the summary query alone %.1f ms / %.1f ms (processor %.1f ms / %.1f ms)\n",
+                summary.median, summary.best, summaryCpu.median, summaryCpu.best);
     return 0;
 }

@@ -189,6 +189,15 @@ void ChartViewTest::followsTheListsRangeAndCardFilter()
     QVERIFY(view->Chart()->bars()->barSets().isEmpty());
     QVERIFY(findWidget<QLabel>(*view, "chartLegend")->isHidden());
     QCOMPARE(view->TotalText(), QStringLiteral("합계 : 0 원"));
+
+    // From the picker's earliest day: the last hundred years, and the range line says so.
+    runCommand(book.frame, kCommandCloseChart);
+    setListRange(book.frame, QStringLiteral("전체"), QDate(1752, 9, 14), QDate(2010, 12, 31));
+    view = openChart(book.frame);
+    QVERIFY(view);
+    QCOMPARE(view->Chart()->monthCount(), 1200);
+    QCOMPARE(findWidget<QLabel>(*view, "chartRange")->text(), QStringLiteral("1911-01-01 ~ 2010-12-31   전체"));
+    QCOMPARE(view->TotalText(), QStringLiteral("합계 : 97,900 원"));
 }
 
 void ChartViewTest::clickOnAMonthListsItsExpenses_data()

@@ -127,6 +127,27 @@ TEST(SpendingSeries, AYearHasTwelveMonthsInOrder)
     EXPECT_EQ(ascii(series.months.back().lastDay), "2010-12-31");
 }
 
+TEST(SpendingSeries, ALongRangeIsCutToItsLastMonths)
+{
+    const struct {
+        const char* name;
+        std::u16string_view from;
+        std::u16string_view to;
+        int maxMonths;
+        std::string first;
+    } cases[] = {
+        {"shorter range kept", u"2010-01-15", u"2010-12-31", 12, "2010-01-15"},
+        {"exactly as long, kept", u"2001-01-01", u"2100-12-31", 1200, "2001-01-01"},
+        {"one month longer", u"2000-12-31", u"2100-12-31", 1200, "2001-01-01"},
+        {"the picker's earliest day", u"1752-09-14", u"9999-12-31", 1200, "9900-01-01"},
+        {"across a year", u"2009-11-15", u"2010-02-10", 2, "2010-01-01"},
+        {"first day after the last, kept", u"2010-03-01", u"2010-02-01", 12, "2010-03-01"},
+        {"no calendar day, kept", u"2010-02-30", u"2010-03-01", 1, "2010-02-30"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ascii(firstDayOfLastMonths(c.from, c.to, c.maxMonths)), c.first) << c.name;
+}
+
 TEST_F(StoreTest, TheSeriesOfTheStoredSummaryIsNetOfCancellations)
 {
     addAll({
