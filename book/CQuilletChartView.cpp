@@ -54,17 +54,17 @@ QString legendText(const SpendingSeries& series, const QStringList& names)
 
 // The store hands summary rows to a routine without a context argument; the rows of the one
 // query running are gathered here for as long as it runs.
-std::vector<ExpenseRecord>* g_summaryRows = nullptr;
+std::vector<ExpenseSummaryRow>* g_summaryRows = nullptr;
 
-void collectSummaryRow(ExpenseRecord row)
+void collectSummaryRow(ExpenseSummaryRow row)
 {
     if (g_summaryRows)
         g_summaryRows->push_back(row);
 }
 
-std::vector<ExpenseRecord> summaryRowsOf(CQuilletDoc& document, const ExpenseQuery& query)
+std::vector<ExpenseSummaryRow> summaryRowsOf(CQuilletDoc& document, const ExpenseQuery& query)
 {
-    std::vector<ExpenseRecord> rows;
+    std::vector<ExpenseSummaryRow> rows;
     g_summaryRows = &rows;
     document.getExpenseSummaryList(query, collectSummaryRow);
     g_summaryRows = nullptr;
@@ -127,7 +127,7 @@ void CQuilletChartView::LoadChart()
     m_query = frame().ListView()->CurrentQuery();
     copyText(m_query.fromDate,
              firstDayOfLastMonths(textOf(m_query.fromDate), textOf(m_query.toDate), kMaxMonths));
-    const std::vector<ExpenseRecord> rows = summaryRowsOf(document(), m_query);
+    const std::vector<ExpenseSummaryRow> rows = summaryRowsOf(document(), m_query);
     m_series = buildSpendingSeries(textOf(m_query.fromDate), textOf(m_query.toDate), rows);
     if (m_series.unplacedRows > 0)
         DebugTrace(u"chart: %d summary rows name no month of the range", m_series.unplacedRows);

@@ -23,7 +23,7 @@ inbox="$demo/My Storage/MMS/mms.edb"
 "$demo/quillet" phone create "$inbox" >/dev/null
 
 : >"$demo/watcher.log"
-"$demo/QuilletWatch" >>"$demo/watcher.log" 2>&1 &
+QUILLET_TRACE=1 "$demo/QuilletWatch" >>"$demo/watcher.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do grep -q "StartDB End" "$demo/watcher.log" && break; sleep 0.05; done
 
@@ -44,14 +44,14 @@ done
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "== QuilletBook opens on $demo/data.db; close it to end the demo"
-  "$demo/QuilletBook" 2>"$demo/book.log"
+  QUILLET_TRACE=1 "$demo/QuilletBook" 2>"$demo/book.log"
 else
   echo "== no display: QuilletBook runs on Qt's offscreen platform"
   mkdir -p "$(dirname "$picture")"
   # One run of the book per picture; QUILLET_SCREENSHOT_MENU picks a menu item before the picture.
   take_picture() { # path [menu item]
     rm -f "$1"
-    QT_QPA_PLATFORM=offscreen QUILLET_SCREENSHOT="$1" QUILLET_SCREENSHOT_MENU="${2:-}" \
+    QT_QPA_PLATFORM=offscreen QUILLET_TRACE=1 QUILLET_SCREENSHOT="$1" QUILLET_SCREENSHOT_MENU="${2:-}" \
       "$demo/QuilletBook" >"$demo/book.log" 2>&1 &
     local pid=$!
     pids+=("$pid")

@@ -106,8 +106,6 @@ std::vector<SpendingMonth> monthsOfRange(const year_month_day& from, const year_
 
 } // namespace
 
-std::int64_t summaryRowSum(const ExpenseRecord& row) { return row.amount; }
-
 std::u16string firstDayOfLastMonths(std::u16string_view fromDate, std::u16string_view toDate, int maxMonths)
 {
     const auto from = parseDay(fromDate);
@@ -122,7 +120,7 @@ std::u16string firstDayOfLastMonths(std::u16string_view fromDate, std::u16string
 }
 
 SpendingSeries buildSpendingSeries(std::u16string_view fromDate, std::u16string_view toDate,
-                                   std::span<const ExpenseRecord> summaryRows)
+                                   std::span<const ExpenseSummaryRow> summaryRows)
 {
     SpendingSeries series;
     const auto from = parseDay(fromDate);
@@ -138,13 +136,13 @@ SpendingSeries buildSpendingSeries(std::u16string_view fromDate, std::u16string_
     // Each row's month first, so that the cards are known before their rows of amounts are made.
     std::vector<int> placeOfRow;
     placeOfRow.reserve(summaryRows.size());
-    for (const ExpenseRecord& row : summaryRows) {
+    for (const ExpenseSummaryRow& row : summaryRows) {
         const auto number = monthNumberOf(textOf(row.billDate));
         const int place = number ? *number - firstNumber : -1;
         if (place < 0 || place >= monthCount) {
             placeOfRow.push_back(-1);
             ++series.unplacedRows;
-            series.unplacedAmount += summaryRowSum(row);
+            series.unplacedAmount += row.amount;
             continue;
         }
         placeOfRow.push_back(place);
@@ -163,7 +161,7 @@ SpendingSeries buildSpendingSeries(std::u16string_view fromDate, std::u16string_
         const auto card = static_cast<std::size_t>(
             std::lower_bound(series.cardTypes.begin(), series.cardTypes.end(), summaryRows[i].cardType)
             - series.cardTypes.begin());
-        const std::int64_t sum = summaryRowSum(summaryRows[i]);
+        const std::int64_t sum = summaryRows[i].amount;
         series.amounts[card][place] += sum;
         series.months[place].total += sum;
     }

@@ -4,7 +4,7 @@
 // spending; every amount is net (cancellations are stored negative and reduce their month), and
 // every sum is 64 bits, so a year of large payments never wraps.
 
-#include "parser/ExpenseRecord.h"
+#include "store/StoreRecords.h"
 
 #include <cstdint>
 #include <span>
@@ -39,13 +39,10 @@ struct SpendingSeries {
 // added in. No months when a bound is not a valid date or fromDate is after toDate; the rows then
 // all count as unplaced.
 SpendingSeries buildSpendingSeries(std::u16string_view fromDate, std::u16string_view toDate,
-                                   std::span<const ExpenseRecord> summaryRows);
+                                   std::span<const ExpenseSummaryRow> summaryRows);
 
 // The first day of a range cut to its last maxMonths months: fromDate when the range is no
 // longer, else the first day of the earliest month kept. A chart of thousands of months would
 // take a bar object per card and month and minutes to draw; the caller shows the range it drew.
 // Bounds that are not valid dates are given back unchanged.
 std::u16string firstDayOfLastMonths(std::u16string_view fromDate, std::u16string_view toDate, int maxMonths);
-
-// The signed sum a summary row carries for its card and month.
-std::int64_t summaryRowSum(const ExpenseRecord& row);

@@ -257,7 +257,7 @@ int main(int argc, char* argv[])
     for (int run = 0; run < kRuns; ++run) {
         const std::clock_t cpuStart = std::clock();
         const Clock::time_point begin = Clock::now();
-        chartDocument.getExpenseSummaryList(wholeYear, [](ExpenseRecord) {});
+        chartDocument.getExpenseSummaryList(wholeYear, [](ExpenseSummaryRow) {});
         summaries.push_back(millisecondsSince(begin));
         summariesCpu.push_back(1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     }

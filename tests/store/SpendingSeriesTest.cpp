@@ -15,18 +15,18 @@ namespace {
 struct Row {
     std::int32_t cardType;
     std::u16string_view billDate;
-    std::int32_t sum;
+    std::int64_t sum;
 };
 
-// A row as the summary hands it over: card, month, count and signed sum.
-ExpenseRecord summaryRow(const Row& row)
+// A group as the summary hands it over: card, month, count and signed sum.
+ExpenseSummaryRow summaryRow(const Row& row)
 {
-    ExpenseRecord record{};
-    record.cardType = row.cardType;
-    copyText(record.billDate, row.billDate);
-    record.count = 1;
-    record.amount = row.sum;
-    return record;
+    ExpenseSummaryRow group{};
+    group.cardType = row.cardType;
+    copyText(group.billDate, row.billDate);
+    group.count = 1;
+    group.amount = row.sum;
+    return group;
 }
 
 std::string ascii(std::u16string_view text) { return std::string(text.begin(), text.end()); }
@@ -87,6 +87,8 @@ const Case kCases[] = {
      {{0, u"2010-12", 2'000'000'000}, {4, u"2010-12", 2'000'000'000}, {14, u"2010-12", 2'000'000'000}},
      {"2010-12-01..2010-12-31=6000000000"}, {0, 4, 14},
      {{2'000'000'000}, {2'000'000'000}, {2'000'000'000}}, 0, 0},
+    {"one card's month beyond 32 bits", u"2010-12-01", u"2010-12-31", {{4, u"2010-12", 5'000'000'000}},
+     {"2010-12-01..2010-12-31=5000000000"}, {4}, {{5'000'000'000}}, 0, 0},
     {"rows naming no month of the range are counted, not drawn",
      u"2010-03-01", u"2010-03-31",
      {{4, u"2010-03", 100}, {4, u"2010-3-", 200}, {7, u"2010-04", 300}, {9, u"", 400}},
@@ -102,7 +104,7 @@ TEST(SpendingSeries, MonthsByCardsFromSummaryRows)
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        std::vector<ExpenseRecord> rows;
+        std::vector<ExpenseSummaryRow> rows;
         for (const Row& row : c.rows)
             rows.push_back(summaryRow(row));
 
@@ -157,10 +159,10 @@ TEST_F(StoreTest, TheSeriesOfTheStoredSummaryIsNetOfCancellations)
         makeExpense(u"2010-03-02 09:00:00", 4, -700, u"버스", kExpenseCancellation),
         makeExpense(u"2010-04-01 00:00:00", 4, 9999),
     });
-    deliveredRows().clear();
-    store.getExpenseSummaryList(makeQuery(u"2010-01-01", u"2010-03-31"), collectRow);
+    deliveredGroups().clear();
+    store.getExpenseSummaryList(makeQuery(u"2010-01-01", u"2010-03-31"), collectGroup);
 
-    const SpendingSeries series = buildSpendingSeries(u"2010-01-01", u"2010-03-31", deliveredRows());
+    const SpendingSeries series = buildSpendingSeries(u"2010-01-01", u"2010-03-31", deliveredGroups());
     EXPECT_EQ(monthLines(series), (std::vector<std::string>{"2010-01-01..2010-01-31=0", "2010-02-01..2010-02-28=0",
                                                             "2010-03-01..2010-03-31=1300"}));
     EXPECT_EQ(series.cardTypes, (std::vector<std::int32_t>{4, 14}));
