@@ -20,3 +20,4 @@ ctest --test-dir build-asan --output-on-failure --timeout 300 -j2
 # ten seconds each on a quiet machine. The long timed searches are bench/reliability/run-reliability.sh.
 tests/fuzz/run-fuzzers.sh --runs 200000 --seed 1 parser_fuzzer
 tests/fuzz/run-fuzzers.sh --runs 5000 --seed 1 volume_fuzzer
+tests/fuzz/run-fuzzers.sh --runs 50000 --seed 1 backup_xml_fuzzer

@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 build=build-fuzz
-[ ${#targets[@]} -gt 0 ] || targets=(parser_fuzzer volume_fuzzer)
+[ ${#targets[@]} -gt 0 ] || targets=(parser_fuzzer volume_fuzzer backup_xml_fuzzer)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DQUILLET_FUZZ=ON -DQUILLET_BUILD_GUI=OFF -DQUILLET_BUILD_BENCH=OFF -DQUILLET_WERROR=ON >/dev/null
