@@ -32,10 +32,6 @@ const QString kStartFailed = QStringLiteral("SMS분석기 실행에\r\n실패하
 const QString kStopQuestion = QStringLiteral(
     "SMS분석을 중지하면 \r\n카드사용내역의 실시간처리가\r\n지원되지 않습니다.\r\n분석을 정지하시겠습니까?");
 
-// What the form shows when the configuration row cannot be read: the delivered row's values
-// (T*OMNIA II, no automatic restart).
-constexpr ConfigurationRecord kDeliveredConfiguration{1, 1};
-
 QString qtText(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -86,7 +82,7 @@ void CQuilletConfigView::CreateControls()
 
 void CQuilletConfigView::OnInitialUpdate()
 {
-    ConfigurationRecord configuration = kDeliveredConfiguration;
+    ConfigurationRecord configuration = kDefaultConfiguration;
     document().getConfiguration(configuration);
 
     // The device table's order is the list's order, so a row is a deviceType.
@@ -125,7 +121,7 @@ void CQuilletConfigView::ApplyForm(ConfigurationRecord& record) const
 
 void CQuilletConfigView::SaveSettings()
 {
-    ConfigurationRecord configuration = kDeliveredConfiguration;
+    ConfigurationRecord configuration = kDefaultConfiguration;
     document().getConfiguration(configuration);
     ApplyForm(configuration);
     if (document().modifyConfiguration(configuration))
@@ -137,7 +133,7 @@ void CQuilletConfigView::SaveSettings()
 void CQuilletConfigView::StartOrStopAnalyzer()
 {
     // A watcher started now reads the device the form shows.
-    ConfigurationRecord configuration = kDeliveredConfiguration;
+    ConfigurationRecord configuration = kDefaultConfiguration;
     ApplyForm(configuration);
     document().modifyConfiguration(configuration);
 

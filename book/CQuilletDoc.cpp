@@ -36,13 +36,13 @@ CQuilletDoc::CQuilletDoc(std::u16string databasePath)
 
 CQuilletDoc::~CQuilletDoc() { store_.close(); }
 
-void CQuilletDoc::GetExpenseDetailList(const ExpenseQuery& query, ExpenseRowCallback rowRoutine)
+void CQuilletDoc::GetExpenseDetailList(const ExpenseQuery& query, const ExpenseRowCallback& rowRoutine)
 {
     traceBetweenRules(u"GetExpenseDetailList");
     store_.getExpenseDetailList(query, rowRoutine);
 }
 
-void CQuilletDoc::getExpenseSummaryList(const ExpenseQuery& query, ExpenseRowCallback rowRoutine)
+void CQuilletDoc::getExpenseSummaryList(const ExpenseQuery& query, const ExpenseRowCallback& rowRoutine)
 {
     traceBetweenRules(u"getExpenseSummaryList");
     store_.getExpenseSummaryList(query, rowRoutine);

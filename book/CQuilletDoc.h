@@ -24,9 +24,9 @@ public:
     CQuilletDoc& operator=(const CQuilletDoc&) = delete;
 
     // One call of the row routine per expense of the query, newest first.
-    void GetExpenseDetailList(const ExpenseQuery& query, ExpenseRowCallback rowRoutine);
+    void GetExpenseDetailList(const ExpenseQuery& query, const ExpenseRowCallback& rowRoutine);
     // One call of the row routine per card and month of the query.
-    void getExpenseSummaryList(const ExpenseQuery& query, ExpenseRowCallback rowRoutine);
+    void getExpenseSummaryList(const ExpenseQuery& query, const ExpenseRowCallback& rowRoutine);
     // Expenses of the query's range, card, amount and shop.
     int getExpenseDetailListCount(const ExpenseQuery& query);
     // Stored expenses of the record's day, card, amount and shop.

@@ -154,7 +154,6 @@ void CQuilletView::ConfigureListAppearance()
 void CQuilletView::OnInitialUpdate()
 {
     m_nTotal = 0;
-    attachListRowRoutines(&m_document, &m_nTotal, &m_listModel);
 
     m_summaryCheck->setChecked(true);
 
@@ -190,11 +189,10 @@ void CQuilletView::RefreshList()
 
     if (summary) {
         m_bSummary = true;
-        m_document.getExpenseSummaryList(query, summaryRowRoutine);
+        m_document.getExpenseSummaryList(query, summaryRowRoutine(m_listModel, m_nTotal));
     } else {
         m_bSummary = false;
-        beginDetailRows();
-        m_document.GetExpenseDetailList(query, detailRowRoutine);
+        m_document.GetExpenseDetailList(query, detailRowRoutine(m_listModel, m_nTotal, bookNow().date()));
         m_nListState = m_listModel.rowCount() > 0 ? 0 : -1;
     }
     const bool empty = m_listModel.rowCount() == 0;

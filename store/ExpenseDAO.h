@@ -41,9 +41,9 @@ public:
     // Expenses of the range whose card, amount and shop match exactly; 0 when none or on failure.
     int getExpenseDetailListCount(const ExpenseQuery& query);
     // One call per expense of the range (and card, when cardType >= 0), newest first.
-    void getExpenseDetailList(const ExpenseQuery& query, ExpenseRowCallback callback);
+    void getExpenseDetailList(const ExpenseQuery& query, const ExpenseRowCallback& callback);
     // One call per card and month of the range: cardType, billDate, count, amount (signed sum).
-    void getExpenseSummaryList(const ExpenseQuery& query, ExpenseRowCallback callback);
+    void getExpenseSummaryList(const ExpenseQuery& query, const ExpenseRowCallback& callback);
 
     // Fills the record from the first configuration row; leaves it as it was when there is none.
     void getConfiguration(ConfigurationRecord& record);

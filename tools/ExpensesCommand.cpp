@@ -42,20 +42,20 @@ struct ListedRow {
     std::string message;
 };
 
-// The store's row routine has no context argument; the command runs one query at a time.
-std::vector<ListedRow>* g_listedRows = nullptr;
-
-void collectDetailRow(ExpenseRecord record)
+ExpenseRowCallback detailRowsInto(std::vector<ListedRow>& rows)
 {
-    g_listedRows->push_back({record.id, record.cardType, record.expenseType, 1, record.amount,
-                             toUtf8(textOf(record.expenseTime)), toUtf8(textOf(record.storeName)),
-                             toUtf8(textOf(record.message))});
+    return [&rows](ExpenseRecord record) {
+        rows.push_back({record.id, record.cardType, record.expenseType, 1, record.amount,
+                        toUtf8(textOf(record.expenseTime)), toUtf8(textOf(record.storeName)),
+                        toUtf8(textOf(record.message))});
+    };
 }
 
-void collectSummaryRow(ExpenseRecord record)
+ExpenseRowCallback summaryRowsInto(std::vector<ListedRow>& rows)
 {
-    g_listedRows->push_back({0, record.cardType, 0, record.count, record.amount, toUtf8(textOf(record.billDate)),
-                             {}, {}});
+    return [&rows](ExpenseRecord record) {
+        rows.push_back({0, record.cardType, 0, record.count, record.amount, toUtf8(textOf(record.billDate)), {}, {}});
+    };
 }
 
 // The store reports failures only through its trace; the command keeps the trace to itself
@@ -241,12 +241,10 @@ int listExpenses(const ExpensesOptions& options)
             fail("cannot open " + options.database);
             return 1;
         }
-        g_listedRows = &rows;
         if (options.summary)
-            store.getExpenseSummaryList(query, collectSummaryRow);
+            store.getExpenseSummaryList(query, summaryRowsInto(rows));
         else
-            store.getExpenseDetailList(query, collectDetailRow);
-        g_listedRows = nullptr;
+            store.getExpenseDetailList(query, detailRowsInto(rows));
         store.close();
         if (const std::string storeError = trace.firstError(); !storeError.empty()) {
             fail("cannot read expenses from " + options.database + ": " + storeError);

@@ -1,10 +1,8 @@
 // quillet import: the card payments of a phone's message store that data.db does not hold yet,
-// stored as the book's "지난내용반영" stores them with every row checked. The same parser reads
-// the messages and the same duplicate rule (store/DuplicateRule.h) decides what is stored already,
-// so a payment is never stored twice by running it again.
+// stored as the book's "지난내용반영" stores them with every row checked, through the same import
+// (import/PastPayments.h): a payment is never stored twice by running it again.
 
-#include "msgstore/MessageStore.h"
-#include "parser/CardSmsParser.h"
+#include "import/PastPayments.h"
 #include "parser/CardTypes.h"
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
@@ -12,11 +10,9 @@
 #include "platform/FixedText.h"
 #include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
-#include "store/DuplicateRule.h"
 #include "store/ExpenseDAO.h"
 #include "tools/CommandRegistry.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -45,8 +41,7 @@ void printPayment(const char* state, const ExpenseRecord& record)
                 record.amount);
 }
 
-// Every accepted payment of the volume that data.db does not hold, in the store's order. Two
-// messages of one payment are both kept: only data.db decides what is stored.
+// Every accepted payment of the volume that data.db does not hold, in the store's order.
 bool pendingPayments(const std::string& volume, ExpenseDAO& store, std::vector<ExpenseRecord>& pending,
                      std::string& problem)
 {
@@ -66,26 +61,18 @@ bool pendingPayments(const std::string& volume, ExpenseDAO& store, std::vector<E
     }
     setDeviceRoot(toUtf16(absolute.parent_path().string()));
     const std::u16string devicePath = u"\\" + fileName;
-    if (!StartDB(nullptr, devicePath.c_str())) {
+
+    std::vector<PastPayment> payments;
+    const bool listed = listPastPayments(devicePath.c_str(), CardSmsParser(), [&store](const ExpenseQuery& query) {
+        return store.getExpenseDetailListCount(query);
+    }, payments);
+    if (!listed) {
         problem = volume + ": the message store could not open it";
         return false;
     }
-
-    const CardSmsParser parser;
-    const ExpenseCounter count = [&store](const ExpenseQuery& query) { return store.getExpenseDetailListCount(query); };
-    OpenRecordSet();
-    for (StoredMessage message{}; ReadRecord(&message); message = StoredMessage{}) {
-        ExpenseRecord record{};
-        if (!parser.parseMessage(message, record))
-            continue;
-        std::u16string time(textOf(message.messageTime));
-        std::replace(time.begin(), time.end(), u'/', u'-');
-        copyText(record.expenseTime, time);
-        if (!isAlreadyStored(record, count))
-            pending.push_back(record);
-    }
-    CloseRecordSet();
-    StopDB();
+    for (const PastPayment& payment : payments)
+        if (!payment.stored)
+            pending.push_back(payment.record);
     return true;
 }
 
@@ -103,13 +90,14 @@ int runImport(const ImportOptions& options)
     std::string problem;
     const bool read = pendingPayments(options.volume, store, pending, problem);
     int status = read ? 0 : failWith(problem);
+    const ExpenseInserter insert = [&store](const ExpenseRecord& record) { return store.addExpense(record); };
     for (const ExpenseRecord& record : pending) {
         if (options.dryRun) {
             printPayment("pending", record);
             continue;
         }
-        // One retry, as the book makes; a second failure is reported, never passed over.
-        if (!store.addExpense(record) && !store.addExpense(record)) {
+        // A second failure is reported, never passed over.
+        if (applyPastPayment(record, insert) == ApplyResult::Failed) {
             printPayment("failed", record);
             status = 1;
             continue;

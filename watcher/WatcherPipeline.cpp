@@ -2,30 +2,17 @@
 
 #include "msgstore/DeviceTable.h"
 #include "msgstore/MessageStore.h"
+#include "parser/ReceiveTime.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 #include "platform/ShowMode.h"
 #include "watcher/CompanionProcess.h"
 
-#include <algorithm>
-
-namespace {
-
-// The message store's time (YYYY/MM/DD HH:MM:SS) as data.db keeps it (YYYY-MM-DD HH:MM:SS).
-std::u16string expenseTimeOf(const StoredMessage& message)
-{
-    std::u16string time(textOf(message.messageTime));
-    std::replace(time.begin(), time.end(), u'/', u'-');
-    return time;
-}
-
-} // namespace
-
 WatcherPipeline::WatcherPipeline(std::u16string databasePath) : store_(std::move(databasePath)) {}
 
 ConfigurationRecord WatcherPipeline::readConfiguration()
 {
-    ConfigurationRecord configuration = kConfigurationWhenUnreadable;
+    ConfigurationRecord configuration = kDefaultConfiguration;
     store_.getConfiguration(configuration);
     return configuration;
 }
@@ -69,7 +56,7 @@ void WatcherPipeline::storeCardMessage(const StoredMessage& message)
     DebugTrace(u"%s: %d\r\n", u"Amount", record.amount);
     DebugTrace(u"%s: %s\r\n", u"Message", textOf(record.message));
 
-    copyText(record.expenseTime, expenseTimeOf(message));
+    copyReceiveTime(message, record);
     DebugTrace(u"%s: %s\r\n", u"expenseTime", textOf(record.expenseTime));
 
     store_.addExpense(record);

@@ -11,8 +11,10 @@
 
 namespace {
 
-std::vector<ExpenseRecord> g_rows;
-void collectRow(ExpenseRecord record) { g_rows.push_back(record); }
+ExpenseRowCallback appendTo(std::vector<ExpenseRecord>& rows)
+{
+    return [&rows](ExpenseRecord record) { rows.push_back(record); };
+}
 
 std::u16string u16(const QString& text)
 {
@@ -141,22 +143,22 @@ void DocumentTest::detailListTracesAndHandsRowsNewestFirst()
 
     CQuilletDoc document(dataDb.path());
     TraceCapture traces;
-    g_rows.clear();
-    document.GetExpenseDetailList(queryOf(u"2010-03-01", u"2010-03-31"), collectRow);
+    std::vector<ExpenseRecord> rows;
+    document.GetExpenseDetailList(queryOf(u"2010-03-01", u"2010-03-31"), appendTo(rows));
 
     const std::vector<std::u16string> lines = traces.lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(lines[0], kRule);
     QCOMPARE(lines[1], std::u16string(u"GetExpenseDetailList"));
     QCOMPARE(lines[2], kRule);
-    QCOMPARE(g_rows.size(), std::size_t(2));
-    QCOMPARE(textOf(g_rows[0].expenseTime), std::u16string_view(u"2010-03-05 10:00:00"));
-    QCOMPARE(textOf(g_rows[1].expenseTime), std::u16string_view(u"2010-03-01 10:00:00"));
+    QCOMPARE(rows.size(), std::size_t(2));
+    QCOMPARE(textOf(rows[0].expenseTime), std::u16string_view(u"2010-03-05 10:00:00"));
+    QCOMPARE(textOf(rows[1].expenseTime), std::u16string_view(u"2010-03-01 10:00:00"));
 
     // A range without expenses calls the routine zero times and returns normally.
-    g_rows.clear();
-    document.GetExpenseDetailList(queryOf(u"2011-01-01", u"2011-12-31"), collectRow);
-    QVERIFY(g_rows.empty());
+    rows.clear();
+    document.GetExpenseDetailList(queryOf(u"2011-01-01", u"2011-12-31"), appendTo(rows));
+    QVERIFY(rows.empty());
 }
 
 void DocumentTest::summaryListTracesAndSumsSigned()
@@ -167,16 +169,16 @@ void DocumentTest::summaryListTracesAndSumsSigned()
 
     CQuilletDoc document(dataDb.path());
     TraceCapture traces;
-    g_rows.clear();
-    document.getExpenseSummaryList(queryOf(u"2010-01-01", u"2010-12-31"), collectRow);
+    std::vector<ExpenseRecord> rows;
+    document.getExpenseSummaryList(queryOf(u"2010-01-01", u"2010-12-31"), appendTo(rows));
 
     const std::vector<std::u16string> lines = traces.lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(lines[1], std::u16string(u"getExpenseSummaryList"));
-    QCOMPARE(g_rows.size(), std::size_t(1));
-    QCOMPARE(g_rows[0].count, 2);
-    QCOMPARE(g_rows[0].amount, 7500);
-    QCOMPARE(textOf(g_rows[0].billDate), std::u16string_view(u"2010-03"));
+    QCOMPARE(rows.size(), std::size_t(1));
+    QCOMPARE(rows[0].count, 2);
+    QCOMPARE(rows[0].amount, 7500);
+    QCOMPARE(textOf(rows[0].billDate), std::u16string_view(u"2010-03"));
 }
 
 void DocumentTest::countByExpenseUsesTheDayCardAmountAndShop()
@@ -225,10 +227,10 @@ void DocumentTest::getExpenseOfARemovedIdLeavesTheRecord()
     QVERIFY(dataDb.add("2010-03-01 10:00:00", 4, 1000, "가게", 0, "첫 메시지"));
     CQuilletDoc document(dataDb.path());
 
-    g_rows.clear();
-    document.GetExpenseDetailList(queryOf(u"2010-01-01", u"2010-12-31"), collectRow);
-    QCOMPARE(g_rows.size(), std::size_t(1));
-    const std::int32_t id = g_rows[0].id;
+    std::vector<ExpenseRecord> rows;
+    document.GetExpenseDetailList(queryOf(u"2010-01-01", u"2010-12-31"), appendTo(rows));
+    QCOMPARE(rows.size(), std::size_t(1));
+    const std::int32_t id = rows[0].id;
 
     ExpenseRecord loaded{};
     {
@@ -277,9 +279,9 @@ void DocumentTest::failsQuietlyWhenDataDbCannotBeOpened()
     // A folder that does not exist: the open fails, nothing is shown, and queries list nothing.
     QTemporaryDir folder;
     CQuilletDoc document(u16(folder.path() + QStringLiteral("/missing/data.db")));
-    g_rows.clear();
-    document.GetExpenseDetailList(queryOf(u"2010-01-01", u"2010-12-31"), collectRow);
-    QVERIFY(g_rows.empty());
+    std::vector<ExpenseRecord> rows;
+    document.GetExpenseDetailList(queryOf(u"2010-01-01", u"2010-12-31"), appendTo(rows));
+    QVERIFY(rows.empty());
     ExpenseRecord record{};
     QVERIFY(!document.addExpense(record));
 }

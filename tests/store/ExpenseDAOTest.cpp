@@ -91,16 +91,16 @@ TEST_F(StoreTest, AnExpenseReadsBackWithTheAmountAsTheOperationDefinesIt)
     EXPECT_EQ(textOf(read.message), textOf(cancellation.message));
     EXPECT_TRUE(trace.contains(u"ExpenseDAO::getExpense"));
 
-    store.getExpenseDetailList(makeQuery(u"2010-03-01", u"2010-03-31"), collectRow);
-    ASSERT_EQ(deliveredRows().size(), 2u);
-    EXPECT_EQ(deliveredRows()[1].amount, -500) << "the list keeps the sign";
-    EXPECT_EQ(deliveredRows()[1].id, ids[0]);
+    store.getExpenseDetailList(makeQuery(u"2010-03-01", u"2010-03-31"), appendTo(rows));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].amount, -500) << "the list keeps the sign";
+    EXPECT_EQ(rows[1].id, ids[0]);
 
-    deliveredRows().clear();
-    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-03-31"), collectRow);
-    ASSERT_EQ(deliveredRows().size(), 1u);
-    EXPECT_EQ(deliveredRows()[0].amount, 11500) << "the sum includes the cancellation";
-    EXPECT_EQ(deliveredRows()[0].count, 2);
+    rows.clear();
+    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-03-31"), appendTo(rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].amount, 11500) << "the sum includes the cancellation";
+    EXPECT_EQ(rows[0].count, 2);
 }
 
 TEST_F(StoreTest, TextColumnsAreCutToTheirFieldAndNullReadsAsEmpty)
@@ -193,9 +193,9 @@ TEST_F(StoreTest, RangesIncludeBothBoundDaysAndNothingOutside)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        deliveredRows().clear();
-        store.getExpenseDetailList(makeQuery(c.from, c.to), collectRow);
-        EXPECT_EQ(timesOf(deliveredRows()), c.times);
+        rows.clear();
+        store.getExpenseDetailList(makeQuery(c.from, c.to), appendTo(rows));
+        EXPECT_EQ(timesOf(rows), c.times);
         EXPECT_EQ(store.getExpenseDetailListCount(makeQuery(c.from, c.to, 1, 100, u"스타벅스")),
                   static_cast<int>(c.times.size()));
     }
@@ -226,11 +226,11 @@ TEST_F(StoreTest, TheCountMatchesCardAmountAndShopExactlyWhileTheListFiltersByCa
         SCOPED_TRACE(c.name);
         const ExpenseQuery query = makeQuery(u"2010-03-02", u"2010-03-02", c.cardType, c.amount, c.storeName);
         EXPECT_EQ(store.getExpenseDetailListCount(query), c.count);
-        deliveredRows().clear();
-        store.getExpenseDetailList(query, collectRow);
-        EXPECT_EQ(deliveredRows().size(), c.listed);
+        rows.clear();
+        store.getExpenseDetailList(query, appendTo(rows));
+        EXPECT_EQ(rows.size(), c.listed);
         if (c.cardType >= 0) {
-            for (const ExpenseRecord& row : deliveredRows())
+            for (const ExpenseRecord& row : rows)
                 EXPECT_EQ(row.cardType, c.cardType);
         }
     }
@@ -246,23 +246,23 @@ TEST_F(StoreTest, TheSummaryGroupsByCardThenNewestMonth)
         std::int32_t count, amount;
         bool operator==(const Group&) const = default;
     };
-    auto groups = [] {
+    auto groups = [this] {
         std::vector<Group> result;
-        for (const ExpenseRecord& row : deliveredRows())
+        for (const ExpenseRecord& row : rows)
             result.push_back({row.cardType, std::u16string(textOf(row.billDate)), row.count, row.amount});
         return result;
     };
 
-    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-04-30"), collectRow);
+    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-04-30"), appendTo(rows));
     EXPECT_EQ(groups(), (std::vector<Group>{{0, u"2010-04", 1, 40}, {0, u"2010-03", 2, 150}, {3, u"2010-03", 1, 1000}}));
 
-    deliveredRows().clear();
-    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-04-30", 3), collectRow);
+    rows.clear();
+    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-04-30", 3), appendTo(rows));
     EXPECT_EQ(groups(), (std::vector<Group>{{3, u"2010-03", 1, 1000}}));
 
-    deliveredRows().clear();
-    store.getExpenseSummaryList(makeQuery(u"2010-04-30", u"2010-03-01"), collectRow);
-    EXPECT_TRUE(deliveredRows().empty());
+    rows.clear();
+    store.getExpenseSummaryList(makeQuery(u"2010-04-30", u"2010-03-01"), appendTo(rows));
+    EXPECT_TRUE(rows.empty());
 }
 
 TEST_F(StoreTest, TheConfigurationRowIsReadAndRewrittenButNeverCreated)

@@ -42,15 +42,10 @@ inline ExpenseQuery makeQuery(std::u16string_view from, std::u16string_view to, 
     return query;
 }
 
-// The rows a list operation hands to its callback (which has no context argument).
-inline std::vector<ExpenseRecord>& deliveredRows()
+// A row routine that keeps every row a list operation hands over.
+inline ExpenseRowCallback appendTo(std::vector<ExpenseRecord>& rows)
 {
-    static std::vector<ExpenseRecord> rows;
-    return rows;
-}
-inline void collectRow(ExpenseRecord record)
-{
-    deliveredRows().push_back(record);
+    return [&rows](ExpenseRecord record) { rows.push_back(record); };
 }
 
 // A second connection to the file, as the other program would have.
@@ -89,7 +84,6 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(createDatabase(databasePath(), error)) << error;
-        deliveredRows().clear();
         ASSERT_TRUE(store.open());
     }
     // The store's destructor leaves the connection alone (the watcher never closes it); a test
@@ -118,4 +112,5 @@ protected:
 
     TempFolder folder;
     ExpenseDAO store{databasePath()};
+    std::vector<ExpenseRecord> rows; // what the list operations handed over
 };
