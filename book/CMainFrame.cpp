@@ -9,6 +9,7 @@
 #include "book/CTaskView.h"
 #include "book/MenuTable.h"
 #include "book/MessagePrompter.h"
+#include "book/QtText.h"
 #include "platform/DebugTrace.h"
 
 #include <QAction>
@@ -23,11 +24,6 @@ const QString kCaption = QStringLiteral("퀼렛");
 const QString kNoDetailInSummary = QStringLiteral("요약정보에는\r\n상세정보가 제공되지않습니다");
 const QString kSelectAnItem = QStringLiteral("항목를 선택하세요.");
 const QString kExitQuestion = QStringLiteral("종료하시겠습니까?");
-
-QString qtText(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "book/PhoneForm.h"
 #include "book/PhoneListStyle.h"
 #include "book/PictureWidget.h"
+#include "book/QtText.h"
 #include "platform/FixedText.h"
 
 #include <QCheckBox>
@@ -71,8 +72,7 @@ constexpr int kIdColumn = 4;
 std::u16string_view dayText(const QDate& date, QString& storage)
 {
     storage = date.toString(kDateFormat);
-    return std::u16string_view(reinterpret_cast<const char16_t*>(storage.utf16()),
-                               static_cast<std::size_t>(storage.size()));
+    return utf16Of(storage);
 }
 
 QLabel* addLabel(QWidget* parent, const QString& text, const QRect& rect)

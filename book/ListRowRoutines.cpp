@@ -2,15 +2,11 @@
 
 #include "book/CQuilletDoc.h"
 #include "book/ExpenseListModel.h"
+#include "book/QtText.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 
 namespace {
-
-QString qtText(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The first n characters, without leaving half of a surrogate pair at the end.
 QString firstCharacters(const QString& text, qsizetype n)

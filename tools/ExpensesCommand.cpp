@@ -2,7 +2,9 @@
 // the same store queries the book uses, as an aligned table or as CSV.
 
 #include "parser/CardTypes.h"
+#include "platform/AmountFormat.h"
 #include "platform/DebugOutput.h"
+#include "platform/FileTime.h"
 #include "platform/FixedText.h"
 #include "platform/TextConvert.h"
 #include "store/ExpenseDAO.h"
@@ -88,11 +90,6 @@ private:
     DebugSink previous_;
 };
 
-bool isLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 // YYYY-MM-DD naming a real day: the store compares days as text, so anything else would give a
 // silently wrong range.
 bool isCalendarDate(const std::string& text)
@@ -102,21 +99,12 @@ bool isCalendarDate(const std::string& text)
     for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (text[i] < '0' || text[i] > '9')
             return false;
-    const int year = std::stoi(text.substr(0, 4));
-    const int month = std::stoi(text.substr(5, 2));
-    const int day = std::stoi(text.substr(8, 2));
-    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1)
-        return false;
-    return day <= kDaysInMonth[month - 1] + (month == 2 && isLeapYear(year) ? 1 : 0);
+    return isCalendarDay(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2)));
 }
 
 std::string groupedAmount(std::int64_t amount)
 {
-    std::string digits = std::to_string(amount < 0 ? -amount : amount);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<std::size_t>(i), ",");
-    return amount < 0 ? "-" + digits : digits;
+    return toUtf8(formatAmount(amount));
 }
 
 std::string cardName(std::int32_t cardType)

@@ -4,6 +4,7 @@
 #include "BookTestSupport.h"
 #include "TraceCapture.h"
 
+#include "book/QtText.h"
 #include "platform/FixedText.h"
 
 #include <QtTest>
@@ -14,12 +15,6 @@ namespace {
 ExpenseRowCallback appendTo(std::vector<ExpenseRecord>& rows)
 {
     return [&rows](ExpenseRecord record) { rows.push_back(record); };
-}
-
-std::u16string u16(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
-                          static_cast<std::size_t>(text.size()));
 }
 
 ExpenseQuery queryOf(const char16_t* from, const char16_t* to, int cardType = -1)
@@ -278,7 +273,7 @@ void DocumentTest::failsQuietlyWhenDataDbCannotBeOpened()
 {
     // A folder that does not exist: the open fails, nothing is shown, and queries list nothing.
     QTemporaryDir folder;
-    CQuilletDoc document(u16(folder.path() + QStringLiteral("/missing/data.db")));
+    CQuilletDoc document(std::u16string(utf16Of(folder.path() + QStringLiteral("/missing/data.db"))));
     std::vector<ExpenseRecord> rows;
     document.GetExpenseDetailList(queryOf(u"2010-01-01", u"2010-12-31"), appendTo(rows));
     QVERIFY(rows.empty());
