@@ -15,7 +15,7 @@
 #include "platform/ShowMode.h"
 #include "platform/TextConvert.h"
 #include "store/StoreRecords.h"
-#include "watcher/CompanionProcess.h"
+#include "companion/CompanionProcess.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // and every view reaches the store only through it. It keeps no rows of its own: each query hands
 // its rows, one by one, to the caller's row routine before it returns.
 
-#include "parser/ExpenseRecord.h"
+#include "store/ExpenseRecord.h"
 #include "store/ExpenseDAO.h"
 #include "store/StoreRecords.h"
 

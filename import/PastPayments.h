@@ -5,7 +5,7 @@
 // and the load runs all import through these two steps and nothing else.
 
 #include "parser/CardSmsParser.h"
-#include "parser/ExpenseRecord.h"
+#include "store/ExpenseRecord.h"
 #include "store/DuplicateRule.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 // it returns; nothing is cached between operations. Results follow the system's convention:
 // true/1 for success, false/0 otherwise; failures are reported through DebugTrace only.
 
-#include "parser/ExpenseRecord.h"
+#include "store/ExpenseRecord.h"
 #include "store/StoreRecords.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Records that cross the store's interface besides ExpenseRecord.
 
-#include "parser/ExpenseRecord.h"
+#include "store/ExpenseRecord.h"
 
 #include <cstdint>
 #include <functional>

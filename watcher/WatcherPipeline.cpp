@@ -6,7 +6,7 @@
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 #include "platform/ShowMode.h"
-#include "watcher/CompanionProcess.h"
+#include "companion/CompanionProcess.h"
 
 WatcherPipeline::WatcherPipeline(std::u16string databasePath) : store_(std::move(databasePath)) {}
 

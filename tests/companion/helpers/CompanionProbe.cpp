@@ -5,7 +5,7 @@
 // prints "true" or "false", then " zombies=N"; exit status 0 when the operation gave true.
 #include "ProcessProbe.h"
 #include "platform/TextConvert.h"
-#include "watcher/CompanionProcess.h"
+#include "companion/CompanionProcess.h"
 
 #include <cstdio>
 #include <cstdlib>
