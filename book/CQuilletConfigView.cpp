@@ -8,6 +8,7 @@
 #include "book/PictureButton.h"
 #include "book/PictureWidget.h"
 #include "book/QtText.h"
+#include "companion/CompanionProcess.h"
 #include "msgstore/DeviceTable.h"
 #include "platform/DebugTrace.h"
 #include "platform/DevicePath.h"
@@ -15,7 +16,6 @@
 #include "platform/ShowMode.h"
 #include "platform/TextConvert.h"
 #include "store/StoreRecords.h"
-#include "companion/CompanionProcess.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 // and every view reaches the store only through it. It keeps no rows of its own: each query hands
 // its rows, one by one, to the caller's row routine before it returns.
 
-#include "store/ExpenseRecord.h"
 #include "store/ExpenseDAO.h"
+#include "store/ExpenseRecord.h"
 #include "store/StoreRecords.h"
 
 #include <QString>

@@ -5,8 +5,8 @@
 // and the load runs all import through these two steps and nothing else.
 
 #include "parser/CardSmsParser.h"
-#include "store/ExpenseRecord.h"
 #include "store/DuplicateRule.h"
+#include "store/ExpenseRecord.h"
 
 #include <functional>
 #include <vector>

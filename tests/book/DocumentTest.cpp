@@ -208,7 +208,7 @@ void DocumentTest::countByExpenseUsesTheDayCardAmountAndShop()
 
         TraceCapture traces;
         const int count = document.getExpenseDetailListCountByExpense(record);
-        QVERIFY2(count == c.count, QString::fromUtf16(c.name).toUtf8());
+        QVERIFY2(count == c.count, qtText(c.name).toUtf8());
         const std::vector<std::u16string> lines = traces.lines();
         QVERIFY(lines.size() >= 6);
         QCOMPARE(lines[1], std::u16string(u"getExpenseDetailListCountByExpense"));
