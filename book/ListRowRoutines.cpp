@@ -28,7 +28,7 @@ QString formattedAmount(std::int64_t amount)
 
 ExpenseRowCallback detailRowRoutine(ExpenseListModel& list, std::int64_t& total, QDate today)
 {
-    return [&list, &total, day = today.toString(QStringLiteral("yyyy-MM-dd"))](ExpenseRecord record) {
+    return [&list, &total, day = today.toString(QStringLiteral("yyyy-MM-dd"))](const ExpenseRecord& record) {
         const QString expenseTime = qtText(textOf(record.expenseTime));
 
         ExpenseListModel::Row row;
@@ -50,7 +50,7 @@ ExpenseRowCallback detailRowRoutine(ExpenseListModel& list, std::int64_t& total,
 
 ExpenseRowCallback summaryRowRoutine(ExpenseListModel& list, std::int64_t& total)
 {
-    return [&list, &total](ExpenseRecord record) {
+    return [&list, &total](const ExpenseRecord& record) {
         const QString billDate = qtText(textOf(record.billDate));
 
         ExpenseListModel::Row row;

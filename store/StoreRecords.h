@@ -25,6 +25,7 @@ struct ExpenseQuery {
     char16_t storeName[100]; // count only
 };
 
-// The row routine of the list operations: one record by value, no result. It carries its own
+// The row routine of the list operations: one record, no result. The record is the operation's
+// own for that row only (a routine keeps a copy if it wants one); the routine carries its own
 // context (a lambda's captures), so a caller never needs a global to collect the rows.
-using ExpenseRowCallback = std::function<void(ExpenseRecord record)>;
+using ExpenseRowCallback = std::function<void(const ExpenseRecord& record)>;

@@ -46,7 +46,7 @@ struct ListedRow {
 
 ExpenseRowCallback detailRowsInto(std::vector<ListedRow>& rows)
 {
-    return [&rows](ExpenseRecord record) {
+    return [&rows](const ExpenseRecord& record) {
         rows.push_back({record.id, record.cardType, record.expenseType, 1, record.amount,
                         toUtf8(textOf(record.expenseTime)), toUtf8(textOf(record.storeName)),
                         toUtf8(textOf(record.message))});
@@ -55,7 +55,7 @@ ExpenseRowCallback detailRowsInto(std::vector<ListedRow>& rows)
 
 ExpenseRowCallback summaryRowsInto(std::vector<ListedRow>& rows)
 {
-    return [&rows](ExpenseRecord record) {
+    return [&rows](const ExpenseRecord& record) {
         rows.push_back({0, record.cardType, 0, record.count, record.amount, toUtf8(textOf(record.billDate)), {}, {}});
     };
 }

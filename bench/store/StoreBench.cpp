@@ -44,7 +44,7 @@ BenchData g_data;
 // A row routine that counts the rows it is handed.
 ExpenseRowCallback countInto(long long& rows)
 {
-    return [&rows](ExpenseRecord record) {
+    return [&rows](const ExpenseRecord& record) {
         ++rows;
         benchmark::DoNotOptimize(record.amount);
     };

@@ -14,7 +14,7 @@ namespace {
 
 ExpenseRowCallback appendTo(std::vector<ExpenseRecord>& rows)
 {
-    return [&rows](ExpenseRecord record) { rows.push_back(record); };
+    return [&rows](const ExpenseRecord& record) { rows.push_back(record); };
 }
 
 ExpenseQuery queryOf(const char16_t* from, const char16_t* to, int cardType = -1)

@@ -93,7 +93,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const ExpenseQuery all = everything();
-    const ExpenseRowCallback countRow = [&figures](ExpenseRecord) { ++figures.listedRows; };
+    const ExpenseRowCallback countRow = [&figures](const ExpenseRecord&) { ++figures.listedRows; };
     const ExpenseInserter insert = [&store](const ExpenseRecord& record) { return store.addExpense(record); };
     bool last = false;
     while (!last) {

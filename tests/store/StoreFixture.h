@@ -45,7 +45,7 @@ inline ExpenseQuery makeQuery(std::u16string_view from, std::u16string_view to, 
 // A row routine that keeps every row a list operation hands over.
 inline ExpenseRowCallback appendTo(std::vector<ExpenseRecord>& rows)
 {
-    return [&rows](ExpenseRecord record) { rows.push_back(record); };
+    return [&rows](const ExpenseRecord& record) { rows.push_back(record); };
 }
 
 // A second connection to the file, as the other program would have.
