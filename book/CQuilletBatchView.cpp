@@ -97,6 +97,7 @@ void CQuilletBatchView::LoadPastMessages()
 {
     ResetMessageList();
 
+    // When the configuration row cannot be read the default device's store is walked.
     ConfigurationRecord configuration = kDefaultConfiguration;
     document().getConfiguration(configuration);
     const DeviceModel* model = deviceModelAt(configuration.deviceType);

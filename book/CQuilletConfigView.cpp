@@ -89,10 +89,12 @@ void CQuilletConfigView::OnInitialUpdate()
         m_cmbDeviceType->setCurrentIndex(configuration.deviceType);
     } else {
         // data.db may hold any number; the form offers only the models there are, so that saving
-        // or starting never reaches past the device table.
+        // or starting never reaches past the device table. It offers the device the programs go
+        // by when the configuration cannot be read, so a save keeps to it.
+        const std::int32_t fallback = kDefaultConfiguration.deviceType;
         DebugTrace(u"deviceType %d is no phone model: %s selected", configuration.deviceType,
-                   textOf(g_deviceModels[0].modelName));
-        m_cmbDeviceType->setCurrentIndex(0);
+                   textOf(deviceModelAt(fallback)->modelName));
+        m_cmbDeviceType->setCurrentIndex(fallback);
     }
     m_chkAutoRun->setChecked(configuration.autoRunType == 0);
 
@@ -111,7 +113,8 @@ bool CQuilletConfigView::OnCommand(int commandId)
 
 void CQuilletConfigView::ApplyForm(ConfigurationRecord& record) const
 {
-    record.deviceType = m_cmbDeviceType->currentIndex() < 0 ? 0 : m_cmbDeviceType->currentIndex();
+    record.deviceType =
+        m_cmbDeviceType->currentIndex() < 0 ? kDefaultConfiguration.deviceType : m_cmbDeviceType->currentIndex();
     record.autoRunType = m_chkAutoRun->isChecked() ? 0 : 1;
 }
 

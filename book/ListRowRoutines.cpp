@@ -48,20 +48,20 @@ ExpenseRowCallback detailRowRoutine(ExpenseListModel& list, std::int64_t& total,
     };
 }
 
-ExpenseRowCallback summaryRowRoutine(ExpenseListModel& list, std::int64_t& total)
+ExpenseSummaryCallback summaryRowRoutine(ExpenseListModel& list, std::int64_t& total)
 {
-    return [&list, &total](const ExpenseRecord& record) {
-        const QString billDate = qtText(textOf(record.billDate));
+    return [&list, &total](const ExpenseSummaryRow& group) {
+        const QString billDate = qtText(textOf(group.billDate));
 
         ExpenseListModel::Row row;
-        row[0] = CQuilletDoc::GetCardTypeName(record.cardType);
+        row[0] = CQuilletDoc::GetCardTypeName(group.cardType);
         row[1] = QStringLiteral("%1년 %2월").arg(billDate.left(4), billDate.right(2));
-        row[2] = QStringLiteral("%1 건").arg(record.count);
-        row[3] = formattedAmount(record.amount);
+        row[2] = QStringLiteral("%1 건").arg(group.count);
+        row[3] = formattedAmount(group.amount);
 
-        total += record.amount;
+        total += group.amount;
         list.appendRow(std::move(row));
 
-        DebugTrace(u"%d %d", record.cardType, record.amount);
+        DebugTrace(u"%d %d", group.cardType, group.amount);
     };
 }

@@ -14,4 +14,4 @@ class ExpenseListModel;
 // not show some of a day's expenses by time and others by date.
 ExpenseRowCallback detailRowRoutine(ExpenseListModel& list, std::int64_t& total, QDate today);
 // One card and month: card name, "YYYY년 MM월", "N 건", the month's sum.
-ExpenseRowCallback summaryRowRoutine(ExpenseListModel& list, std::int64_t& total);
+ExpenseSummaryCallback summaryRowRoutine(ExpenseListModel& list, std::int64_t& total);

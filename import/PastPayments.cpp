@@ -1,9 +1,12 @@
 #include "import/PastPayments.h"
 
 #include "msgstore/MessageStore.h"
-#include "parser/ReceiveTime.h"
+#include "msgstore/ReceiveTime.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
+
+#include <optional>
+#include <string>
 
 bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, const ExpenseCounter& count,
                       std::vector<PastPayment>& payments)
@@ -16,7 +19,14 @@ bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, c
         PastPayment payment{};
         if (!parser.parseMessage(message, payment.record))
             continue;
-        copyReceiveTime(message, payment.record);
+        // Without its time the payment's day is unknown: it stays in the phone's store.
+        const std::optional<std::u16string> time = expenseTimeOfMessage(message);
+        if (!time) {
+            DebugTrace(u"message time '%s' unreadable: left out: %s", textOf(message.messageTime),
+                       textOf(message.body));
+            continue;
+        }
+        copyText(payment.record.expenseTime, *time);
         payment.stored = isAlreadyStored(payment.record, count);
         payments.push_back(payment);
     }

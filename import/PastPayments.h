@@ -19,9 +19,11 @@ struct PastPayment {
 
 // Starts the message store at devicePath (a device path such as "\My Storage\MMS\mms.edb") without
 // notifications, walks it from its first record and appends every message the parser accepts, in
-// the store's order, then stops the message store. Two messages of one payment are both given:
-// only data.db decides what is stored. false when the message store could not be started (nothing
-// is given then). The message store is the process's one (msgstore/MessageStore.h).
+// the store's order, then stops the message store. A message whose receive time cannot be read
+// (msgstore/ReceiveTime.h) is left out with a trace line: its day, and so the duplicate rule's
+// answer, is unknown. Two messages of one payment are both given: only data.db decides what is
+// stored. false when the message store could not be started (nothing is given then). The message
+// store is the process's one (msgstore/MessageStore.h).
 bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, const ExpenseCounter& count,
                       std::vector<PastPayment>& payments);
 

@@ -11,9 +11,9 @@ struct ConfigurationRecord {
     std::int32_t deviceType;  // row of the device table of the message store
 };
 
-// The configuration row of the delivered data.db, and what both programs assume when they cannot
-// read one: no automatic restart of the book (a restart ends a book the user may be typing in),
-// and the later phone model, T*OMNIA II.
+// What the programs go by when data.db gives no configuration they can use: the later phone model
+// (deviceType 1, T*OMNIA II), and no automatic restart of the book (autoRunType 1), since a
+// restart ends a book the user may be typing in. The delivered row holds the same values.
 inline constexpr ConfigurationRecord kDefaultConfiguration{1, 1};
 
 // The filter of the count, detail-list and summary operations.
@@ -29,3 +29,16 @@ struct ExpenseQuery {
 // own for that row only (a routine keeps a copy if it wants one); the routine carries its own
 // context (a lambda's captures), so a caller never needs a global to collect the rows.
 using ExpenseRowCallback = std::function<void(const ExpenseRecord& record)>;
+
+// One group of the summary: a card and a month, how many expenses it holds and their signed sum.
+// The sum has 64 bits: two payments of a card in one month can pass the 32-bit range that one
+// payment's amount keeps to.
+struct ExpenseSummaryRow {
+    std::int32_t cardType;
+    char16_t billDate[8]; // YYYY-MM
+    std::int32_t count;
+    std::int64_t amount;
+};
+
+// The row routine of the summary: one group, no result; it carries its own context as well.
+using ExpenseSummaryCallback = std::function<void(const ExpenseSummaryRow& row)>;

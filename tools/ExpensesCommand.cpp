@@ -38,7 +38,7 @@ struct ListedRow {
     std::int32_t cardType;
     std::int32_t expenseType;
     std::int32_t count;
-    std::int32_t amount;
+    std::int64_t amount; // a summary row's sum passes 32 bits
     std::string time; // expenseTime, or billDate for a summary row
     std::string storeName;
     std::string message;
@@ -53,10 +53,10 @@ ExpenseRowCallback detailRowsInto(std::vector<ListedRow>& rows)
     };
 }
 
-ExpenseRowCallback summaryRowsInto(std::vector<ListedRow>& rows)
+ExpenseSummaryCallback summaryRowsInto(std::vector<ListedRow>& rows)
 {
-    return [&rows](const ExpenseRecord& record) {
-        rows.push_back({0, record.cardType, 0, record.count, record.amount, toUtf8(textOf(record.billDate)), {}, {}});
+    return [&rows](const ExpenseSummaryRow& row) {
+        rows.push_back({0, row.cardType, 0, row.count, row.amount, toUtf8(textOf(row.billDate)), {}, {}});
     };
 }
 

@@ -10,6 +10,7 @@
 #include "platform/FixedText.h"
 #include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
+#include "store/DatabaseCheck.h"
 #include "store/ExpenseDAO.h"
 #include "tools/CommandRegistry.h"
 
@@ -78,10 +79,11 @@ bool pendingPayments(const std::string& volume, ExpenseDAO& store, std::vector<E
 
 int runImport(const ImportOptions& options)
 {
-    if (!options.trace)
-        setDebugSink([](std::u16string_view) {});
-    if (!std::filesystem::is_regular_file(options.database))
-        return failWith(options.database + ": no such data.db");
+    setDebugSink(options.trace ? standardErrorSink() : DebugSink([](std::u16string_view) {}));
+    // Checked before anything is read: a file that is no data.db would otherwise list every
+    // payment as failed without a word on why.
+    if (const DatabaseProblem problem = databaseProblem(toUtf16(options.database)); problem != DatabaseProblem::None)
+        return failWith(options.database + ": cannot be used as data.db: " + std::string(databaseProblemText(problem)));
     ExpenseDAO store(toUtf16(options.database));
     if (!store.open())
         return failWith(options.database + ": cannot open it as data.db");

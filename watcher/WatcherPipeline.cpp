@@ -3,10 +3,26 @@
 #include "companion/CompanionProcess.h"
 #include "msgstore/DeviceTable.h"
 #include "msgstore/MessageStore.h"
-#include "parser/ReceiveTime.h"
+#include "msgstore/ReceiveTime.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 #include "platform/ShowMode.h"
+
+namespace {
+
+// The message's receive time as data.db keeps it. A message whose time the store could not read
+// has just arrived: the time it is handled stands in, so the expense shows in the lists.
+std::u16string expenseTimeOf(const StoredMessage& message)
+{
+    if (std::optional<std::u16string> received = expenseTimeOfMessage(message))
+        return *received;
+    std::u16string now = expenseTimeNow();
+    DebugTrace(u"message time '%s' unreadable: stored with the time it was handled, %s",
+               textOf(message.messageTime), now);
+    return now;
+}
+
+} // namespace
 
 WatcherPipeline::WatcherPipeline(std::u16string databasePath) : store_(std::move(databasePath)) {}
 
@@ -56,7 +72,7 @@ void WatcherPipeline::storeCardMessage(const StoredMessage& message)
     DebugTrace(u"%s: %d\r\n", u"Amount", record.amount);
     DebugTrace(u"%s: %s\r\n", u"Message", textOf(record.message));
 
-    copyReceiveTime(message, record);
+    copyText(record.expenseTime, expenseTimeOf(message));
     DebugTrace(u"%s: %s\r\n", u"expenseTime", textOf(record.expenseTime));
 
     store_.addExpense(record);

@@ -50,6 +50,15 @@ ExpenseRowCallback countInto(long long& rows)
     };
 }
 
+// A summary routine that counts the groups it is handed.
+ExpenseSummaryCallback countGroupsInto(long long& groups)
+{
+    return [&groups](const ExpenseSummaryRow& group) {
+        ++groups;
+        benchmark::DoNotOptimize(group.amount);
+    };
+}
+
 void check(int result, sqlite3* db, const char* what)
 {
     if (result != SQLITE_OK && result != SQLITE_DONE) {
@@ -211,12 +220,12 @@ void BM_SummaryOfOneYear(benchmark::State& state)
     ExpenseDAO store(g_data.database);
     openOrFail(store, state);
     const ExpenseQuery query = yearQuery(static_cast<std::int32_t>(state.range(0)));
-    long long rows = 0;
+    long long groups = 0;
     for (auto _ : state) {
-        rows = 0;
-        store.getExpenseSummaryList(query, countInto(rows));
+        groups = 0;
+        store.getExpenseSummaryList(query, countGroupsInto(groups));
     }
-    state.counters["groups"] = static_cast<double>(rows);
+    state.counters["groups"] = static_cast<double>(groups);
     store.close();
 }
 

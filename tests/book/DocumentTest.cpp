@@ -17,6 +17,11 @@ ExpenseRowCallback appendTo(std::vector<ExpenseRecord>& rows)
     return [&rows](const ExpenseRecord& record) { rows.push_back(record); };
 }
 
+ExpenseSummaryCallback appendTo(std::vector<ExpenseSummaryRow>& groups)
+{
+    return [&groups](const ExpenseSummaryRow& group) { groups.push_back(group); };
+}
+
 ExpenseQuery queryOf(const char16_t* from, const char16_t* to, int cardType = -1)
 {
     ExpenseQuery query{};
@@ -164,16 +169,16 @@ void DocumentTest::summaryListTracesAndSumsSigned()
 
     CQuilletDoc document(dataDb.path());
     TraceCapture traces;
-    std::vector<ExpenseRecord> rows;
-    document.getExpenseSummaryList(queryOf(u"2010-01-01", u"2010-12-31"), appendTo(rows));
+    std::vector<ExpenseSummaryRow> groups;
+    document.getExpenseSummaryList(queryOf(u"2010-01-01", u"2010-12-31"), appendTo(groups));
 
     const std::vector<std::u16string> lines = traces.lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(lines[1], std::u16string(u"getExpenseSummaryList"));
-    QCOMPARE(rows.size(), std::size_t(1));
-    QCOMPARE(rows[0].count, 2);
-    QCOMPARE(rows[0].amount, 7500);
-    QCOMPARE(textOf(rows[0].billDate), std::u16string_view(u"2010-03"));
+    QCOMPARE(groups.size(), std::size_t(1));
+    QCOMPARE(groups[0].count, 2);
+    QCOMPARE(groups[0].amount, std::int64_t(7500));
+    QCOMPARE(textOf(groups[0].billDate), std::u16string_view(u"2010-03"));
 }
 
 void DocumentTest::countByExpenseUsesTheDayCardAmountAndShop()

@@ -94,13 +94,14 @@ int main(int argc, char** argv)
     }
     const ExpenseQuery all = everything();
     const ExpenseRowCallback countRow = [&figures](const ExpenseRecord&) { ++figures.listedRows; };
+    const ExpenseSummaryCallback countGroup = [&figures](const ExpenseSummaryRow&) { ++figures.listedRows; };
     const ExpenseInserter insert = [&store](const ExpenseRecord& record) { return store.addExpense(record); };
     bool last = false;
     while (!last) {
         // One more round after the stop file appears, so that the run ends with a whole round.
         last = std::filesystem::exists(stopFile);
         store.getExpenseDetailList(all, countRow);
-        store.getExpenseSummaryList(all, countRow);
+        store.getExpenseSummaryList(all, countGroup);
         ++figures.refreshes;
 
         const std::vector<ExpenseRecord> offered = listPastMessages(store);

@@ -56,9 +56,9 @@ const FailingOperation kOperations[] = {
      u""},
     {"getExpenseSummaryList", "expense", u"[ERROR:select]",
      [](ExpenseDAO& s) {
-         std::vector<ExpenseRecord> rows;
-         s.getExpenseSummaryList(kMarchAllCards, appendTo(rows));
-         return rows.empty();
+         std::vector<ExpenseSummaryRow> groups;
+         s.getExpenseSummaryList(kMarchAllCards, appendTo(groups));
+         return groups.empty();
      },
      u""},
     {"getConfiguration", "configuration", u"[ERROR:select]",

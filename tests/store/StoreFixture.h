@@ -42,10 +42,14 @@ inline ExpenseQuery makeQuery(std::u16string_view from, std::u16string_view to, 
     return query;
 }
 
-// A row routine that keeps every row a list operation hands over.
+// Routines that keep every row (or summary group) a list operation hands over.
 inline ExpenseRowCallback appendTo(std::vector<ExpenseRecord>& rows)
 {
     return [&rows](const ExpenseRecord& record) { rows.push_back(record); };
+}
+inline ExpenseSummaryCallback appendTo(std::vector<ExpenseSummaryRow>& groups)
+{
+    return [&groups](const ExpenseSummaryRow& group) { groups.push_back(group); };
 }
 
 // A second connection to the file, as the other program would have.
@@ -112,5 +116,6 @@ protected:
 
     TempFolder folder;
     ExpenseDAO store{databasePath()};
-    std::vector<ExpenseRecord> rows; // what the list operations handed over
+    std::vector<ExpenseRecord> rows;              // what the detail list handed over
+    std::vector<ExpenseSummaryRow> summaryGroups; // what the summary handed over
 };
