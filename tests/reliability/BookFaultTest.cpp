@@ -55,13 +55,15 @@ TEST(BookFaults, ABadDataDbIsTracedAndTheBookRunsOnWithoutTouchingIt)
             },
             std::chrono::seconds(20)))
             << readFile(log);
-        if (*c.trace)
+        if (*c.trace) {
             EXPECT_TRUE(waitUntil([&] { return countOf(readFile(log), c.trace) >= 1; }, std::chrono::seconds(20)))
                 << readFile(log);
+        }
         // Once the book waits in its event loop, everything the list led to is in the trace.
         EXPECT_TRUE(waitUntilIdle(pid)) << "the book did not come back to its event loop";
-        if (!*c.trace)
+        if (!*c.trace) {
             EXPECT_EQ(countOf(readFile(log), "ERROR"), 0u) << readFile(log);
+        }
         EXPECT_TRUE(isAlive(pid)) << readFile(log);
         EXPECT_EQ(std::filesystem::exists(database), existed) << "data.db made or removed";
         if (existed) {
