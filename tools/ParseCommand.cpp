@@ -3,6 +3,8 @@
 
 #include "parser/CardSmsParser.h"
 #include "parser/CardTypes.h"
+#include "parser/current/IssuerFamily.h"
+#include "parser/current/MessageFormats.h"
 #include "platform/DebugOutput.h"
 #include "platform/FixedText.h"
 #include "platform/TextConvert.h"
@@ -37,6 +39,13 @@ constexpr const char* kDetails =
     "body to 199 UTF-16 code units, as the phone's message store keeps them.\n"
     "Add --trace to see on standard error the parser's trace lines for each message: what is\n"
     "left of the text once a trailing \"[FW]\" is removed and, for some issuers, the amount word.\n"
+    "\n"
+    "--formats current also recognises the texts issuers send today (the option \"최신 카드문자\n"
+    "형식 인식\" of the settings). Each accepted line then says which rules took it,\n"
+    "\"format\":\"classic\" (the 2010 rules, always asked first) or \"format\":\"current\", and each\n"
+    "rejected line of a card issuer's number says why in \"reason\". An overseas approval without an\n"
+    "amount in won is accepted with amount 0. To report a text that is not recognised, send the\n"
+    "output of --formats current --trace for it, with your name in it masked.\n"
     "Exit status: 0 when every line was read, 1 when any line gave an error.";
 
 std::string dump(const Json& value)
@@ -54,9 +63,17 @@ std::optional<std::string> textMember(const Json& object, const char* name)
     return it->get<std::string>();
 }
 
+// Why a message of a card issuer's number was not taken.
+std::u16string_view rejectionReason(const ParseOutcome& outcome)
+{
+    if (outcome.rejection == Rejection::UnknownSender)
+        return u"not in a 2010 shape of this number's issuer";
+    return rejectionText(outcome.rejection);
+}
+
 // The output line for one input line; false when the line could not be read.
-bool parseLine(const CardSmsParser& parser, const std::string& line, std::size_t lineNumber,
-               std::string& output)
+bool parseLine(const CardSmsParser& parser, MessageFormats formats, const std::string& line,
+               std::size_t lineNumber, std::string& output)
 {
     const std::string where = "line " + std::to_string(lineNumber) + ": ";
     const Json input = Json::parse(line, nullptr, /*allow_exceptions=*/false);
@@ -80,8 +97,13 @@ bool parseLine(const CardSmsParser& parser, const std::string& line, std::size_t
     copyText(message.sender, toUtf16(*sender));
     copyText(message.body, toUtf16(*body));
     ExpenseRecord record{};
-    if (parser.parseMessage(message, record) != 1) {
-        output = dump(Json{{"accepted", false}});
+    ParseOutcome outcome;
+    if (parseWithFormats(parser, message, record, formats, &outcome) != 1) {
+        Json rejected{{"accepted", false}};
+        const std::u16string_view sender = textOf(message.sender);
+        if (formats == MessageFormats::Current && (issuerForSender(sender) || familyForSender(sender)))
+            rejected["reason"] = toUtf8(rejectionReason(outcome));
+        output = dump(rejected);
         return true;
     }
     Json result;
@@ -92,11 +114,13 @@ bool parseLine(const CardSmsParser& parser, const std::string& line, std::size_t
     result["amount"] = record.amount;
     result["storeName"] = toUtf8(textOf(record.storeName));
     result["message"] = toUtf8(textOf(record.message));
+    if (formats == MessageFormats::Current)
+        result["format"] = outcome.acceptedBy == AcceptedBy::Current ? "current" : "classic";
     output = dump(result);
     return true;
 }
 
-int runParse(bool trace)
+int runParse(bool trace, MessageFormats formats)
 {
     // Traces go to stderr only when asked for; otherwise they are swallowed so that stderr
     // stays quiet.
@@ -109,7 +133,7 @@ int runParse(bool trace)
     std::string line;
     std::string output;
     for (std::size_t lineNumber = 1; std::getline(std::cin, line); ++lineNumber) {
-        allRead = parseLine(parser, line, lineNumber, output) && allRead;
+        allRead = parseLine(parser, formats, line, lineNumber, output) && allRead;
         output.push_back('\n');
         std::fwrite(output.data(), 1, output.size(), stdout);
     }
@@ -122,8 +146,13 @@ const CommandRegistration registration([](CLI::App& app) {
     CLI::App* command = app.add_subcommand("parse", kSummary);
     command->footer(kDetails);
     auto trace = std::make_shared<bool>(false);
+    auto formats = std::make_shared<std::string>("classic");
     command->add_flag("--trace", *trace, "Write the parser's trace lines to standard error");
-    command->callback([trace]() { commandExitStatus() = runParse(*trace); });
+    command->add_option("--formats", *formats, "classic: the 2010 rules (default); current: also today's texts")
+        ->check(CLI::IsMember({"classic", "current"}));
+    command->callback([trace, formats]() {
+        commandExitStatus() = runParse(*trace, formatsFromName(*formats).value_or(MessageFormats::Classic));
+    });
 });
 
 } // namespace

@@ -2,7 +2,7 @@
 // accepted row is the new recognizer's work, and every rejected row is one it must leave out
 // (declines, bills, notices, advertisements).
 
-#include "CurrentFormatCases.h"
+#include "ParserCases.h"
 
 #include "parser/CardTypes.h"
 #include "parser/current/MessageFormats.h"
@@ -11,6 +11,11 @@
 #include <cstring>
 
 namespace {
+
+// Rows name their issuer and layout; the texts are real ones from other projects' public test data
+// and issue threads, with people's names masked, except the clean-up rows (one real text with the
+// marks a phone may add) and the last table's edge cases.
+class CurrentFormatTest : public testing::TestWithParam<ParseCase> {};
 
 constexpr std::u16string_view kKb = u"15881688";
 constexpr std::u16string_view kKb2010 = u"15881788";
