@@ -114,6 +114,7 @@ void CQuilletBatchView::LoadPastMessages()
         return;
     }
 
+    const MessageFormats formats = document().getMessageFormats();
     // Neither result matters: a store that did not open gives no message to read.
     StartDB(nullptr, model->volumePath);
     OpenRecordSet();
@@ -121,7 +122,7 @@ void CQuilletBatchView::LoadPastMessages()
     for (StoredMessage message{}; ReadRecord(&message); message = StoredMessage{}) {
         // A cleared record per message: nothing of one payment may carry over into the next.
         ExpenseRecord record{};
-        if (!m_parser.parseMessage(message, record))
+        if (!parseWithFormats(m_parser, message, record, formats))
             continue;
         std::u16string time(textOf(message.messageTime));
         std::replace(time.begin(), time.end(), u'/', u'-');

@@ -4,6 +4,7 @@
 // its rows, one by one, to the caller's row routine before it returns.
 
 #include "parser/ExpenseRecord.h"
+#include "parser/current/MessageFormats.h"
 #include "store/ExpenseDAO.h"
 #include "store/StoreRecords.h"
 
@@ -39,6 +40,9 @@ public:
     bool removeExpense(std::int32_t id);
     void getConfiguration(ConfigurationRecord& record);
     bool modifyConfiguration(const ConfigurationRecord& record);
+    // The option "최신 카드문자 형식 인식": Current when data.db holds it turned on.
+    MessageFormats getMessageFormats();
+    bool modifyMessageFormats(MessageFormats formats);
 
     // The card table's index of a name (exact, whole text), or -1 ("전체" gives -1: all cards).
     static std::int32_t GetCardTypeIndex(const QString& name);
