@@ -1,5 +1,6 @@
 #include "parser/current/ApprovalText.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -29,13 +30,23 @@ enum class Kind : std::uint8_t {
     Filler,      // punctuation, a country code, what follows a shop ("하나머니 210P 적립")
 };
 
+// What a word says about the whole text, whatever its kind.
+enum WordFlag : std::uint8_t {
+    kSaysApproval = 1,     // "승인", or the word "사용"
+    kSaysCancellation = 2, // "취소"
+    kSaysCheckCard = 4,    // "체크"
+    kSaysOverseas = 8,     // "해외"
+};
+
+// Left uninitialised until the split fills it: a text has far fewer words than the room for them.
 struct Word {
-    std::uint16_t begin = 0;
-    std::uint16_t end = 0;
-    std::uint16_t line = 0;
-    Kind kind = Kind::Residual;
-    bool negative = false;
-    std::int64_t value = 0; // Amount and Number words
+    std::uint16_t begin;
+    std::uint16_t end;
+    std::uint16_t line;
+    Kind kind;
+    std::uint8_t flags;
+    bool negative;
+    std::int64_t value; // Amount and Number words
 };
 
 constexpr std::size_t kMaxWords = 64;
@@ -58,6 +69,93 @@ constexpr Text kShopTails[] = {u"하나머니", u"적립", u"적립예정", u"�
 // What may follow a card name inside a header word besides digits and brackets.
 constexpr Text kHeaderContinuations[] = {u"카드", u"체크", u"신용", u"승인", u"해외", u"취소", u"법인",
                                          u"개인", u"정상", u"매출", u"부분", u"님"};
+
+// A cheap first look before the keyword searches: each character falls into one of 64 buckets, and
+// a word can hold a keyword only if it has a character in the bucket of the keyword's first one.
+constexpr std::uint64_t bucketOf(char16_t c) { return std::uint64_t{1} << (c & 63); }
+
+template <std::size_t N>
+constexpr std::uint64_t firstCharacters(const Text (&words)[N])
+{
+    std::uint64_t buckets = 0;
+    for (const Text word : words)
+        buckets |= bucketOf(word.front());
+    return buckets;
+}
+
+// One pass over a word: the buckets of its characters, and whether it has a syllable other than
+// "원" (every keyword but the name's "님" has one; most amounts, dates, times, card numbers and Latin
+// shop names have none and skip the keyword searches).
+struct WordCharacters {
+    std::uint64_t buckets = 0;
+    bool keywordSyllable = false;
+};
+
+WordCharacters charactersOf(Text word)
+{
+    WordCharacters characters;
+    for (const char16_t c : word) {
+        characters.buckets |= bucketOf(c);
+        characters.keywordSyllable = characters.keywordSyllable || (c >= 0xAC00 && c <= 0xD7A3 && c != u'원');
+    }
+    return characters;
+}
+
+// The same for the keywords searched anywhere in a word, by their first two characters: a word
+// holds a keyword only if it has that pair of characters somewhere.
+class CharacterPairs {
+public:
+    constexpr void add(char16_t first, char16_t second)
+    {
+        const unsigned bucket = (first * 31u + second) & 255u;
+        bits_[bucket >> 6] |= std::uint64_t{1} << (bucket & 63);
+    }
+    constexpr void addLeading(Text keyword) { add(keyword[0], keyword[1]); }
+    constexpr bool meets(const CharacterPairs& other) const
+    {
+        return ((bits_[0] & other.bits_[0]) | (bits_[1] & other.bits_[1]) | (bits_[2] & other.bits_[2]) |
+                (bits_[3] & other.bits_[3])) != 0;
+    }
+
+private:
+    std::uint64_t bits_[4] = {};
+};
+
+template <std::size_t N>
+constexpr CharacterPairs leadingPairs(const Text (&keywords)[N])
+{
+    CharacterPairs pairs;
+    for (const Text keyword : keywords)
+        pairs.addLeading(keyword);
+    return pairs;
+}
+
+constexpr CharacterPairs leadingPair(Text keyword)
+{
+    CharacterPairs pairs;
+    pairs.addLeading(keyword);
+    return pairs;
+}
+
+CharacterPairs pairsOf(Text word)
+{
+    CharacterPairs pairs;
+    for (std::size_t i = 1; i < word.size(); ++i)
+        pairs.add(word[i - 1], word[i]);
+    return pairs;
+}
+
+constexpr Text kKindWords[] = {u"일시불", u"할부", u"개월", u"체크", u"신용"};
+
+constexpr std::uint64_t kTotalFirst = firstCharacters(kTotalWords);
+constexpr CharacterPairs kNoticePairs = leadingPairs(kNoticeWords);
+constexpr CharacterPairs kKindPairs = leadingPairs(kKindWords);
+constexpr CharacterPairs kDeclinePair = leadingPair(u"거절");
+constexpr CharacterPairs kApprovalPair = leadingPair(u"승인");
+constexpr CharacterPairs kCancellationPair = leadingPair(u"취소");
+constexpr CharacterPairs kCheckPair = leadingPair(u"체크");
+constexpr CharacterPairs kOverseasPair = leadingPair(u"해외");
+constexpr std::uint64_t kNameFirst = bucketOf(u'님') | bucketOf(u'*');
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool isHangul(char16_t c) { return c >= 0xAC00 && c <= 0xD7A3; }
@@ -102,13 +200,32 @@ bool hasDigit(Text word)
 }
 
 // The word without the brackets and punctuation around it, for comparing with known words.
+bool isLeadingMark(char16_t c)
+{
+    switch (c) {
+    case u'[': case u'(': case u'<': case u'*': case u'·': case u'●': case u'|': case u'"': case u'\'':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isTrailingMark(char16_t c)
+{
+    switch (c) {
+    case u']': case u')': case u'>': case u',': case u'.': case u'·': case u'/': case u':': case u'|': case u'"':
+    case u'\'':
+        return true;
+    default:
+        return false;
+    }
+}
+
 Text coreOf(Text word)
 {
-    constexpr Text kLeading = u"[(<*·●|\"'";
-    constexpr Text kTrailing = u"])>,.·/:|\"'";
-    while (!word.empty() && kLeading.find(word.front()) != Text::npos)
+    while (!word.empty() && isLeadingMark(word.front()))
         word.remove_prefix(1);
-    while (!word.empty() && kTrailing.find(word.back()) != Text::npos)
+    while (!word.empty() && isTrailingMark(word.back()))
         word.remove_suffix(1);
     return word;
 }
@@ -216,11 +333,19 @@ bool isMaskedName(Text core)
     return hangul;
 }
 
-bool isNameWord(Text core) { return core.ends_with(u"님") || isMaskedName(core); }
+bool isNameWord(Text core, std::uint64_t characters)
+{
+    return (characters & kNameFirst) != 0 && (core.ends_with(u"님") || isMaskedName(core));
+}
 
 // A currency alone ("USD", "엔") or glued to its amount ("USD89.53", "12.50USD(US", "1.77(US$", "30달러").
 bool isCurrency(Text core)
 {
+    const auto mayStartOne = [](char16_t c) {
+        return isUpper(c) || c == u'$' || c == u'엔' || c == u'달' || c == u'유' || c == u'위';
+    };
+    if (std::none_of(core.begin(), core.end(), mayStartOne))
+        return false;
     if (equalsAny(core, kCurrencies) || core == u"$")
         return true;
     for (const Text currency : kCurrencies) {
@@ -299,7 +424,7 @@ private:
 
     Text text_;
     const IssuerFamily& family_;
-    std::array<Word, kMaxWords> words_;
+    std::array<Word, kMaxWords> words_; // the first count_ are set
     std::size_t count_ = 0;
     std::size_t header_ = kMaxWords;
     bool pendingTotal_ = false;
@@ -319,10 +444,8 @@ void TextWords::split()
         const std::size_t begin = pos;
         while (pos < text_.size() && text_[pos] != u' ' && text_[pos] != u'\n')
             ++pos;
-        Word& word = words_[count_++];
-        word.begin = static_cast<std::uint16_t>(begin);
-        word.end = static_cast<std::uint16_t>(pos);
-        word.line = line;
+        words_[count_++] = Word{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(pos), line,
+                                Kind::Residual, 0, false, 0};
     }
 }
 
@@ -335,8 +458,23 @@ Kind TextWords::classify(std::size_t index)
         return Kind::Filler;
     const bool nameFollows = pendingName_;
     pendingName_ = false;
+    const WordCharacters shape = charactersOf(core);
+    const std::uint64_t characters = shape.buckets;
+    const auto mayHold = [characters](std::uint64_t first) { return (characters & first) != 0; };
+    const CharacterPairs pairs = shape.keywordSyllable ? pairsOf(core) : CharacterPairs();
+    const bool hangul = isHangul(core.front());
+    if (pairs.meets(kApprovalPair) && contains(core, u"승인"))
+        word.flags |= kSaysApproval;
+    if (pairs.meets(kCancellationPair) && contains(core, u"취소"))
+        word.flags |= kSaysCancellation;
+    if (pairs.meets(kCheckPair) && contains(core, u"체크"))
+        word.flags |= kSaysCheckCard;
+    if (pairs.meets(kOverseasPair) && contains(core, u"해외"))
+        word.flags |= kSaysOverseas;
+    if (core == u"사용")
+        word.flags |= kSaysApproval;
 
-    if (startsWithAny(core, kTotalWords)) {
+    if (mayHold(kTotalFirst) && startsWithAny(core, kTotalWords)) {
         pendingTotal_ = !hasDigit(core);
         return Kind::Total;
     }
@@ -344,9 +482,9 @@ Kind TextWords::classify(std::size_t index)
         header_ = index;
         return Kind::Header;
     }
-    if (contains(core, u"거절"))
+    if (pairs.meets(kDeclinePair) && contains(core, u"거절"))
         return Kind::Declined;
-    if (containsAny(core, kNoticeWords))
+    if (pairs.meets(kNoticePairs) && containsAny(core, kNoticeWords))
         return Kind::Notice;
     if (findWonAmount(raw, word.value, word.negative)) {
         const bool total = pendingTotal_;
@@ -357,19 +495,21 @@ Kind TextWords::classify(std::size_t index)
         return Kind::Time;
     if (isDateWord(core))
         return Kind::Date;
-    if (isPaymentKind(core))
+    if (pairs.meets(kKindPairs) && isPaymentKind(core))
         return Kind::PaymentKind;
-    if (equalsAny(core, kShopLabels))
-        return Kind::ShopLabel;
-    if (equalsAny(core, kNameLabels)) {
-        pendingName_ = true;
-        return Kind::NameLabel;
+    if (hangul) {
+        if (equalsAny(core, kShopLabels))
+            return Kind::ShopLabel;
+        if (equalsAny(core, kNameLabels)) {
+            pendingName_ = true;
+            return Kind::NameLabel;
+        }
+        if (equalsAny(core, kLabels))
+            return Kind::Label;
     }
-    if (equalsAny(core, kLabels))
-        return Kind::Label;
-    if (contains(core, u"승인") || contains(core, u"취소") || core == u"사용")
+    if (word.flags & (kSaysApproval | kSaysCancellation))
         return Kind::Approval;
-    if (isNameWord(core) || nameFollows)
+    if (isNameWord(core, characters) || nameFollows)
         return Kind::Name;
     if (core == u"KRW")
         return Kind::KrwMark;
@@ -480,11 +620,10 @@ Rejection TextWords::read(ApprovalReading& reading) const
         default:
             break;
         }
-        const Text raw = textOf(word);
-        approval = approval || contains(raw, u"승인") || coreOf(raw) == u"사용";
-        cancellation = cancellation || contains(raw, u"취소");
-        checkCard = checkCard || contains(raw, u"체크");
-        overseas = overseas || contains(raw, u"해외");
+        approval = approval || (word.flags & kSaysApproval);
+        cancellation = cancellation || (word.flags & kSaysCancellation);
+        checkCard = checkCard || (word.flags & kSaysCheckCard);
+        overseas = overseas || (word.flags & kSaysOverseas);
     }
     if (header_ >= count_)
         return Rejection::NoCardName;

@@ -14,7 +14,8 @@ std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& rec
         cleanMessageText(textOf(message.body), text);
         ApprovalReading reading;
         rejection = readApprovalText(text.view(), *family, reading);
-        DebugTrace(u"current: %s", rejectionText(rejection));
+        if (rejection != Rejection::None)
+            DebugTrace(u"current: %s", rejectionText(rejection));
         if (rejection == Rejection::None) {
             setApprovalFields(record, reading.cardType, message);
             if (reading.cancellation)

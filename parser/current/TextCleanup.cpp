@@ -11,11 +11,11 @@ constexpr char16_t kWon = u'원';
 // Full-width ASCII forms and the blanks of other widths, as the plain characters they stand for.
 char16_t plainForm(char16_t c)
 {
+    if (c < 0x00A0)
+        return c == u'\t' || c == u'\v' || c == u'\f' ? u' ' : c;
     if (c >= 0xFF01 && c <= 0xFF5E)
         return static_cast<char16_t>(c - 0xFEE0);
-    if (c == 0x3000 || c == 0x00A0 || c == u'\t' || c == u'\v' || c == u'\f')
-        return u' ';
-    return c;
+    return c == 0x3000 || c == 0x00A0 ? u' ' : c;
 }
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -46,15 +46,30 @@ std::size_t sendingMarkLength(std::u16string_view text)
 
 } // namespace
 
+// The text without the blanks and line ends at its start and without a sending mark there.
+std::u16string_view withoutSendingMark(std::u16string_view text)
+{
+    const auto skipBlanks = [&text]() {
+        while (!text.empty() && (plainForm(text.front()) == u' ' || text.front() == u'\r' || text.front() == u'\n'))
+            text.remove_prefix(1);
+    };
+    skipBlanks();
+    const std::size_t mark = sendingMarkLength(text);
+    if (mark > 0) {
+        text.remove_prefix(mark);
+        skipBlanks();
+    }
+    return text;
+}
+
 void cleanMessageText(std::u16string_view body, CleanText& out)
 {
-    const std::u16string_view text = stripForwardMark(body);
+    const std::u16string_view text = withoutSendingMark(withoutForwardMark(body));
     std::size_t n = 0;
     bool lineHasText = false;
     bool pendingBlank = false;
     // Room for one character and a blank before it.
-    const auto roomFor = [&n]() { return n + 2 <= CleanText::kCapacity; };
-    for (std::size_t i = 0; i < text.size() && roomFor(); ++i) {
+    for (std::size_t i = 0; i < text.size() && n + 2 <= CleanText::kCapacity; ++i) {
         char16_t c = plainForm(text[i]);
         if (c == u'\r') {
             if (i + 1 < text.size() && text[i + 1] == u'\n')
@@ -74,9 +89,10 @@ void cleanMessageText(std::u16string_view body, CleanText& out)
         }
         if (!pendingBlank && lineHasText && n >= 2) {
             const char16_t last = out.text_[n - 1];
-            const bool amountGlued = last == kWon && isDigit(out.text_[n - 2]) && c != u')' && c != u']' && c != u',';
-            const bool dateGlued = last == u')' && isDigit(c);
-            pendingBlank = amountGlued || dateGlued || closesCountryCode(out.text_, n);
+            if (last == kWon)
+                pendingBlank = isDigit(out.text_[n - 2]) && c != u')' && c != u']' && c != u',';
+            else if (last == u')')
+                pendingBlank = isDigit(c) || closesCountryCode(out.text_, n);
         }
         if (pendingBlank)
             out.text_[n++] = u' ';
@@ -86,13 +102,5 @@ void cleanMessageText(std::u16string_view body, CleanText& out)
     }
     if (n > 0 && out.text_[n - 1] == u'\n')
         --n;
-
-    std::size_t skip = sendingMarkLength(std::u16string_view(out.text_, n));
-    while (skip > 0 && skip < n && (out.text_[skip] == u' ' || out.text_[skip] == u'\n'))
-        ++skip;
-    if (skip > 0) {
-        std::copy(out.text_ + skip, out.text_ + n, out.text_);
-        n -= std::min(skip, n);
-    }
     out.size_ = n;
 }
