@@ -17,4 +17,7 @@ echo
 "$(dirname "$0")/import-demo.sh" "${1:-build}"
 
 echo
+"$(dirname "$0")/formats-demo.sh" "${1:-build}"
+
+echo
 "$(dirname "$0")/book-demo.sh" "${1:-build}"
