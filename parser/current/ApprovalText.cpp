@@ -7,6 +7,7 @@
 namespace {
 
 using Text = std::u16string_view;
+using namespace std::string_view_literals;
 
 enum class Kind : std::uint8_t {
     Residual,    // none of the below: part of a shop name
@@ -150,11 +151,11 @@ constexpr Text kKindWords[] = {u"일시불", u"할부", u"개월", u"체크", u"
 constexpr std::uint64_t kTotalFirst = firstCharacters(kTotalWords);
 constexpr CharacterPairs kNoticePairs = leadingPairs(kNoticeWords);
 constexpr CharacterPairs kKindPairs = leadingPairs(kKindWords);
-constexpr CharacterPairs kDeclinePair = leadingPair(u"거절");
-constexpr CharacterPairs kApprovalPair = leadingPair(u"승인");
-constexpr CharacterPairs kCancellationPair = leadingPair(u"취소");
-constexpr CharacterPairs kCheckPair = leadingPair(u"체크");
-constexpr CharacterPairs kOverseasPair = leadingPair(u"해외");
+constexpr CharacterPairs kDeclinePair = leadingPair(u"거절"sv);
+constexpr CharacterPairs kApprovalPair = leadingPair(u"승인"sv);
+constexpr CharacterPairs kCancellationPair = leadingPair(u"취소"sv);
+constexpr CharacterPairs kCheckPair = leadingPair(u"체크"sv);
+constexpr CharacterPairs kOverseasPair = leadingPair(u"해외"sv);
 constexpr std::uint64_t kNameFirst = bucketOf(u'님') | bucketOf(u'*');
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -295,7 +296,7 @@ bool isTimeCharacter(char16_t c) { return isDateCharacter(c) || c == u':'; }
 bool isDateWord(Text core)
 {
     return !core.empty() && isDigit(core.front()) && allOf(core, isDateCharacter) &&
-           (contains(core, u"/") || contains(core, u"월"));
+           (contains(core, u"/"sv) || contains(core, u"월"sv));
 }
 
 bool isTimeWord(Text core)
@@ -307,12 +308,12 @@ bool isTimeWord(Text core)
 
 bool isPaymentKind(Text core)
 {
-    if (contains(core, u"일시불") || contains(core, u"할부"))
+    if (contains(core, u"일시불"sv) || contains(core, u"할부"sv))
         return true;
-    const std::size_t months = core.find(u"개월");
+    const std::size_t months = core.find(u"개월"sv);
     if (months != Text::npos && months > 0 && isDigit(core[months - 1]))
         return true;
-    return core == u"체크" || core == u"신용" || core == u"체크승인" || core == u"신용승인";
+    return core == u"체크"sv || core == u"신용"sv || core == u"체크승인"sv || core == u"신용승인"sv;
 }
 
 bool isMaskedName(Text core)
@@ -320,7 +321,7 @@ bool isMaskedName(Text core)
     const std::size_t parenthesis = core.find(u'(');
     if (parenthesis != Text::npos)
         core = core.substr(0, parenthesis);
-    if (core.size() < 2 || core.size() > 6 || !contains(core, u"*"))
+    if (core.size() < 2 || core.size() > 6 || !contains(core, u"*"sv))
         return false;
     bool hangul = false;
     for (const char16_t c : core) {
@@ -335,7 +336,7 @@ bool isMaskedName(Text core)
 
 bool isNameWord(Text core, std::uint64_t characters)
 {
-    return (characters & kNameFirst) != 0 && (core.ends_with(u"님") || isMaskedName(core));
+    return (characters & kNameFirst) != 0 && (core.ends_with(u"님"sv) || isMaskedName(core));
 }
 
 // A currency alone ("USD", "엔") or glued to its amount ("USD89.53", "12.50USD(US", "1.77(US$", "30달러").
@@ -346,7 +347,7 @@ bool isCurrency(Text core)
     };
     if (std::none_of(core.begin(), core.end(), mayStartOne))
         return false;
-    if (equalsAny(core, kCurrencies) || core == u"$")
+    if (equalsAny(core, kCurrencies) || core == u"$"sv)
         return true;
     for (const Text currency : kCurrencies) {
         const std::size_t at = core.find(currency);
@@ -376,7 +377,7 @@ bool isCardNumber(Text core)
 // "(JP)", "(US)": the country of an overseas approval.
 bool isCountryCode(Text word, Text core)
 {
-    return word.starts_with(u"(") && core.size() == 2 && isUpper(core[0]) && isUpper(core[1]);
+    return word.starts_with(u"("sv) && core.size() == 2 && isUpper(core[0]) && isUpper(core[1]);
 }
 
 // A word that begins with one of the family's card names followed by a card number, a bracket,
@@ -394,7 +395,7 @@ bool isHeaderWord(Text core, const IssuerFamily& family)
         if (isDigit(next) || next == u'*' || next == u'(' || next == u'[' || next == u']' || next == u')' ||
             next == u'-' || next == u'.' || startsWithAny(rest, kHeaderContinuations))
             return true;
-        if (name.ends_with(u"카드") && isAsciiLetter(next))
+        if (name.ends_with(u"카드"sv) && isAsciiLetter(next))
             return true;
     }
     return false;
@@ -463,15 +464,15 @@ Kind TextWords::classify(std::size_t index)
     const auto mayHold = [characters](std::uint64_t first) { return (characters & first) != 0; };
     const CharacterPairs pairs = shape.keywordSyllable ? pairsOf(core) : CharacterPairs();
     const bool hangul = isHangul(core.front());
-    if (pairs.meets(kApprovalPair) && contains(core, u"승인"))
+    if (pairs.meets(kApprovalPair) && contains(core, u"승인"sv))
         word.flags |= kSaysApproval;
-    if (pairs.meets(kCancellationPair) && contains(core, u"취소"))
+    if (pairs.meets(kCancellationPair) && contains(core, u"취소"sv))
         word.flags |= kSaysCancellation;
-    if (pairs.meets(kCheckPair) && contains(core, u"체크"))
+    if (pairs.meets(kCheckPair) && contains(core, u"체크"sv))
         word.flags |= kSaysCheckCard;
-    if (pairs.meets(kOverseasPair) && contains(core, u"해외"))
+    if (pairs.meets(kOverseasPair) && contains(core, u"해외"sv))
         word.flags |= kSaysOverseas;
-    if (core == u"사용")
+    if (core == u"사용"sv)
         word.flags |= kSaysApproval;
 
     if (mayHold(kTotalFirst) && startsWithAny(core, kTotalWords)) {
@@ -482,7 +483,7 @@ Kind TextWords::classify(std::size_t index)
         header_ = index;
         return Kind::Header;
     }
-    if (pairs.meets(kDeclinePair) && contains(core, u"거절"))
+    if (pairs.meets(kDeclinePair) && contains(core, u"거절"sv))
         return Kind::Declined;
     if (pairs.meets(kNoticePairs) && containsAny(core, kNoticeWords))
         return Kind::Notice;
@@ -511,7 +512,7 @@ Kind TextWords::classify(std::size_t index)
         return Kind::Approval;
     if (isNameWord(core, characters) || nameFollows)
         return Kind::Name;
-    if (core == u"KRW")
+    if (core == u"KRW"sv)
         return Kind::KrwMark;
     if (isCurrency(core))
         return Kind::Foreign;
