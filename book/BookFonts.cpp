@@ -1,5 +1,7 @@
 #include "book/BookFonts.h"
 
+#include <QFontMetrics>
+
 #include <QStringList>
 #include <cmath>
 
@@ -23,3 +25,11 @@ QFont formFont() { return tahomaFont(phonePointsToPixels(9)); }
 QFont listFont() { return tahomaFont(15); }
 
 QFont totalFont() { return tahomaFont(phonePointsToPixels(15)); }
+
+QFont fontFittingWidth(QFont font, const QString& text, int width)
+{
+    constexpr int kSmallestPixelSize = 6;
+    while (font.pixelSize() > kSmallestPixelSize && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}

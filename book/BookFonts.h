@@ -21,3 +21,5 @@ QFont formFont();
 QFont listFont();
 // The total line of the list: "Tahoma" 15 pt.
 QFont totalFont();
+// The font, made smaller as far as needed for the text to fit the width on one line.
+QFont fontFittingWidth(QFont font, const QString& text, int width);

@@ -1,10 +1,12 @@
 #include "book/CMainFrame.h"
 
 #include "book/BookFonts.h"
+#include "book/CommandShortcuts.h"
 #include "book/CQuilletAddView.h"
 #include "book/CQuilletBatchView.h"
 #include "book/CQuilletConfigView.h"
 #include "book/CQuilletDetailView.h"
+#include "book/CQuilletDoc.h"
 #include "book/CQuilletView.h"
 #include "book/CTaskView.h"
 #include "book/MenuTable.h"
@@ -15,7 +17,9 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShowEvent>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -23,6 +27,26 @@ const QString kCaption = QStringLiteral("퀼렛");
 const QString kNoDetailInSummary = QStringLiteral("요약정보에는\r\n상세정보가 제공되지않습니다");
 const QString kSelectAnItem = QStringLiteral("항목를 선택하세요.");
 const QString kExitQuestion = QStringLiteral("종료하시겠습니까?");
+const QString kStoreProblem = QStringLiteral("데이터 파일을 사용할 수 없습니다.\r\n%1\r\n%2");
+
+QString storeProblemText(DatabaseProblem problem)
+{
+    switch (problem) {
+    case DatabaseProblem::None:
+        break;
+    case DatabaseProblem::Missing:
+        return QStringLiteral("파일이 없습니다.");
+    case DatabaseProblem::NotAFile:
+        return QStringLiteral("파일이 아닙니다.");
+    case DatabaseProblem::Unreadable:
+        return QStringLiteral("파일을 읽을 수 없습니다.");
+    case DatabaseProblem::NotADatabase:
+        return QStringLiteral("데이터베이스 파일이 아닙니다.");
+    case DatabaseProblem::NoTables:
+        return QStringLiteral("지출 내역과 설정 테이블이 없습니다.");
+    }
+    return {};
+}
 
 QString qtText(std::u16string_view text)
 {
@@ -78,6 +102,7 @@ void CMainFrame::LoadMenu(int menuId)
         auto* action = new QAction(qtText(item.text), owner);
         action->setObjectName(QStringLiteral("command%1").arg(item.command));
         action->setData(item.command);
+        action->setShortcut(commandShortcut(item.command));
         const int command = item.command;
         connect(action, &QAction::triggered, this, [this, command] { RouteCommand(command); });
         m_menuObjects.append(action);
@@ -198,7 +223,7 @@ void CMainFrame::ShowTaskView(CTaskView* view)
     m_taskView = view;
     m_views->setCurrentWidget(view);
     view->OnInitialUpdate();
-    view->setFocus();
+    view->FocusFirstField();
 }
 
 void CMainFrame::CloseSubView()
@@ -226,12 +251,37 @@ void CMainFrame::ReturnToListAfterChange()
 
 void CMainFrame::ExitAfterQuestion()
 {
-    if (m_prompter.askYesNo(kExitQuestion))
-        close();
+    if (!m_prompter.askYesNo(kExitQuestion))
+        return;
+    m_exitConfirmed = true;
+    close();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    // A close request from the desktop ends the program at once, without asking.
-    event->accept();
+    // The desktop's close asks as "종료" does: an entry being typed is not lost to a stray click.
+    if (m_exitConfirmed || m_prompter.askYesNo(kExitQuestion)) {
+        m_exitConfirmed = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_storeProblemReported)
+        return;
+    m_storeProblemReported = true;
+    // After the window is up, so the notice has the book behind it.
+    if (m_document.StoreProblem() != DatabaseProblem::None)
+        QTimer::singleShot(0, this, &CMainFrame::ReportStoreProblem);
+}
+
+void CMainFrame::ReportStoreProblem()
+{
+    const std::u16string& path = m_document.StorePath();
+    m_prompter.showError(kStoreProblem.arg(QString::fromUtf16(path.data(), static_cast<qsizetype>(path.size())),
+                                           storeProblemText(m_document.StoreProblem())));
 }

@@ -51,6 +51,7 @@ public:
 
 protected:
     void closeEvent(class QCloseEvent* event) override;
+    void showEvent(class QShowEvent* event) override;
 
 private:
     void ShowTaskView(CTaskView* view);
@@ -60,6 +61,8 @@ private:
     void OpenSettingsView();
     bool RefusedInSummaryMode();
     void ExitAfterQuestion();
+    // Says once what keeps data.db from serving, with its path, when anything does.
+    void ReportStoreProblem();
 
     CQuilletDoc& m_document;
     MessagePrompter& m_prompter;
@@ -67,5 +70,8 @@ private:
     CQuilletView* m_pMainView = nullptr;
     QPointer<CTaskView> m_taskView;
     int m_menuId = 0;
+    // The user has answered Yes to "종료하시겠습니까?"; the window's close does not ask again.
+    bool m_exitConfirmed = false;
+    bool m_storeProblemReported = false;
     QList<QPointer<QObject>> m_menuObjects;
 };

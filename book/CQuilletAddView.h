@@ -11,6 +11,8 @@ public:
 
     void OnInitialUpdate() override;
     bool OnCommand(int commandId) override;
+    // The date, the first field of the form.
+    void FocusFirstField() override { m_form.FocusFirstField(); }
 
     // "내용저장": asks, stores the form as a new expense, and returns to the list.
     void Save();

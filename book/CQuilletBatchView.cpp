@@ -10,6 +10,7 @@
 #include "book/PictureWidget.h"
 #include "msgstore/DeviceTable.h"
 #include "msgstore/MessageStore.h"
+#include "msgstore/ReceiveTime.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 #include "store/DuplicateRule.h"
@@ -18,7 +19,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
-#include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -26,10 +27,6 @@ namespace {
 const QString kNothingLeft = QStringLiteral("미반영내용이 없습니다");
 constexpr int kMessageColumnWidth = 445;
 constexpr int kNoticeColumnWidth = 450;
-
-// When the configuration row cannot be read the store of the delivered device (T*OMNIA II) is
-// walked.
-constexpr ConfigurationRecord kDeliveredConfiguration{1, 1};
 
 } // namespace
 
@@ -104,7 +101,8 @@ void CQuilletBatchView::LoadPastMessages()
 {
     ResetMessageList();
 
-    ConfigurationRecord configuration = kDeliveredConfiguration;
+    // When the configuration row cannot be read the default device's store is walked.
+    ConfigurationRecord configuration = kDefaultConfiguration;
     document().getConfiguration(configuration);
     const DeviceModel* model = deviceModelAt(configuration.deviceType);
     if (!model) {
@@ -124,9 +122,14 @@ void CQuilletBatchView::LoadPastMessages()
         ExpenseRecord record{};
         if (!parseWithFormats(m_parser, message, record, formats))
             continue;
-        std::u16string time(textOf(message.messageTime));
-        std::replace(time.begin(), time.end(), u'/', u'-');
-        copyText(record.expenseTime, time);
+        // Without its time the payment's day is unknown: it stays in the phone's store.
+        const std::optional<std::u16string> time = expenseTimeOfMessage(message);
+        if (!time) {
+            DebugTrace(u"message time '%s' unreadable: left out: %s", textOf(message.messageTime),
+                       textOf(message.body));
+            continue;
+        }
+        copyText(record.expenseTime, *time);
         AddMessageRow(record);
     }
     m_messages.endAppending();

@@ -32,10 +32,6 @@ const QString kStartFailed = QStringLiteral("SMS분석기 실행에\r\n실패하
 const QString kStopQuestion = QStringLiteral(
     "SMS분석을 중지하면 \r\n카드사용내역의 실시간처리가\r\n지원되지 않습니다.\r\n분석을 정지하시겠습니까?");
 
-// What the form shows when the configuration row cannot be read: the delivered row's values
-// (T*OMNIA II, no automatic restart).
-constexpr ConfigurationRecord kDeliveredConfiguration{1, 1};
-
 QString qtText(std::u16string_view text)
 {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -90,7 +86,7 @@ void CQuilletConfigView::CreateControls()
 
 void CQuilletConfigView::OnInitialUpdate()
 {
-    ConfigurationRecord configuration = kDeliveredConfiguration;
+    ConfigurationRecord configuration = kDefaultConfiguration;
     document().getConfiguration(configuration);
 
     // The device table's order is the list's order, so a row is a deviceType.
@@ -101,10 +97,12 @@ void CQuilletConfigView::OnInitialUpdate()
         m_cmbDeviceType->setCurrentIndex(configuration.deviceType);
     } else {
         // data.db may hold any number; the form offers only the models there are, so that saving
-        // or starting never reaches past the device table.
+        // or starting never reaches past the device table. It offers the device the programs go
+        // by when the configuration cannot be read, so a save keeps to it.
+        const std::int32_t fallback = kDefaultConfiguration.deviceType;
         DebugTrace(u"deviceType %d is no phone model: %s selected", configuration.deviceType,
-                   textOf(g_deviceModels[0].modelName));
-        m_cmbDeviceType->setCurrentIndex(0);
+                   textOf(deviceModelAt(fallback)->modelName));
+        m_cmbDeviceType->setCurrentIndex(fallback);
     }
     m_chkAutoRun->setChecked(configuration.autoRunType == 0);
     m_chkCurrentFormats->setChecked(document().getMessageFormats() == MessageFormats::Current);
@@ -124,13 +122,14 @@ bool CQuilletConfigView::OnCommand(int commandId)
 
 void CQuilletConfigView::ApplyForm(ConfigurationRecord& record) const
 {
-    record.deviceType = m_cmbDeviceType->currentIndex() < 0 ? 0 : m_cmbDeviceType->currentIndex();
+    record.deviceType =
+        m_cmbDeviceType->currentIndex() < 0 ? kDefaultConfiguration.deviceType : m_cmbDeviceType->currentIndex();
     record.autoRunType = m_chkAutoRun->isChecked() ? 0 : 1;
 }
 
 void CQuilletConfigView::SaveSettings()
 {
-    ConfigurationRecord configuration = kDeliveredConfiguration;
+    ConfigurationRecord configuration = kDefaultConfiguration;
     document().getConfiguration(configuration);
     ApplyForm(configuration);
     const MessageFormats formats = m_chkCurrentFormats->isChecked() ? MessageFormats::Current : MessageFormats::Classic;
@@ -143,7 +142,7 @@ void CQuilletConfigView::SaveSettings()
 void CQuilletConfigView::StartOrStopAnalyzer()
 {
     // A watcher started now reads the device the form shows.
-    ConfigurationRecord configuration = kDeliveredConfiguration;
+    ConfigurationRecord configuration = kDefaultConfiguration;
     ApplyForm(configuration);
     document().modifyConfiguration(configuration);
 

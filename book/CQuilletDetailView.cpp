@@ -88,7 +88,8 @@ void CQuilletDetailView::Modify()
 void CQuilletDetailView::Delete()
 {
     MessagePrompter& prompter = frame().Prompter();
-    if (!prompter.askYesNo(kDeleteQuestion))
+    // A stray Enter must not delete.
+    if (!prompter.askYesNoDefaultNo(kDeleteQuestion))
         return;
 
     DebugTrace(u"Remove ID : %d", m_expenseId);

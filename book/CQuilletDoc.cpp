@@ -21,16 +21,19 @@ void traceBetweenRules(std::u16string_view title)
 
 } // namespace
 
-CQuilletDoc::CQuilletDoc()
-{
-    // The result is not checked: a store that did not open fails each later operation with its
-    // own error trace, and the list then shows its empty-result row.
-    store_.open();
-}
+CQuilletDoc::CQuilletDoc() { OpenStore(); }
 
 CQuilletDoc::CQuilletDoc(std::u16string databasePath)
     : store_(std::move(databasePath))
 {
+    OpenStore();
+}
+
+void CQuilletDoc::OpenStore()
+{
+    // The frame tells the user what is wrong with the file once; the store is opened all the
+    // same, and a store that did not open fails each later operation with its own error trace.
+    storeProblem_ = databaseProblem(store_.path());
     store_.open();
 }
 
@@ -42,7 +45,7 @@ void CQuilletDoc::GetExpenseDetailList(const ExpenseQuery& query, ExpenseRowCall
     store_.getExpenseDetailList(query, rowRoutine);
 }
 
-void CQuilletDoc::getExpenseSummaryList(const ExpenseQuery& query, ExpenseRowCallback rowRoutine)
+void CQuilletDoc::getExpenseSummaryList(const ExpenseQuery& query, ExpenseSummaryCallback rowRoutine)
 {
     traceBetweenRules(u"getExpenseSummaryList");
     store_.getExpenseSummaryList(query, rowRoutine);

@@ -5,6 +5,7 @@
 
 #include "parser/ExpenseRecord.h"
 #include "parser/current/MessageFormats.h"
+#include "store/DatabaseCheck.h"
 #include "store/ExpenseDAO.h"
 #include "store/StoreRecords.h"
 
@@ -24,16 +25,23 @@ public:
     CQuilletDoc(const CQuilletDoc&) = delete;
     CQuilletDoc& operator=(const CQuilletDoc&) = delete;
 
+    // data.db's path, and what kept it from serving as data.db when the document was made.
+    const std::u16string& StorePath() const { return store_.path(); }
+    DatabaseProblem StoreProblem() const { return storeProblem_; }
+
     // One call of the row routine per expense of the query, newest first.
     void GetExpenseDetailList(const ExpenseQuery& query, ExpenseRowCallback rowRoutine);
     // One call of the row routine per card and month of the query.
-    void getExpenseSummaryList(const ExpenseQuery& query, ExpenseRowCallback rowRoutine);
+    void getExpenseSummaryList(const ExpenseQuery& query, ExpenseSummaryCallback rowRoutine);
     // Expenses of the query's range, card, amount and shop.
     int getExpenseDetailListCount(const ExpenseQuery& query);
     // Stored expenses of the record's day, card, amount and shop.
     int getExpenseDetailListCountByExpense(const ExpenseRecord& record);
     // Fills the record when an expense has that id; leaves it as it was otherwise.
     void GetExpense(std::int32_t id, ExpenseRecord& record);
+
+    // Changes when another program has changed data.db (see ExpenseDAO::dataVersion).
+    std::int64_t DataVersion() { return store_.dataVersion(); }
 
     bool addExpense(const ExpenseRecord& record);
     bool modifyExpense(std::int32_t id, const ExpenseRecord& record);
@@ -52,5 +60,8 @@ public:
     static void FormatAmount(std::int64_t amount, QString& text);
 
 private:
+    void OpenStore();
+
     ExpenseDAO store_;
+    DatabaseProblem storeProblem_ = DatabaseProblem::None;
 };

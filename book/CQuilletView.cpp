@@ -15,9 +15,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 
@@ -143,6 +146,7 @@ void CQuilletView::CreateControls()
     connect(m_cardFilter, &QComboBox::activated, this, [this] { RefreshList(); });
     connect(m_list, &QTableView::doubleClicked, this,
             [this] { emit commandRequested(kCommandOpenDetail); });
+    m_list->installEventFilter(this);
 }
 
 void CQuilletView::ConfigureListAppearance()
@@ -171,12 +175,19 @@ void CQuilletView::OnInitialUpdate()
     // The first query builds the columns of the mode as well.
     RefreshList();
     m_titlePicture->setPicture(listTitlePicture());
+
+    // The watcher, an import or another book may store or change an expense at any time.
+    m_followTimer = new QTimer(this);
+    m_followTimer->setInterval(kFollowIntervalMs);
+    connect(m_followTimer, &QTimer::timeout, this, &CQuilletView::FollowDataDb);
+    m_followTimer->start();
 }
 
 void CQuilletView::RefreshList()
 {
     const bool summary = m_summaryCheck->isChecked();
     m_nTotal = 0;
+    m_listedVersion = m_document.DataVersion();
 
     // One model reset for the whole rebuild keeps a query of thousands of rows fast.
     m_listModel.beginRebuild();
@@ -278,6 +289,20 @@ void CQuilletView::SelectExpenseById(std::int32_t id)
     }
 }
 
+void CQuilletView::FollowDataDb()
+{
+    // Hidden behind an entry or a correction, the list waits: it is brought up to date once it
+    // shows again.
+    if (!isVisible() || m_document.DataVersion() == m_listedVersion)
+        return;
+    const std::int32_t selectedId = m_bSummary ? -1 : GetSelectedExpenseId();
+    const int scrolled = m_list->verticalScrollBar()->value();
+    RefreshList();
+    m_list->verticalScrollBar()->setValue(scrolled);
+    if (selectedId >= 0)
+        SelectExpenseById(selectedId);
+}
+
 QString CQuilletView::TotalText() const
 {
     QString amount;
@@ -291,11 +316,24 @@ bool CQuilletView::OnCommand(int)
     return false;
 }
 
+bool CQuilletView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit commandRequested(kCommandOpenDetail);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void CQuilletView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setFont(totalFont());
+    const QString total = TotalText();
+    // A total of many digits gets a smaller font instead of pushing "합계" out of its place.
+    painter.setFont(fontFittingWidth(totalFont(), total, kTotalRect.width()));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(kTotalRect, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                     TotalText());
+    painter.drawText(kTotalRect, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, total);
 }

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QTableView;
+class QTimer;
 
 class CQuilletView : public QWidget, public CommandTarget {
     Q_OBJECT
@@ -30,6 +31,8 @@ public:
 
     // Re-runs the query the controls describe and rebuilds the list and the total.
     void RefreshList();
+    // How often the list looks whether another program changed data.db.
+    static constexpr int kFollowIntervalMs = 1000;
     // The id of the selected expense; -1 without a selection or when the last detail query listed
     // nothing. Meaningful in detail mode only.
     std::int32_t GetSelectedExpenseId() const;
@@ -52,6 +55,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Enter on a row of the list opens it as a double-click does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -59,6 +64,9 @@ private:
     void RebuildColumns(bool summary);
     void ShowEmptyResultRow();
     void ApplyColumnWidths();
+    // While the list shows: re-runs the query when another program changed data.db, keeping the
+    // selected expense and the scroll position.
+    void FollowDataDb();
 
     CQuilletDoc& m_document;
     ExpenseListModel m_listModel;
@@ -75,4 +83,6 @@ private:
     // 64 bits: a year's spending beyond 2,147,483,647 won still totals correctly.
     std::int64_t m_nTotal = 0;
     int m_nListState = 0;
+    QTimer* m_followTimer = nullptr;
+    std::int64_t m_listedVersion = -1; // data.db's version when the rows were read
 };

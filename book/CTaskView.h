@@ -16,6 +16,9 @@ public:
 
     // Fills the view once, after the frame has shown it.
     virtual void OnInitialUpdate() = 0;
+    // Where the keyboard goes when the view opens: the view itself unless it has a first field
+    // to type in.
+    virtual void FocusFirstField() { setFocus(); }
 
 protected:
     CQuilletDoc& document() { return document_; }

@@ -2,6 +2,7 @@
 
 #include "book/DialogUnits.h"
 #include "book/ExpenseFormText.h"
+#include "book/LimitedTextEdit.h"
 #include "book/PictureWidget.h"
 #include "parser/CardTypes.h"
 #include "platform/DebugTrace.h"
@@ -101,11 +102,10 @@ void ExpenseForm::CreateControls(QWidget& view, const QString& titleWords)
     amount_->setAlignment(Qt::AlignRight);
     amount_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), amount_));
 
-    memo_ = new QPlainTextEdit(&view);
+    memo_ = new LimitedTextEdit(kMemoLimit, &view);
     memo_->setObjectName(QStringLiteral("memoEdit"));
     memo_->setGeometry(dialogRect(7, 109 + down, detail ? 127 : 125, 54));
     memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QObject::connect(memo_, &QPlainTextEdit::textChanged, memo_, [this] { LimitMemo(); });
 }
 
 void ExpenseForm::FillInitialState(const QDateTime& now)
@@ -133,18 +133,6 @@ void ExpenseForm::RememberRectangles()
     cardListRect_ = screenRectOf(*cardList_);
 }
 
-void ExpenseForm::LimitMemo()
-{
-    const QString text = memo_->toPlainText();
-    if (text.size() <= kMemoLimit)
-        return;
-    QString kept = text.left(kMemoLimit);
-    if (kept.back().isHighSurrogate())
-        kept.chop(1);
-    memo_->setPlainText(kept);
-    memo_->moveCursor(QTextCursor::End);
-}
-
 int ExpenseForm::SelectedCardType() const
 {
     const int row = cardList_->currentIndex();
@@ -160,7 +148,7 @@ std::optional<ExpenseRecord> ExpenseForm::Record() const
         return std::nullopt;
 
     ExpenseRecord record{};
-    copyText(record.expenseTime, utf16(date_->text() + QLatin1Char(' ') + time_->text()));
+    copyText(record.expenseTime, utf16(expenseTimeText(date_->date(), time_->time())));
     record.cardType = SelectedCardType();
     record.amount = *amount;
     copyText(record.message, utf16(messageFromMemo(memo_->toPlainText())));
@@ -180,10 +168,12 @@ void ExpenseForm::Load(const ExpenseRecord& record)
     amount_->setText(QString::number(record.amount));
     store_->setText(qtText(textOf(record.storeName)));
     // The edit shows lines as they are stored (single line feeds).
-    memo_->setPlainText(qtText(textOf(record.message)));
+    memo_->showText(qtText(textOf(record.message)));
     const int row = kind_ == ExpenseFormKind::Detail ? record.cardType + 1 : record.cardType;
     cardList_->setCurrentIndex(row >= 0 && row < cardList_->count() ? row : -1);
 }
+
+void ExpenseForm::FocusFirstField() { date_->setFocus(); }
 
 void ExpenseForm::ApplyKeyboardState(unsigned keyboardFlags)
 {

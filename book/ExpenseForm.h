@@ -15,7 +15,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class LimitedTextEdit;
 class QTimeEdit;
 class QWidget;
 
@@ -49,12 +49,14 @@ public:
     // Shows a stored expense; pickers keep their values when its time text is not a real time.
     void Load(const ExpenseRecord& record);
 
+    // The keyboard to the first field, the date.
+    void FocusFirstField();
+
     // The reaction to a change of the soft keyboard's state.
     void ApplyKeyboardState(unsigned keyboardFlags);
 
 private:
     void CreateControls(QWidget& view, const QString& titleWords);
-    void LimitMemo();
 
     ExpenseFormKind kind_;
     PictureWidget* title_ = nullptr;
@@ -68,7 +70,7 @@ private:
     QLineEdit* store_ = nullptr;
     QLabel* amountLabel_ = nullptr;
     QLineEdit* amount_ = nullptr;
-    QPlainTextEdit* memo_ = nullptr;
+    LimitedTextEdit* memo_ = nullptr;
     ScreenRect cardTypeLabelRect_{};
     ScreenRect cardListRect_{};
 };

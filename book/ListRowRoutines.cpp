@@ -68,21 +68,21 @@ void detailRowRoutine(ExpenseRecord record)
                record.cardType, textOf(record.message), textOf(record.storeName));
 }
 
-void summaryRowRoutine(ExpenseRecord record)
+void summaryRowRoutine(ExpenseSummaryRow group)
 {
     if (!g_listDocument || !g_listTotal || !g_listControl)
         return;
 
-    const QString billDate = qtText(textOf(record.billDate));
+    const QString billDate = qtText(textOf(group.billDate));
 
     ExpenseListModel::Row row;
-    row[0] = CQuilletDoc::GetCardTypeName(record.cardType);
+    row[0] = CQuilletDoc::GetCardTypeName(group.cardType);
     row[1] = QStringLiteral("%1년 %2월").arg(billDate.left(4), billDate.right(2));
-    row[2] = QStringLiteral("%1 건").arg(record.count);
-    row[3] = formattedAmount(record.amount);
+    row[2] = QStringLiteral("%1 건").arg(group.count);
+    row[3] = formattedAmount(group.amount);
 
-    *g_listTotal += record.amount;
+    *g_listTotal += group.amount;
     g_listControl->appendRow(std::move(row));
 
-    DebugTrace(u"%d %d", record.cardType, record.amount);
+    DebugTrace(u"%d %d", group.cardType, group.amount);
 }

@@ -4,6 +4,7 @@
 // is first updated, and valid for the rest of the run.
 
 #include "parser/ExpenseRecord.h"
+#include "store/StoreRecords.h"
 
 #include <cstdint>
 
@@ -20,4 +21,4 @@ void beginDetailRows();
 // One expense: time of day (today) or month-day, card and shop cut to 5 characters, amount, id.
 void detailRowRoutine(ExpenseRecord record);
 // One card and month: card name, "YYYY년 MM월", "N 건", the month's sum.
-void summaryRowRoutine(ExpenseRecord record);
+void summaryRowRoutine(ExpenseSummaryRow row);

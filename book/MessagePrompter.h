@@ -13,6 +13,8 @@ public:
 
     // A question with Yes and No under the caption "확인"; true for Yes.
     virtual bool askYesNo(const QString& text) = 0;
+    // The same question where Enter answers No: before a change that cannot be taken back.
+    virtual bool askYesNoDefaultNo(const QString& text) = 0;
     // A question with Yes and No under the caption "알림": the one question asked as a notice
     // (whether to stop the watcher).
     virtual bool askYesNoAsNotice(const QString& text) = 0;

@@ -9,6 +9,13 @@ bool QtMessagePrompter::askYesNo(const QString& text)
            == QMessageBox::Yes;
 }
 
+bool QtMessagePrompter::askYesNoDefaultNo(const QString& text)
+{
+    return QMessageBox::question(parent_, kQuestionCaption, text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
 bool QtMessagePrompter::askYesNoAsNotice(const QString& text)
 {
     return QMessageBox::question(parent_, kNoticeCaption, text, QMessageBox::Yes | QMessageBox::No,

@@ -11,6 +11,7 @@ public:
     void setParentWindow(QWidget* parent) { parent_ = parent; }
 
     bool askYesNo(const QString& text) override;
+    bool askYesNoDefaultNo(const QString& text) override;
     bool askYesNoAsNotice(const QString& text) override;
     void notify(const QString& text) override;
     void showError(const QString& text) override;

@@ -4,6 +4,7 @@
 #include "book/CMainFrame.h"
 #include "book/CQuilletDoc.h"
 #include "book/FirstPaintScreenshot.h"
+#include "book/KoreanQtTexts.h"
 #include "book/QtMessagePrompter.h"
 #include "platform/ShowMode.h"
 
@@ -12,6 +13,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    useKoreanForQtsOwnTexts(application);
     // The settings root the book was generated with; it keeps nothing there (settings live in
     // data.db).
     QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));

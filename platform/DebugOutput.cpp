@@ -3,15 +3,36 @@
 #include "platform/TextConvert.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace {
 
-void writeToStderr(std::u16string_view text)
+void writeTo(std::FILE* file, std::u16string_view text)
 {
     const std::string utf8 = toUtf8(text);
-    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
-    std::fflush(stderr);
+    std::fwrite(utf8.data(), 1, utf8.size(), file);
+    std::fflush(file);
+}
+
+void writeToStderr(std::u16string_view text) { writeTo(stderr, text); }
+
+// Where traces go without a sink of the program's own, read once from QUILLET_TRACE.
+std::FILE* defaultTraceFile()
+{
+    static std::FILE* const file = []() -> std::FILE* {
+        const char* setting = std::getenv("QUILLET_TRACE");
+        if (!setting || !*setting)
+            return nullptr;
+        if (std::strcmp(setting, "1") == 0)
+            return stderr;
+        std::FILE* log = std::fopen(setting, "a");
+        if (!log)
+            std::fprintf(stderr, "QUILLET_TRACE: cannot append to %s: %s\n", setting, std::strerror(errno));
+        return log;
+    }();
+    return file;
 }
 
 DebugSink& currentSink()
@@ -27,11 +48,14 @@ DebugSink setDebugSink(DebugSink sink)
     return std::exchange(currentSink(), std::move(sink));
 }
 
+DebugSink standardErrorSink() { return writeToStderr; }
+
 void DebugOutput(std::u16string_view text)
 {
     const DebugSink& sink = currentSink();
-    if (sink)
+    if (sink) {
         sink(text);
-    else
-        writeToStderr(text);
+    } else if (std::FILE* file = defaultTraceFile()) {
+        writeTo(file, text);
+    }
 }

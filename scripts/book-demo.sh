@@ -21,7 +21,7 @@ inbox="$demo/My Storage/MMS/mms.edb"
 "$demo/quillet" phone create "$inbox" >/dev/null
 
 : >"$demo/watcher.log"
-"$demo/QuilletWatch" >>"$demo/watcher.log" 2>&1 &
+QUILLET_TRACE=1 "$demo/QuilletWatch" >>"$demo/watcher.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do grep -q "StartDB End" "$demo/watcher.log" && break; sleep 0.05; done
 
@@ -42,12 +42,12 @@ done
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "== QuilletBook opens on $demo/data.db; close it to end the demo"
-  "$demo/QuilletBook" 2>"$demo/book.log"
+  QUILLET_TRACE=1 "$demo/QuilletBook" 2>"$demo/book.log"
 else
   echo "== no display: QuilletBook runs on Qt's offscreen platform"
   mkdir -p "$(dirname "$picture")"
   rm -f "$picture"
-  QT_QPA_PLATFORM=offscreen QUILLET_SCREENSHOT="$picture" "$demo/QuilletBook" >"$demo/book.log" 2>&1 &
+  QT_QPA_PLATFORM=offscreen QUILLET_TRACE=1 QUILLET_SCREENSHOT="$picture" "$demo/QuilletBook" >"$demo/book.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 200); do [ -f "$picture" ] && break; sleep 0.05; done
   [ -f "$picture" ] || { cat "$demo/book.log" >&2; exit 1; }

@@ -17,7 +17,7 @@ cp "$bin/QuilletWatch" "$bin/quillet" "$demo/"
 "$demo/quillet" phone create "$demo/My Storage/MMS/mms.edb" >/dev/null
 
 echo "== QuilletWatch starts in $demo (its traces: $demo/watcher.log)"
-"$demo/QuilletWatch" >"$demo/watcher.log" 2>&1 &
+QUILLET_TRACE=1 "$demo/QuilletWatch" >"$demo/watcher.log" 2>&1 &
 watcher_pid=$!
 for _ in $(seq 100); do grep -q "StartDB End" "$demo/watcher.log" && break; sleep 0.05; done
 grep -q "StartDB End" "$demo/watcher.log" || { cat "$demo/watcher.log" >&2; exit 1; }

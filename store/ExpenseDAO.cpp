@@ -255,23 +255,33 @@ void ExpenseDAO::getExpenseDetailList(const ExpenseQuery& query, ExpenseRowCallb
     select.release();
 }
 
-void ExpenseDAO::getExpenseSummaryList(const ExpenseQuery& query, ExpenseRowCallback callback)
+void ExpenseDAO::getExpenseSummaryList(const ExpenseQuery& query, ExpenseSummaryCallback callback)
 {
     StoreStatement select(db_, ExpenseStatements::summaryList(query.cardType >= 0));
     bindRange(select, query);
 
     int step;
     while ((step = select.step()) == SQLITE_ROW) {
-        ExpenseRecord record{};
-        record.cardType = select.columnInt(0);
-        copyText(record.billDate, select.columnText(1));
-        record.count = select.columnInt(2);
-        record.amount = select.columnInt(3);
-        callback(record);
+        ExpenseSummaryRow row{};
+        row.cardType = select.columnInt(0);
+        copyText(row.billDate, select.columnText(1));
+        row.count = select.columnInt(2);
+        row.amount = select.columnInt64(3);
+        callback(row);
     }
     if (step != SQLITE_DONE)
         writeStoreErrorBlock(db_, kSelectTag);
     select.release();
+}
+
+std::int64_t ExpenseDAO::dataVersion()
+{
+    if (!open_)
+        return -1;
+    StoreStatement pragma(db_, u"PRAGMA data_version");
+    const std::int64_t version = pragma.step() == SQLITE_ROW ? pragma.columnInt64(0) : -1;
+    pragma.release();
+    return version;
 }
 
 void ExpenseDAO::getConfiguration(ConfigurationRecord& record)
@@ -296,10 +306,15 @@ bool ExpenseDAO::modifyConfiguration(const ConfigurationRecord& record)
     const bool done = update.step() == SQLITE_DONE;
     if (!done)
         writeStoreErrorBlock(db_, kModifyTag);
+    // An update that completes over a table without a row has saved nothing: that is a failure,
+    // or the user would be told a setting was kept that nobody will ever read.
+    const bool changed = done && sqlite3_changes(db_) > 0;
     update.release();
-    if (done)
+    if (changed)
         DebugTrace(u"ExpenseDAO::modifyConfiguration");
-    return done;
+    else if (done)
+        DebugTrace(u"ExpenseDAO::modifyConfiguration: no configuration row, nothing saved");
+    return changed;
 }
 
 bool ExpenseDAO::hasOptionTable()

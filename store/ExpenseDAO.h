@@ -28,6 +28,7 @@ public:
     // true when the connection was closed; false when the library refused (the store stays open).
     bool close();
     bool isOpen() const { return open_; }
+    const std::u16string& path() const { return path_; }
 
     // true when the row was inserted (inside BEGIN;/COMMIT;).
     bool addExpense(const ExpenseRecord& record);
@@ -43,11 +44,16 @@ public:
     // One call per expense of the range (and card, when cardType >= 0), newest first.
     void getExpenseDetailList(const ExpenseQuery& query, ExpenseRowCallback callback);
     // One call per card and month of the range: cardType, billDate, count, amount (signed sum).
-    void getExpenseSummaryList(const ExpenseQuery& query, ExpenseRowCallback callback);
+    void getExpenseSummaryList(const ExpenseQuery& query, ExpenseSummaryCallback callback);
+
+    // A number that changes whenever another connection (the other program, another book) has
+    // committed a change to the file since the last call; -1 when it cannot be read.
+    std::int64_t dataVersion();
 
     // Fills the record from the first configuration row; leaves it as it was when there is none.
     void getConfiguration(ConfigurationRecord& record);
-    // true when the update completed (every row of the table is updated; none is created).
+    // true when the update changed the configuration row (every row of the table is updated;
+    // none is created, so a table without a row gives false).
     bool modifyConfiguration(const ConfigurationRecord& record);
 
     // The option "최신 카드문자 형식 인식" (today's card-text formats): true when data.db holds it

@@ -10,6 +10,11 @@ struct ConfigurationRecord {
     std::int32_t deviceType;  // row of the device table of the message store
 };
 
+// What the programs go by when data.db gives no configuration they can use: the later phone model
+// (deviceType 1, T*OMNIA II), and no automatic restart of the book (autoRunType 1), since a
+// restart ends a book the user may be typing in. The delivered row holds the same values.
+inline constexpr ConfigurationRecord kDefaultConfiguration{1, 1};
+
 // The filter of the count, detail-list and summary operations.
 struct ExpenseQuery {
     char16_t fromDate[20];   // YYYY-MM-DD, inclusive
@@ -21,3 +26,16 @@ struct ExpenseQuery {
 
 // The row routine of the list operations: one record by value, no context, no result.
 using ExpenseRowCallback = void (*)(ExpenseRecord record);
+
+// One group of the summary: a card and a month, how many expenses it holds and their signed sum.
+// The sum has 64 bits: two payments of a card in one month can pass the 32-bit range that one
+// payment's amount keeps to.
+struct ExpenseSummaryRow {
+    std::int32_t cardType;
+    char16_t billDate[8]; // YYYY-MM
+    std::int32_t count;
+    std::int64_t amount;
+};
+
+// The row routine of the summary: one group by value, no context, no result.
+using ExpenseSummaryCallback = void (*)(ExpenseSummaryRow row);

@@ -46,6 +46,11 @@ std::int32_t StoreStatement::columnInt(int column)
     return sqlite3_column_int(statement_, column);
 }
 
+std::int64_t StoreStatement::columnInt64(int column)
+{
+    return sqlite3_column_int64(statement_, column);
+}
+
 std::u16string_view StoreStatement::columnText(int column)
 {
     return textOf(static_cast<const char16_t*>(sqlite3_column_text16(statement_, column)));

@@ -36,7 +36,7 @@ struct ListedRow {
     std::int32_t cardType;
     std::int32_t expenseType;
     std::int32_t count;
-    std::int32_t amount;
+    std::int64_t amount; // a summary row's sum passes 32 bits
     std::string time; // expenseTime, or billDate for a summary row
     std::string storeName;
     std::string message;
@@ -52,10 +52,9 @@ void collectDetailRow(ExpenseRecord record)
                              toUtf8(textOf(record.message))});
 }
 
-void collectSummaryRow(ExpenseRecord record)
+void collectSummaryRow(ExpenseSummaryRow row)
 {
-    g_listedRows->push_back({0, record.cardType, 0, record.count, record.amount, toUtf8(textOf(record.billDate)),
-                             {}, {}});
+    g_listedRows->push_back({0, row.cardType, 0, row.count, row.amount, toUtf8(textOf(row.billDate)), {}, {}});
 }
 
 // The store reports failures only through its trace; the command keeps the trace to itself

@@ -4,20 +4,22 @@
 // so a payment is never stored twice by running it again.
 
 #include "msgstore/MessageStore.h"
+#include "msgstore/ReceiveTime.h"
 #include "parser/CardSmsParser.h"
 #include "parser/CardTypes.h"
 #include "parser/current/MessageFormats.h"
 #include "platform/DebugOutput.h"
+#include "platform/DebugTrace.h"
 #include "platform/DevicePath.h"
 #include "platform/EmbeddedDatabase.h"
 #include "platform/FixedText.h"
 #include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
+#include "store/DatabaseCheck.h"
 #include "store/DuplicateRule.h"
 #include "store/ExpenseDAO.h"
 #include "tools/CommandRegistry.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -80,9 +82,14 @@ bool pendingPayments(const std::string& volume, ExpenseDAO& store, MessageFormat
         ExpenseRecord record{};
         if (!parseWithFormats(parser, message, record, formats))
             continue;
-        std::u16string time(textOf(message.messageTime));
-        std::replace(time.begin(), time.end(), u'/', u'-');
-        copyText(record.expenseTime, time);
+        // Without its time the payment's day is unknown: it stays in the phone's store.
+        const std::optional<std::u16string> time = expenseTimeOfMessage(message);
+        if (!time) {
+            DebugTrace(u"message time '%s' unreadable: left out: %s", textOf(message.messageTime),
+                       textOf(message.body));
+            continue;
+        }
+        copyText(record.expenseTime, *time);
         if (!isAlreadyStored(record, count))
             pending.push_back(record);
     }
@@ -93,10 +100,11 @@ bool pendingPayments(const std::string& volume, ExpenseDAO& store, MessageFormat
 
 int runImport(const ImportOptions& options)
 {
-    if (!options.trace)
-        setDebugSink([](std::u16string_view) {});
-    if (!std::filesystem::is_regular_file(options.database))
-        return failWith(options.database + ": no such data.db");
+    setDebugSink(options.trace ? standardErrorSink() : DebugSink([](std::u16string_view) {}));
+    // Checked before anything is read: a file that is no data.db would otherwise list every
+    // payment as failed without a word on why.
+    if (const DatabaseProblem problem = databaseProblem(toUtf16(options.database)); problem != DatabaseProblem::None)
+        return failWith(options.database + ": cannot be used as data.db: " + std::string(databaseProblemText(problem)));
     ExpenseDAO store(toUtf16(options.database));
     if (!store.open())
         return failWith(options.database + ": cannot open it as data.db");

@@ -10,16 +10,20 @@
 #include "platform/TextConvert.h"
 #include "tools/CommandRegistry.h"
 
-#include <nlohmann/json.hpp>
+#include "tools/JsonText.h"
 
+#include <nlohmann/json.hpp>
+#include <simdjson.h>
+
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <iostream>
-#include <optional>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr const char* kSummary =
     "Check card messages against the parser: why a message was or was not recognised";
@@ -48,98 +52,201 @@ constexpr const char* kDetails =
     "output of --formats current --trace for it, with your name in it masked.\n"
     "Exit status: 0 when every line was read, 1 when any line gave an error.";
 
-std::string dump(const Json& value)
-{
-    // Replace rather than throw on text that is not valid UTF-8; toUtf8 never produces any, but a
-    // broken output line is better than an aborted run.
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+// The answer to one input line. The JSON is read by simdjson (its DOM parser validates the whole
+// line, as a strict reader must, at a fraction of a microsecond); only a line it refuses goes to
+// the slower nlohmann::json, the reader the command always had, which has the last word. The
+// answer is written straight into the output, escaped as nlohmann::json escaped it.
+class LineAnswerer {
+public:
+    explicit LineAnswerer(MessageFormats formats) : formats_(formats) {}
 
-std::optional<std::string> textMember(const Json& object, const char* name)
-{
-    const auto it = object.find(name);
-    if (it == object.end() || !it->is_string())
-        return std::nullopt;
-    return it->get<std::string>();
-}
+    // Writes the answer line (without its line feed) to out; false when the line could not be read.
+    bool answer(std::string_view line, std::size_t lineNumber, std::string& out)
+    {
+        std::string_view sender, body;
+        const char* problem = readMessage(line, sender, body);
+        if (problem) {
+            appendError(out, lineNumber, problem);
+            return false;
+        }
 
-// Why a message of a card issuer's number was not taken.
-std::u16string_view rejectionReason(const ParseOutcome& outcome)
-{
-    if (outcome.rejection == Rejection::UnknownSender)
-        return u"not in a 2010 shape of this number's issuer";
-    return rejectionText(outcome.rejection);
-}
-
-// The output line for one input line; false when the line could not be read.
-bool parseLine(const CardSmsParser& parser, MessageFormats formats, const std::string& line,
-               std::size_t lineNumber, std::string& output)
-{
-    const std::string where = "line " + std::to_string(lineNumber) + ": ";
-    const Json input = Json::parse(line, nullptr, /*allow_exceptions=*/false);
-    if (input.is_discarded()) {
-        output = dump(Json{{"error", where + "not valid JSON"}});
-        return false;
-    }
-    if (!input.is_object()) {
-        output = dump(Json{{"error", where + "expected an object with \"sender\" and \"body\""}});
-        return false;
-    }
-    const std::optional<std::string> sender = textMember(input, "sender");
-    const std::optional<std::string> body = textMember(input, "body");
-    if (!sender || !body) {
-        output = dump(Json{{"error", where + "\"" + (sender ? "body" : "sender") +
-                                         "\" is missing or is not a text"}});
-        return false;
-    }
-
-    StoredMessage message{};
-    copyText(message.sender, toUtf16(*sender));
-    copyText(message.body, toUtf16(*body));
-    ExpenseRecord record{};
-    ParseOutcome outcome;
-    if (parseWithFormats(parser, message, record, formats, &outcome) != 1) {
-        Json rejected{{"accepted", false}};
-        const std::u16string_view sender = textOf(message.sender);
-        if (formats == MessageFormats::Current && (issuerForSender(sender) || familyForSender(sender)))
-            rejected["reason"] = toUtf8(rejectionReason(outcome));
-        output = dump(rejected);
+        StoredMessage message{};
+        copyText(message.sender, toUtf16(sender));
+        copyText(message.body, toUtf16(body));
+        ExpenseRecord record{};
+        ParseOutcome outcome;
+        if (parseWithFormats(parser_, message, record, formats_, &outcome) != 1) {
+            out += R"({"accepted":false)";
+            const std::u16string_view number = textOf(message.sender);
+            if (formats_ == MessageFormats::Current && (issuerForSender(number) || familyForSender(number))) {
+                out += R"(,"reason":)";
+                appendJsonString(out, toUtf8(rejectionReason(outcome)));
+            }
+            out += '}';
+            return true;
+        }
+        out += R"({"accepted":true,"cardType":)";
+        appendNumber(out, record.cardType);
+        out += R"(,"cardName":)";
+        appendJsonString(out, toUtf8(cardTypeName(record.cardType)));
+        out += R"(,"expenseType":)";
+        appendNumber(out, record.expenseType);
+        out += R"(,"amount":)";
+        appendNumber(out, record.amount);
+        out += R"(,"storeName":)";
+        appendJsonString(out, toUtf8(textOf(record.storeName)));
+        out += R"(,"message":)";
+        appendJsonString(out, toUtf8(textOf(record.message)));
+        if (formats_ == MessageFormats::Current)
+            out += outcome.acceptedBy == AcceptedBy::Current ? R"(,"format":"current")" : R"(,"format":"classic")";
+        out += '}';
         return true;
     }
-    Json result;
-    result["accepted"] = true;
-    result["cardType"] = record.cardType;
-    result["cardName"] = toUtf8(cardTypeName(record.cardType));
-    result["expenseType"] = record.expenseType;
-    result["amount"] = record.amount;
-    result["storeName"] = toUtf8(textOf(record.storeName));
-    result["message"] = toUtf8(textOf(record.message));
-    if (formats == MessageFormats::Current)
-        result["format"] = outcome.acceptedBy == AcceptedBy::Current ? "current" : "classic";
-    output = dump(result);
-    return true;
+
+private:
+    // Why a message of a card issuer's number was not taken.
+    static std::u16string_view rejectionReason(const ParseOutcome& outcome)
+    {
+        if (outcome.rejection == Rejection::UnknownSender)
+            return u"not in a 2010 shape of this number's issuer";
+        return rejectionText(outcome.rejection);
+    }
+
+    // The sender and body texts of the line, or what is wrong with it. Of a member named twice,
+    // the last counts.
+    const char* readMessage(std::string_view line, std::string_view& sender, std::string_view& body)
+    {
+        // The reader looks a little past the end of its input; the line is copied where it may.
+        if (padded_.size() < line.size() + simdjson::SIMDJSON_PADDING)
+            padded_.resize(line.size() + simdjson::SIMDJSON_PADDING);
+        std::copy(line.begin(), line.end(), padded_.begin());
+        // As deep as the line could nest: no depth limit turns valid JSON away.
+        if (line.size() > json_.capacity()) {
+            const std::size_t room = std::max(line.size(), kInitialCapacity);
+            if (json_.allocate(room, room) != simdjson::SUCCESS)
+                return readLeniently(line, sender, body);
+        }
+
+        simdjson::dom::element document;
+        if (json_.parse(padded_.data(), line.size(), false).get(document) != simdjson::SUCCESS)
+            return readLeniently(line, sender, body);
+        simdjson::dom::object object;
+        if (document.get_object().get(object) != simdjson::SUCCESS)
+            return "expected an object with \"sender\" and \"body\"";
+        bool haveSender = false, haveBody = false;
+        for (const simdjson::dom::key_value_pair member : object) {
+            if (member.key == "sender")
+                haveSender = member.value.get_string().get(sender) == simdjson::SUCCESS;
+            else if (member.key == "body")
+                haveBody = member.value.get_string().get(body) == simdjson::SUCCESS;
+        }
+        if (!haveSender)
+            return "\"sender\" is missing or is not a text";
+        if (!haveBody)
+            return "\"body\" is missing or is not a text";
+        return nullptr;
+    }
+
+    // A line simdjson refuses is read again as the command always read it, with nlohmann::json,
+    // which takes a few things simdjson does not: a byte order mark, an integer beyond 64 bits,
+    // a NUL byte ending the text. So a line is refused exactly when it always was.
+    const char* readLeniently(std::string_view line, std::string_view& sender, std::string_view& body)
+    {
+        const auto input = nlohmann::ordered_json::parse(line, nullptr, /*allow_exceptions=*/false);
+        if (input.is_discarded())
+            return "not valid JSON";
+        if (!input.is_object())
+            return "expected an object with \"sender\" and \"body\"";
+        const auto senderMember = input.find("sender");
+        const auto bodyMember = input.find("body");
+        if (senderMember == input.end() || !senderMember->is_string())
+            return "\"sender\" is missing or is not a text";
+        if (bodyMember == input.end() || !bodyMember->is_string())
+            return "\"body\" is missing or is not a text";
+        lenientSender_ = senderMember->get<std::string>();
+        lenientBody_ = bodyMember->get<std::string>();
+        sender = lenientSender_;
+        body = lenientBody_;
+        return nullptr;
+    }
+
+    static void appendNumber(std::string& out, std::int32_t value)
+    {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.append(digits, end);
+    }
+
+    static void appendError(std::string& out, std::size_t lineNumber, std::string_view problem)
+    {
+        std::string text = "line " + std::to_string(lineNumber) + ": ";
+        text += problem;
+        out += R"({"error":)";
+        appendJsonString(out, text);
+        out += '}';
+    }
+
+    simdjson::dom::parser json_;
+    std::vector<char> padded_;
+    std::string lenientSender_, lenientBody_;
+    CardSmsParser parser_;
+    MessageFormats formats_;
+
+    static constexpr std::size_t kInitialCapacity = 64 * 1024;
+};
+
+// Calls back with every line of the stream (without its line feed), as std::getline splits them: a
+// last line without a line feed counts, nothing after the last line feed does. False on a read
+// error.
+template <class LineHandler>
+bool forEachLine(std::FILE* stream, LineHandler&& handle)
+{
+    std::vector<char> chunk(1 << 20);
+    std::string carried; // the start of a line that the chunk ended in
+    std::size_t got;
+    while ((got = std::fread(chunk.data(), 1, chunk.size(), stream)) > 0) {
+        const char* from = chunk.data();
+        const char* const end = from + got;
+        while (const char* feed = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - from)))) {
+            if (carried.empty()) {
+                handle(std::string_view(from, static_cast<std::size_t>(feed - from)));
+            } else {
+                carried.append(from, feed);
+                handle(std::string_view(carried));
+                carried.clear();
+            }
+            from = feed + 1;
+        }
+        carried.append(from, end);
+    }
+    if (!carried.empty())
+        handle(std::string_view(carried));
+    return !std::ferror(stream);
 }
 
 int runParse(bool trace, MessageFormats formats)
 {
     // Traces go to stderr only when asked for; otherwise they are swallowed so that stderr
     // stays quiet.
-    if (!trace)
-        setDebugSink([](std::u16string_view) {});
+    setDebugSink(trace ? standardErrorSink() : DebugSink([](std::u16string_view) {}));
 
-    std::ios::sync_with_stdio(false);
-    const CardSmsParser parser;
+    LineAnswerer answerer(formats);
     bool allRead = true;
-    std::string line;
+    std::size_t lineNumber = 0;
     std::string output;
-    for (std::size_t lineNumber = 1; std::getline(std::cin, line); ++lineNumber) {
-        allRead = parseLine(parser, formats, line, lineNumber, output) && allRead;
+    const bool readAll = forEachLine(stdin, [&](std::string_view line) {
+        allRead = answerer.answer(line, ++lineNumber, output) && allRead;
         output.push_back('\n');
-        std::fwrite(output.data(), 1, output.size(), stdout);
-    }
+        // Written in large pieces; the answers of a broken run up to then are out.
+        if (output.size() >= (1 << 16)) {
+            std::fwrite(output.data(), 1, output.size(), stdout);
+            output.clear();
+        }
+    });
+    std::fwrite(output.data(), 1, output.size(), stdout);
     if (std::fflush(stdout) != 0)
         return 1;
-    return allRead && !std::cin.bad() ? 0 : 1;
+    return allRead && readAll ? 0 : 1;
 }
 
 const CommandRegistration registration([](CLI::App& app) {

@@ -2,21 +2,24 @@
 
 #include "msgstore/DeviceTable.h"
 #include "msgstore/MessageStore.h"
+#include "msgstore/ReceiveTime.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 #include "platform/ShowMode.h"
 #include "watcher/CompanionProcess.h"
 
-#include <algorithm>
-
 namespace {
 
-// The message store's time (YYYY/MM/DD HH:MM:SS) as data.db keeps it (YYYY-MM-DD HH:MM:SS).
+// The message's receive time as data.db keeps it. A message whose time the store could not read
+// has just arrived: the time it is handled stands in, so the expense shows in the lists.
 std::u16string expenseTimeOf(const StoredMessage& message)
 {
-    std::u16string time(textOf(message.messageTime));
-    std::replace(time.begin(), time.end(), u'/', u'-');
-    return time;
+    if (std::optional<std::u16string> received = expenseTimeOfMessage(message))
+        return *received;
+    std::u16string now = expenseTimeNow();
+    DebugTrace(u"message time '%s' unreadable: stored with the time it was handled, %s",
+               textOf(message.messageTime), now);
+    return now;
 }
 
 } // namespace
@@ -25,7 +28,7 @@ WatcherPipeline::WatcherPipeline(std::u16string databasePath) : store_(std::move
 
 ConfigurationRecord WatcherPipeline::readConfiguration()
 {
-    ConfigurationRecord configuration = kConfigurationWhenUnreadable;
+    ConfigurationRecord configuration = kDefaultConfiguration;
     store_.getConfiguration(configuration);
     return configuration;
 }

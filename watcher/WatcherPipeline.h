@@ -14,10 +14,6 @@
 
 #include <string>
 
-// What the watcher assumes when data.db gives no configuration row: the later phone model, and no
-// automatic restart of the book (a restart ends a book the user may be typing in).
-inline constexpr ConfigurationRecord kConfigurationWhenUnreadable{1, 1};
-
 class WatcherPipeline {
 public:
     // Over data.db beside the program.

@@ -1,6 +1,7 @@
 // Whole-process time of `quillet parse` over 100,000 JSON lines (the sample messages in turn,
 // half of them card approvals): start, read, parse, write, exit. Prints the best and the median
-// of five runs.
+// of five runs, the processor time the process used, and whether they reach a million lines a
+// second.
 //
 //   build/bin/parse_command_bench [lines]
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -27,6 +29,14 @@ std::string jsonText(std::u16string_view text)
 {
     // The samples hold no quotes, backslashes or control characters, so no escaping is needed.
     return "\"" + toUtf8(text) + "\"";
+}
+
+double childrenCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 std::size_t countLines(const fs::path& path)
@@ -55,8 +65,13 @@ int main(int argc, char** argv)
 
     const std::string command = std::string("'") + QUILLET_PROGRAM + "' parse < '" + input.string() + "' > '" +
                                 output.string() + "'";
+    // Wall time, and the processor time the process used (user + system, from the children's
+    // resource use): on a machine that other work keeps busy the wall time waits for the
+    // processor, the processor time is what the process costs one core.
     std::vector<double> seconds;
+    std::vector<double> cpuSeconds;
     for (int run = 0; run < 5; ++run) {
+        const double cpuBefore = childrenCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         const int status = std::system(command.c_str());
         const auto stop = std::chrono::steady_clock::now();
@@ -66,17 +81,24 @@ int main(int argc, char** argv)
             return 1;
         }
         seconds.push_back(std::chrono::duration<double>(stop - start).count());
+        cpuSeconds.push_back(childrenCpuSeconds() - cpuBefore);
     }
     fs::remove_all(folder);
 
     std::sort(seconds.begin(), seconds.end());
+    std::sort(cpuSeconds.begin(), cpuSeconds.end());
     const double median = seconds[seconds.size() / 2];
+    const double cpuMedian = cpuSeconds[cpuSeconds.size() / 2];
     const auto& samples = sampleMessages();
     const auto approvals = std::count_if(samples.begin(), samples.end(), [](const SampleMessage& m) { return m.accepted; });
     std::printf("quillet parse, %zu lines (%.0f%% card approvals), whole process, 5 runs\n", lines,
                 100.0 * static_cast<double>(approvals) / static_cast<double>(samples.size()));
     std::printf("  best   %.3f s  (%.0f lines/s)\n", seconds.front(), static_cast<double>(lines) / seconds.front());
     std::printf("  median %.3f s  (%.0f lines/s)\n", median, static_cast<double>(lines) / median);
-    std::printf("  target < 1 s: %s\n", median < 1.0 ? "met" : "NOT met");
+    std::printf("  processor time, median %.3f s  (%.0f lines/s on one core)\n", cpuMedian,
+                static_cast<double>(lines) / cpuMedian);
+    std::printf("  target >= 1,000,000 lines/s: wall %s, processor %s\n",
+                static_cast<double>(lines) / median >= 1e6 ? "met" : "NOT met",
+                static_cast<double>(lines) / cpuMedian >= 1e6 ? "met" : "NOT met");
     return 0;
 }

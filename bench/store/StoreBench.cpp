@@ -49,6 +49,12 @@ void countRow(ExpenseRecord record)
     benchmark::DoNotOptimize(record.amount);
 }
 
+void countGroup(ExpenseSummaryRow group)
+{
+    ++g_rowsSeen;
+    benchmark::DoNotOptimize(group.amount);
+}
+
 void check(int result, sqlite3* db, const char* what)
 {
     if (result != SQLITE_OK && result != SQLITE_DONE) {
@@ -211,7 +217,7 @@ void BM_SummaryOfOneYear(benchmark::State& state)
     const ExpenseQuery query = yearQuery(static_cast<std::int32_t>(state.range(0)));
     for (auto _ : state) {
         g_rowsSeen = 0;
-        store.getExpenseSummaryList(query, countRow);
+        store.getExpenseSummaryList(query, countGroup);
     }
     state.counters["groups"] = static_cast<double>(g_rowsSeen);
     store.close();

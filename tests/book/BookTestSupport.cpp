@@ -126,6 +126,8 @@ int TestDataDb::expenseCount() const
 
 bool ScriptedPrompter::askYesNo(const QString& text) { return answer(kQuestionCaption, text); }
 
+bool ScriptedPrompter::askYesNoDefaultNo(const QString& text) { return answer(kQuestionCaption, text); }
+
 bool ScriptedPrompter::askYesNoAsNotice(const QString& text) { return answer(kNoticeCaption, text); }
 
 bool ScriptedPrompter::answer(const QString& caption, const QString& text)

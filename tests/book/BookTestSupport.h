@@ -71,6 +71,7 @@ public:
     void answerNext(bool yes) { answers_.push_back(yes); }
 
     bool askYesNo(const QString& text) override;
+    bool askYesNoDefaultNo(const QString& text) override;
     bool askYesNoAsNotice(const QString& text) override;
     void notify(const QString& text) override;
     void showError(const QString& text) override;

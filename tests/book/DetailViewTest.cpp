@@ -6,6 +6,7 @@
 
 #include "book/CQuilletDetailView.h"
 #include "book/CQuilletView.h"
+#include "book/QtMessagePrompter.h"
 #include "book/MenuTable.h"
 
 #include <QAction>
@@ -13,6 +14,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTimeEdit>
@@ -89,6 +92,7 @@ private slots:
     void noToEitherQuestionChangesNothing_data();
     void noToEitherQuestionChangesNothing();
     void deleteRemovesTheRowAndSelectsTheFirst();
+    void enterAtTheDeleteQuestionKeepsTheExpense();
     void failedChangesShowAnError_data();
     void failedChangesShowAnError();
 
@@ -270,6 +274,39 @@ void DetailViewTest::failedChangesShowAnError()
     QCOMPARE(fixture.book->prompter.prompts.back(), Prompt({QStringLiteral("오류"), error}));
     QCOMPARE(fixture.dataDb.expenses(), before);
     QCOMPARE(fixture.book->frame.ActiveView(), static_cast<QWidget*>(view));
+}
+
+void DetailViewTest::enterAtTheDeleteQuestionKeepsTheExpense()
+{
+    // The program's own message boxes, not the script: the box's default button is what Enter
+    // presses.
+    TestDataDb dataDb;
+    QVERIFY(dataDb.add("2010-03-02 13:05:24", 4, 12345, "스타벅스"));
+    QtMessagePrompter prompter;
+    CQuilletDoc document(dataDb.path());
+    CMainFrame frame(document, prompter);
+    prompter.setParentWindow(&frame);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QTest::mouseClick(findWidget<QCheckBox>(frame, "summaryCheck"), Qt::LeftButton);
+    QVERIFY(runCommand(frame, kCommandOpenDetail));
+    QVERIFY(qobject_cast<CQuilletDetailView*>(frame.ActiveView()));
+
+    QString question;
+    bool noIsTheDefault = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        question = box->text();
+        noIsTheDefault = box->defaultButton() == box->button(QMessageBox::No);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QVERIFY(runCommand(frame, kCommandDeleteExpense));
+    QCOMPARE(question, QStringLiteral("삭제하시겠습니까?"));
+    QVERIFY(noIsTheDefault);
+    QCOMPARE(dataDb.expenseCount(), 1);
+    QVERIFY(qobject_cast<CQuilletDetailView*>(frame.ActiveView()));
 }
 
 QTEST_MAIN(DetailViewTest)

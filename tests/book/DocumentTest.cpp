@@ -13,6 +13,8 @@ namespace {
 
 std::vector<ExpenseRecord> g_rows;
 void collectRow(ExpenseRecord record) { g_rows.push_back(record); }
+std::vector<ExpenseSummaryRow> g_groups;
+void collectGroup(ExpenseSummaryRow group) { g_groups.push_back(group); }
 
 std::u16string u16(const QString& text)
 {
@@ -171,16 +173,16 @@ void DocumentTest::summaryListTracesAndSumsSigned()
 
     CQuilletDoc document(dataDb.path());
     TraceCapture traces;
-    g_rows.clear();
-    document.getExpenseSummaryList(queryOf(u"2010-01-01", u"2010-12-31"), collectRow);
+    g_groups.clear();
+    document.getExpenseSummaryList(queryOf(u"2010-01-01", u"2010-12-31"), collectGroup);
 
     const std::vector<std::u16string> lines = traces.lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(lines[1], std::u16string(u"getExpenseSummaryList"));
-    QCOMPARE(g_rows.size(), std::size_t(1));
-    QCOMPARE(g_rows[0].count, 2);
-    QCOMPARE(g_rows[0].amount, 7500);
-    QCOMPARE(textOf(g_rows[0].billDate), std::u16string_view(u"2010-03"));
+    QCOMPARE(g_groups.size(), std::size_t(1));
+    QCOMPARE(g_groups[0].count, 2);
+    QCOMPARE(g_groups[0].amount, std::int64_t(7500));
+    QCOMPARE(textOf(g_groups[0].billDate), std::u16string_view(u"2010-03"));
 }
 
 void DocumentTest::countByExpenseUsesTheDayCardAmountAndShop()

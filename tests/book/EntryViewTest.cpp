@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -65,9 +66,12 @@ private slots:
 
     void opensInItsInitialState();
     void editsKeepTheirLimits();
+    void memoRefusesWhatDoesNotFitAtTheCaret_data();
+    void memoRefusesWhatDoesNotFitAtTheCaret();
     void noKeepsTheForm();
     void untouchedFormStoresTheOpeningMoment();
     void memoLinesAreStoredWithLineFeeds();
+    void storedTimeHasAsciiDigitsWhateverTheLocale();
     void amountBeyond32BitsIsRefused();
     void failedStoreShowsAnErrorAndKeepsTheInput();
     void closeAndReopenGivesAFreshForm();
@@ -120,6 +124,62 @@ void EntryViewTest::editsKeepTheirLimits()
     QCOMPARE(amount->text(), QStringLiteral("1234567890"));
     typeText(memo, QString(310, QChar(u'x')));
     QCOMPARE(memo->toPlainText().size(), 300);
+}
+
+void EntryViewTest::memoRefusesWhatDoesNotFitAtTheCaret_data()
+{
+    QTest::addColumn<QString>("memoBefore");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("memoAfter");
+    QTest::addColumn<int>("caretAfter");
+
+    const QString full = QString(150, QChar(u'a')) + QString(150, QChar(u'z'));
+    const QString nearlyFull = QString(148, QChar(u'a')) + QString(150, QChar(u'z'));
+    QTest::newRow("a key in the middle of a full memo") << full << 150 << false << "x" << full << 150;
+    QTest::newRow("a long text pasted at the start of a full memo")
+        << full << 0 << true << QString(40, QChar(u'p')) << full << 0;
+    QTest::newRow("a paste in the middle takes what fits and keeps the end")
+        << nearlyFull << 148 << true << QStringLiteral("pqrs") << QString(148, QChar(u'a')) + "pq" + QString(150, QChar(u'z'))
+        << 150;
+    QTest::newRow("keys in the middle stop when the memo is full")
+        << nearlyFull << 10 << false << QStringLiteral("xyz")
+        << QString(10, QChar(u'a')) + "xy" + QString(138, QChar(u'a')) + QString(150, QChar(u'z')) << 12;
+    QTest::newRow("a pair of surrogates is never split")
+        << QString(299, QChar(u'a')) << 0 << true << QStringLiteral("😀") << QString(299, QChar(u'a')) << 0;
+    QTest::newRow("room in the memo takes the whole paste")
+        << QStringLiteral("ab") << 1 << true << QStringLiteral("가나") << QStringLiteral("a가나b") << 3;
+}
+
+void EntryViewTest::memoRefusesWhatDoesNotFitAtTheCaret()
+{
+    QFETCH(QString, memoBefore);
+    QFETCH(int, caret);
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QString, memoAfter);
+    QFETCH(int, caretAfter);
+
+    EntryFixture fixture;
+    QVERIFY(fixture.ok && fixture.open());
+    QPlainTextEdit* memo = fixture.control<QPlainTextEdit>("memoEdit");
+    memo->setFocus();
+    QApplication::clipboard()->setText(memoBefore);
+    memo->paste();
+    QCOMPARE(memo->toPlainText(), memoBefore);
+
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(caret);
+    memo->setTextCursor(cursor);
+    if (paste) {
+        QApplication::clipboard()->setText(input);
+        memo->paste();
+    } else {
+        typeText(memo, input);
+    }
+    QCOMPARE(memo->toPlainText(), memoAfter);
+    QCOMPARE(memo->textCursor().position(), caretAfter);
 }
 
 void EntryViewTest::noKeepsTheForm()
@@ -196,6 +256,26 @@ void EntryViewTest::memoLinesAreStoredWithLineFeeds()
     QCOMPARE(added.cardType, 4);
     QCOMPARE(added.amount, 4500);
     QCOMPARE(added.storeName, QStringLiteral("스타벅스"));
+}
+
+void EntryViewTest::storedTimeHasAsciiDigitsWhateverTheLocale()
+{
+    // Egyptian Arabic writes its numbers in Arabic-Indic digits.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+
+    EntryFixture fixture;
+    QVERIFY(fixture.ok && fixture.open());
+    QDateEdit* date = fixture.control<QDateEdit>("dateEdit");
+    QCOMPARE(date->date(), kNow.date());
+    QVERIFY2(date->text() != QStringLiteral("2010-03-02"), qPrintable(date->text()));
+
+    fixture.book->prompter.answerNext(true);
+    QVERIFY(runCommand(fixture.book->frame, kCommandSaveExpense));
+    QCOMPARE(fixture.dataDb.expenses().back().expenseTime, QStringLiteral("2010-03-02 13:05:24"));
+    // The new expense falls in the list's range like any other.
+    QCOMPARE(fixture.list->model()->rowCount(), 4);
 }
 
 void EntryViewTest::amountBeyond32BitsIsRefused()

@@ -115,6 +115,7 @@ private slots:
     void uncheckedRowsStayAndComeBackChecked();
     void aCancellationIsStoredNegative();
     void todaysTextsAreOfferedOnlyWithTheOptionOn();
+    void aMessageWhoseTimeCannotBeReadIsLeftOut();
     void aFailedInsertIsRetriedOnceAndOfferedAgain();
     void aFailedInsertIsRetriedEvenWhenAnIdenticalPaymentIsStored();
     void theConfiguredDeviceChoosesTheStore_data();
@@ -321,6 +322,34 @@ void ImportViewTest::todaysTextsAreOfferedOnlyWithTheOptionOn()
         return expense == StoredExpense{expense.id, "2010-10-01 12:31:40", 4, 0, 12500, today, "스타벅스"};
     }));
     QVERIFY(showsOnlyTheNotice(*view));
+void ImportViewTest::aMessageWhoseTimeCannotBeReadIsLeftOut()
+{
+    ImportBench bench;
+    QVERIFY(bench.deliver({kbPayment("스타벅스", "5,000", "2010/03/02 13:05:24"),
+                           kbPayment("김밥천국", "3,000", "2010/03/03 10:00:00")}));
+    // The second message's file time becomes one that no calendar time has.
+    sqlite3* phone = nullptr;
+    QCOMPARE(sqlite3_open(bench.volume.toUtf8().constData(), &phone), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(phone,
+                          "update edb_property set value = -1 where position = 3 and record_id = "
+                          "(select max(record_id) from edb_property)",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(phone);
+
+    BookUnderTest book(bench.dataDb);
+    TraceCapture traces;
+    CQuilletBatchView* view = bench.open(book);
+    QVERIFY(view);
+    QCOMPARE(rowTexts(*view).size(), 1);
+    QVERIFY(rowTexts(*view).front().contains(QStringLiteral("스타벅스")));
+    QVERIFY(traces.contains(u"message time '' unreadable: left out: [KB카드]홍길동님 03/02 13:05 김밥천국 3,000원 사용"));
+
+    book.frame.RouteCommand(kCommandSelectAll);
+    book.frame.RouteCommand(kCommandImport);
+    QCOMPARE(bench.dataDb.expenseCount(), 1);
+    for (const StoredExpense& stored : bench.dataDb.expenses())
+        QVERIFY(!stored.expenseTime.isEmpty());
 }
 
 void ImportViewTest::aFailedInsertIsRetriedOnceAndOfferedAgain()

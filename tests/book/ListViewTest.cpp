@@ -3,6 +3,8 @@
 
 #include "BookTestSupport.h"
 
+#include "book/BookFonts.h"
+
 #include "book/CQuilletView.h"
 #include "book/PictureWidget.h"
 
@@ -90,6 +92,7 @@ private slots:
     void selectedRowIsWhiteOnDarkGreen();
     void selectsAnExpenseByIdAndScrollsToIt();
     void negativeAmountsLowerTheTotal();
+    void monthSumsBeyond32BitsAndTheirTotalFit();
 
 private:
     std::unique_ptr<PinnedClock> clock_;
@@ -324,6 +327,11 @@ void ListViewTest::negativeAmountsLowerTheTotal()
         // Beyond 32 bits the total still adds up (each month's sum fits a row's 32-bit amount).
         {"a large year", {{"2010-01-05 10:00:00", 2000000000}, {"2010-02-05 10:00:00", 2000000000}},
          "합계 : 4,000,000,000 원"},
+        {"a large month", {{"2010-01-05 10:00:00", 2147483647}, {"2010-01-06 10:00:00", 2147483647}},
+         "합계 : 4,294,967,294 원"},
+        {"a large month of cancellations",
+         {{"2010-01-05 10:00:00", -2147483647 - 1}, {"2010-01-06 10:00:00", -2147483647 - 1}},
+         "합계 : -4,294,967,296 원"},
     };
     for (const Case& c : cases) {
         TestDataDb dataDb;
@@ -335,6 +343,43 @@ void ListViewTest::negativeAmountsLowerTheTotal()
         QVERIFY2(!book.frame.ListView()->IsSummary(), c.name);
         QVERIFY2(book.frame.ListView()->TotalText() == QString::fromUtf8(c.total), c.name);
     }
+}
+
+void ListViewTest::monthSumsBeyond32BitsAndTheirTotalFit()
+{
+    // Every card spends twice the largest amount in one month: 20 rows past 32 bits, and a
+    // total of eleven digits.
+    TestDataDb dataDb;
+    for (int card = 0; card < 20; ++card) {
+        QVERIFY(dataDb.add("2010-01-05 10:00:00", card, 2147483647, "가게"));
+        QVERIFY(dataDb.add("2010-01-06 10:00:00", card, 2147483647, "가게"));
+    }
+    BookUnderTest book(dataDb);
+    book.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
+    ListWidgets ui(book.frame);
+    QCOMPARE(ui.list->model()->rowCount(), 20);
+    QCOMPARE(rowTexts(*ui.list, 0), QStringList({"삼성카드", "2010년 01월", "2 건", "4,294,967,294"}));
+    QCOMPARE(ui.view->TotalText(), QStringLiteral("합계 : 85,899,345,880 원"));
+    // In the total line's own font this text is wider than its rectangle.
+    QVERIFY(QFontMetrics(totalFont()).horizontalAdvance(ui.view->TotalText()) > CQuilletView::kTotalRect.width());
+
+    // Nothing of the total is drawn left of its rectangle: "합" stays inside.
+    QImage picture(ui.view->size(), QImage::Format_RGB32);
+    ui.view->render(&picture);
+    const QRect total = CQuilletView::kTotalRect;
+    const QRgb background = picture.pixel(2, total.top() + 2);
+    int inkLeftOfTheRectangle = 0;
+    int inkInside = 0;
+    for (int y = total.top(); y < std::min(total.bottom(), picture.height()); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) == background)
+                continue;
+            ++(x < total.left() ? inkLeftOfTheRectangle : inkInside);
+        }
+    }
+    QVERIFY(inkInside > 0);
+    QCOMPARE(inkLeftOfTheRectangle, 0);
 }
 
 QTEST_MAIN(ListViewTest)

@@ -38,6 +38,7 @@ void ProgramTest::opensTheDataDbBesideItAndPaints()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QUILLET_SCREENSHOT"), screenshot);
+    environment.insert(QStringLiteral("QUILLET_TRACE"), QStringLiteral("1"));
     environment.remove(QStringLiteral("QUILLET_SHOW_MODE"));
     book.setProcessEnvironment(environment);
     // Started from elsewhere: the program finds data.db beside itself, not in the working folder.

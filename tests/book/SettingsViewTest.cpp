@@ -105,11 +105,12 @@ void SettingsViewTest::theFormShowsTheStoredConfiguration_data()
     QTest::newRow("any other autoRunType is off") << "UPDATE configuration SET autoRunType = 7" << 1 << false << "";
     QTest::newRow("no row") << "DELETE FROM configuration" << 1 << false << "";
     QTest::newRow("no table") << "DROP TABLE configuration" << 1 << false << "";
+    // The same device as for a configuration that cannot be read.
     QTest::newRow("deviceType outside the table")
-        << "UPDATE configuration SET autoRunType = 0, deviceType = 2" << 0 << true
-        << "deviceType 2 is no phone model: T*OMNIA selected";
-    QTest::newRow("negative deviceType") << "UPDATE configuration SET deviceType = -1" << 0 << false
-                                        << "deviceType -1 is no phone model: T*OMNIA selected";
+        << "UPDATE configuration SET autoRunType = 0, deviceType = 2" << 1 << true
+        << "deviceType 2 is no phone model: T*OMNIA II selected";
+    QTest::newRow("negative deviceType") << "UPDATE configuration SET deviceType = -1" << 1 << false
+                                        << "deviceType -1 is no phone model: T*OMNIA II selected";
 }
 
 void SettingsViewTest::theFormShowsTheStoredConfiguration()
@@ -137,6 +138,12 @@ void SettingsViewTest::theFormShowsTheStoredConfiguration()
     QCOMPARE(findWidget<QLabel>(*view, "analyzerStatus")->text(), QStringLiteral("중지됨"));
     QCOMPARE(findWidget<PictureButton>(*view, "analyzerButton")->picture().words, QStringList{"시작"});
     QVERIFY(book.prompter.prompts.empty());
+
+    // A number outside the device table is saved as the device the form showed.
+    if (!trace.isEmpty()) {
+        book.frame.RouteCommand(kCommandSaveSettings);
+        QCOMPARE(storedConfiguration(dataDb).second, deviceRow);
+    }
 }
 
 void SettingsViewTest::saveWritesTheFormAndSaysHowItWent()
@@ -173,10 +180,16 @@ void SettingsViewTest::saveWritesTheFormAndSaysHowItWent()
     QCOMPARE(devices->currentIndex(), 1);
     QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(view));
 
+    // Without a configuration row the update changes nothing: that is no save either.
+    QVERIFY(execute(dataDb, "DROP TRIGGER refuse; DELETE FROM configuration"));
+    book.frame.RouteCommand(kCommandSaveSettings);
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{"오류", "설정 저장에\r\n실패하였습니다."}));
+    QCOMPARE(storedConfiguration(dataDb), qMakePair(-1, -1));
+
     // "닫기" saves nothing.
     book.frame.RouteCommand(kCommandCloseSettings);
     QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(book.frame.ListView()));
-    QCOMPARE(book.prompter.prompts.size(), std::size_t(3));
+    QCOMPARE(book.prompter.prompts.size(), std::size_t(4));
 }
 
 void SettingsViewTest::todaysFormatsBoxShowsAndSavesTheOption()

@@ -140,6 +140,18 @@ void WatcherControlTest::clickThroughTheSettingsView()
                          {{kKbSender, "[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용", "2010/03/02 13:05:24"}}));
     QVERIFY(waitUntil([&] { return storedExpenses(besideMe("data.db")) == 1; }, std::chrono::seconds(20)));
 
+    // A settings view opened while the watcher runs finds it running: "시작됨" with the stop picture.
+    frame.RouteCommand(kCommandCloseSettings);
+    frame.RouteCommand(kCommandOpenSettings);
+    view = qobject_cast<CQuilletConfigView*>(frame.ActiveView());
+    QVERIFY(view);
+    status = findWidget<QLabel>(*view, "analyzerStatus");
+    button = findWidget<PictureButton>(*view, "analyzerButton");
+    QVERIFY(view->IsAnalyzerRunning());
+    QCOMPARE(status->text(), QStringLiteral("시작됨"));
+    QCOMPARE(button->picture().words, QStringList{"정지"});
+    QVERIFY(prompter.prompts.empty());
+
     // No to the stop question: it keeps running.
     prompter.answerNext(false);
     QTest::mouseClick(button, Qt::LeftButton);

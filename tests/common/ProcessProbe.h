@@ -12,6 +12,7 @@
 #include <iterator>
 #include <poll.h>
 #include <string>
+#include <string_view>
 #include <sys/mman.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -166,8 +167,9 @@ inline ProgramRun runProgram(const std::filesystem::path& program, const std::ve
     return run;
 }
 
-// Starts a program in the background with its standard output and error appended to logFile.
-// The caller waits for it (it is a child). Gives its pid, or -1.
+// Starts a program in the background with its standard output and error appended to logFile, and
+// its traces on (QUILLET_TRACE=1) so that the log holds them. The caller waits for it (it is a
+// child). Gives its pid, or -1.
 inline pid_t startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                           const std::filesystem::path& logFile)
 {
@@ -177,6 +179,15 @@ inline pid_t startProgram(const std::filesystem::path& program, const std::vecto
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables{"QUILLET_TRACE=1"};
+    for (char** variable = environ; *variable; ++variable) {
+        if (std::string_view(*variable).rfind("QUILLET_TRACE=", 0) != 0)
+            variables.emplace_back(*variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (log < 0)
         return -1;
@@ -184,7 +195,7 @@ inline pid_t startProgram(const std::filesystem::path& program, const std::vecto
     if (child == 0) {
         ::dup2(log, STDOUT_FILENO);
         ::dup2(log, STDERR_FILENO);
-        ::execv(program.c_str(), argv.data());
+        ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(log);

@@ -119,6 +119,52 @@ TEST_F(ParseCommand, TextsAreCutToTheMessageStoresFields)
     EXPECT_EQ(accepted["message"], body.substr(0, body.size() - 51));
 }
 
+TEST_F(ParseCommand, AnswersEscapeTextsAsJsonAlwaysDid)
+{
+    // The body holds everything JSON escapes and things it leaves alone: line ends, form feed and
+    // tab between the words, and in the shop's name a quote, a backslash, a slash, a backspace,
+    // two other control characters, DEL and a character outside the BMP.
+    const RunResult result = run(R"({"sender":"15881788","body":"[KB카드]홍길동님\r\n03/02\f13:05\t)"
+                                 R"(스타\"벅\\스/\b\u0001\u001f\u007f😀 5,000원 사용"})" "\n");
+    EXPECT_EQ(result.exitStatus, 0);
+    ASSERT_EQ(result.lines.size(), 1u);
+    const std::string shop = R"(스타\"벅\\스/\b\u0001\u001f)" "\x7f" "😀";
+    EXPECT_EQ(result.lines[0], R"({"accepted":true,"cardType":4,"cardName":"KB카드","expenseType":0,"amount":5000,)"
+                               R"("storeName":")" + shop + R"(","message":"[KB카드]홍길동님\r\n03/02\f13:05\t)" + shop +
+                                   R"( 5,000원 사용"})");
+}
+
+TEST_F(ParseCommand, LinesTheReaderAlwaysTookAreStillTaken)
+{
+    const std::string kb = R"("sender":"15881788","body":"[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용")";
+    const struct {
+        const char* name;
+        std::string line;
+    } cases[] = {
+        {"a byte order mark first", "\xEF\xBB\xBF{" + kb + "}"},
+        {"an integer beyond 64 bits", "{" + kb + R"(,"n":18446744073709551616})"},
+        {"a NUL byte after the object", "{" + kb + "}" + std::string(1, '\0') + "anything"},
+        {"a member named twice: the last counts", R"({"sender":"1","body":"x",)" + kb + "}"},
+        {"escaped member names", R"({"\u0073ender":"15881788","b\u006fdy":"[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = run(c.line + "\n");
+        EXPECT_EQ(result.exitStatus, 0);
+        ASSERT_EQ(result.lines.size(), 1u);
+        EXPECT_TRUE(result.lines[0].starts_with(R"({"accepted":true,"cardType":4,)")) << result.lines[0];
+    }
+    // And what it refused stays refused.
+    const std::vector<std::string> refused{"{" + kb + ",}", "{" + kb + R"(,"n":1e400})", "{" + kb + R"(,"n":tru})",
+                                           R"({"sender":"15881788","body":"\ud800"})", "\xEF\xBB", "{" + kb + "}x"};
+    for (const std::string& bad : refused) {
+        SCOPED_TRACE(bad);
+        const RunResult result = run(bad + "\n");
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.lines, std::vector<std::string>{R"({"error":"line 1: not valid JSON"})"});
+    }
+}
+
 TEST_F(ParseCommand, TraceShowsWhyAMessageWasNotRecognised)
 {
     const std::string line = R"({"sender":"15447200","body":"신한카드정상승인 홍길동님 03/02 8000 일시불 김밥천국"})" "\n";

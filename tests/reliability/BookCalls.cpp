@@ -40,6 +40,7 @@ Figures g_figures;
 std::string g_firstError;
 
 void countRow(ExpenseRecord) { ++g_figures.listedRows; }
+void countGroup(ExpenseSummaryRow) { ++g_figures.listedRows; }
 
 ExpenseQuery everything()
 {
@@ -122,7 +123,7 @@ int main(int argc, char** argv)
         // One more round after the stop file appears, so that the run ends with a whole round.
         last = std::filesystem::exists(stopFile);
         store.getExpenseDetailList(all, countRow);
-        store.getExpenseSummaryList(all, countRow);
+        store.getExpenseSummaryList(all, countGroup);
         ++g_figures.refreshes;
 
         const std::vector<ExpenseRecord> offered = listPastMessages(store);

@@ -96,11 +96,10 @@ TEST_F(StoreTest, AnExpenseReadsBackWithTheAmountAsTheOperationDefinesIt)
     EXPECT_EQ(deliveredRows()[1].amount, -500) << "the list keeps the sign";
     EXPECT_EQ(deliveredRows()[1].id, ids[0]);
 
-    deliveredRows().clear();
-    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-03-31"), collectRow);
-    ASSERT_EQ(deliveredRows().size(), 1u);
-    EXPECT_EQ(deliveredRows()[0].amount, 11500) << "the sum includes the cancellation";
-    EXPECT_EQ(deliveredRows()[0].count, 2);
+    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-03-31"), collectGroup);
+    ASSERT_EQ(deliveredGroups().size(), 1u);
+    EXPECT_EQ(deliveredGroups()[0].amount, 11500) << "the sum includes the cancellation";
+    EXPECT_EQ(deliveredGroups()[0].count, 2);
 }
 
 TEST_F(StoreTest, TextColumnsAreCutToTheirFieldAndNullReadsAsEmpty)
@@ -243,29 +242,37 @@ TEST_F(StoreTest, TheSummaryGroupsByCardThenNewestMonth)
     struct Group {
         std::int32_t cardType;
         std::u16string billDate;
-        std::int32_t count, amount;
+        std::int32_t count;
+        std::int64_t amount;
         bool operator==(const Group&) const = default;
     };
     auto groups = [] {
         std::vector<Group> result;
-        for (const ExpenseRecord& row : deliveredRows())
+        for (const ExpenseSummaryRow& row : deliveredGroups())
             result.push_back({row.cardType, std::u16string(textOf(row.billDate)), row.count, row.amount});
+        deliveredGroups().clear();
         return result;
     };
 
-    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-04-30"), collectRow);
+    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-04-30"), collectGroup);
     EXPECT_EQ(groups(), (std::vector<Group>{{0, u"2010-04", 1, 40}, {0, u"2010-03", 2, 150}, {3, u"2010-03", 1, 1000}}));
 
-    deliveredRows().clear();
-    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-04-30", 3), collectRow);
+    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-04-30", 3), collectGroup);
     EXPECT_EQ(groups(), (std::vector<Group>{{3, u"2010-03", 1, 1000}}));
 
-    deliveredRows().clear();
-    store.getExpenseSummaryList(makeQuery(u"2010-04-30", u"2010-03-01"), collectRow);
-    EXPECT_TRUE(deliveredRows().empty());
+    store.getExpenseSummaryList(makeQuery(u"2010-04-30", u"2010-03-01"), collectGroup);
+    EXPECT_TRUE(groups().empty());
+
+    // Two of the largest amounts in one card and month, and two of the smallest: the sums leave
+    // the 32-bit range and come back whole.
+    addAll({makeExpense(u"2010-05-01 10:00:00", 4, 2147483647), makeExpense(u"2010-05-02 10:00:00", 4, 2147483647),
+            makeExpense(u"2010-05-03 10:00:00", 5, -2147483647 - 1),
+            makeExpense(u"2010-05-04 10:00:00", 5, -2147483647 - 1)});
+    store.getExpenseSummaryList(makeQuery(u"2010-05-01", u"2010-05-31"), collectGroup);
+    EXPECT_EQ(groups(), (std::vector<Group>{{4, u"2010-05", 2, 4294967294LL}, {5, u"2010-05", 2, -4294967296LL}}));
 }
 
-TEST_F(StoreTest, TheConfigurationRowIsReadAndRewrittenButNeverCreated)
+TEST_F(StoreTest, TheConfigurationRowIsReadAndRewrittenButNeverCreatedNorReportedSavedWhenMissing)
 {
     ConfigurationRecord configuration{-7, -7};
     TraceCapture trace;
@@ -287,8 +294,10 @@ TEST_F(StoreTest, TheConfigurationRowIsReadAndRewrittenButNeverCreated)
     store.getConfiguration(untouched);
     EXPECT_EQ(untouched.autoRunType, 5);
     EXPECT_EQ(untouched.deviceType, 6);
-    EXPECT_TRUE(store.modifyConfiguration({0, 1}));
+    // Nothing was saved, so the save failed, although the statement itself completed.
+    EXPECT_FALSE(store.modifyConfiguration({0, 1}));
     EXPECT_EQ(raw.number("select count(*) from configuration"), 0);
+    EXPECT_TRUE(trace.contains(u"ExpenseDAO::modifyConfiguration: no configuration row, nothing saved"));
     EXPECT_FALSE(wroteErrorBlock(trace));
 }
 

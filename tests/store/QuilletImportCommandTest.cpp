@@ -111,4 +111,58 @@ TEST_F(ImportCommandTest, TodaysTextsFollowTheStoredOptionOrTheRunsChoice)
     const ProgramRun wrong = import({"--formats", "today"});
     EXPECT_NE(wrong.status, 0);
     EXPECT_EQ(wrong.out, "");
+TEST_F(ImportCommandTest, AFileThatIsNoDataDbIsRefusedWithWhatIsWrongBeforeAnythingIsRead)
+{
+    deliver("15881788", "[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용", "2010/03/02 13:05:24");
+    const std::filesystem::path notes = folder / "notes.db";
+    std::ofstream(notes) << "my notes, not expenses\n";
+    const std::filesystem::path otherDatabase = folder / "other.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(otherDatabase.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "create table notes (text)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    const struct {
+        std::filesystem::path file;
+        const char* reason;
+    } cases[] = {
+        {notes, "not a database"},
+        {otherDatabase, "a database without the tables expense and configuration"},
+        {folder / "none.db", "no such file"},
+        {folder.path(), "not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        const std::string before = std::filesystem::is_regular_file(c.file) ? fileText(c.file) : std::string();
+        const ProgramRun run = quillet({"import", "--db", c.file.string(), volume});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "") << "no payment is listed as failed";
+        EXPECT_EQ(run.err, "quillet import: " + c.file.string() + ": cannot be used as data.db: " + c.reason + "\n");
+        if (std::filesystem::is_regular_file(c.file)) {
+            EXPECT_EQ(fileText(c.file), before);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "none.db"));
+}
+
+TEST_F(ImportCommandTest, AMessageWhoseTimeCannotBeReadStaysInThePhonesStore)
+{
+    deliver("15881788", "[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용", "2010/03/02 13:05:24");
+    deliver("15881788", "[KB카드]홍길동님 03/03 10:00 김밥천국 3,000원 사용", "2010/03/03 10:00:00");
+    {
+        // The second message's file time becomes one that no calendar time has.
+        RawConnection phone(volume);
+        ASSERT_EQ(phone.exec("update edb_property set value = -1 where position = 3 and record_id = "
+                             "(select max(record_id) from edb_property)"),
+                  SQLITE_OK);
+    }
+    const ProgramRun run = import({"--trace"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "stored\t2010-03-02 13:05:24\tKB카드\t스타벅스\t5000\n");
+    EXPECT_NE(run.err.find("message time '' unreadable: left out: [KB카드]홍길동님 03/03 10:00 김밥천국 3,000원 사용"),
+              std::string::npos)
+        << run.err;
+    RawConnection raw(databaseFile());
+    EXPECT_EQ(raw.number("select count(*) from expense"), 1);
+    EXPECT_EQ(raw.number("select count(*) from expense where expenseTime = ''"), 0);
 }

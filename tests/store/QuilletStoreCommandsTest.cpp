@@ -113,6 +113,23 @@ TEST_F(StoreCommandTest, ExpensesSummarisesByCardAndMonth)
               "합계                       5  1,242,767\n");
 }
 
+TEST_F(StoreCommandTest, ExpensesSummarySumsAMonthBeyond32Bits)
+{
+    addAll({makeExpense(u"2010-03-02 13:05:00", 4, 2147483647), makeExpense(u"2010-03-03 13:05:00", 4, 2147483647)});
+    const ProgramRun table = expenses({"--from", "2010-03-01", "--to", "2010-03-31", "--summary"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.out,
+              "카드종류  청구년월  사용건수       사용금액\n"
+              "--------  --------  --------  -------------\n"
+              "KB카드    2010-03          2  4,294,967,294\n"
+              "--------  --------  --------  -------------\n"
+              "합계                       2  4,294,967,294\n");
+
+    const ProgramRun csv = expenses({"--from", "2010-03-01", "--to", "2010-03-31", "--summary", "--csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out, "cardType,cardName,billDate,count,amount\r\n4,KB카드,2010-03,2,4294967294\r\n");
+}
+
 TEST_F(StoreCommandTest, ExpensesWritesCsvThatSpreadsheetsReadAsText)
 {
     fillBook();

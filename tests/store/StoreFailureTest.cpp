@@ -55,8 +55,8 @@ const FailingOperation kOperations[] = {
      u""},
     {"getExpenseSummaryList", "expense", u"[ERROR:select]",
      [](ExpenseDAO& s) {
-         s.getExpenseSummaryList(kMarchAllCards, collectRow);
-         return deliveredRows().empty();
+         s.getExpenseSummaryList(kMarchAllCards, collectGroup);
+         return deliveredGroups().empty();
      },
      u""},
     {"getConfiguration", "configuration", u"[ERROR:select]",

@@ -52,6 +52,16 @@ inline void collectRow(ExpenseRecord record)
 {
     deliveredRows().push_back(record);
 }
+// The groups the summary hands to its callback.
+inline std::vector<ExpenseSummaryRow>& deliveredGroups()
+{
+    static std::vector<ExpenseSummaryRow> groups;
+    return groups;
+}
+inline void collectGroup(ExpenseSummaryRow group)
+{
+    deliveredGroups().push_back(group);
+}
 
 // A second connection to the file, as the other program would have.
 class RawConnection {
@@ -90,6 +100,7 @@ protected:
         std::string error;
         ASSERT_TRUE(createDatabase(databasePath(), error)) << error;
         deliveredRows().clear();
+        deliveredGroups().clear();
         ASSERT_TRUE(store.open());
     }
     // The store's destructor leaves the connection alone (the watcher never closes it); a test

@@ -151,7 +151,10 @@ const Door kDoors[] = {
      {"--jsonl takes the messages from standard input"}},
 
     // import.
-    {"import: a missing data.db", {"import", "--db", "FOLDER/none.db", "VOLUME"}, "", 1, {"no such data.db"}},
+    {"import: a missing data.db", {"import", "--db", "FOLDER/none.db", "VOLUME"}, "", 1,
+     {"cannot be used as data.db: no such file"}},
+    {"import: a data.db that is no database", {"import", "--db", "GARBAGE", "VOLUME"}, "", 1,
+     {"cannot be used as data.db: not a database"}},
     {"import: a missing volume", {"import", "--db", "DB", "FOLDER/none.edb"}, "", 1, {"no such file"}},
     {"import: a file that is no volume", {"import", "--db", "DB", "GARBAGE"}, "", 1, {"not a message-store volume"}},
 

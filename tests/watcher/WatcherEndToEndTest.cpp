@@ -208,10 +208,42 @@ TEST_F(WatcherEndToEnd, WithAutomaticRestartTheBookIsEndedAndStartedShowingNorma
     EXPECT_TRUE(waitUntil([&] { return pidsRunning(book).size() == 1; }));
 }
 
+TEST_F(WatcherEndToEnd, TheRestartSettingIsReadAnewForEveryMessage)
+{
+    if (aBookRunsElsewhere())
+        GTEST_SKIP() << "a QuilletBook of this user runs outside the test folder";
+    setAutoRunType(1);
+    ASSERT_TRUE(startDetachedProgram(book.string(), kShowModeNormal));
+    ASSERT_TRUE(waitUntil([&] { return pidsRunning(book).size() == 1; }));
+    const pid_t firstBook = pidsRunning(book).front();
+    startWatcher();
+
+    deliver(kKbSender, kKbMessage);
+    ASSERT_TRUE(waitForRows(1));
+    ASSERT_TRUE(waitForHandledMessages(1));
+    EXPECT_EQ(pidsRunning(book), std::vector<pid_t>{firstBook}) << "off: the book is left alone";
+
+    // Turned on while the watcher runs: the next message restarts the book.
+    setAutoRunType(0);
+    deliver(kKbSender, kKbMessage);
+    ASSERT_TRUE(waitForRows(2));
+    EXPECT_TRUE(waitForEnd(firstBook));
+    ASSERT_TRUE(waitUntil([&] { return pidsRunning(book).size() == 1; }));
+    const pid_t secondBook = pidsRunning(book).front();
+    EXPECT_NE(secondBook, firstBook);
+
+    // And off again: the next message leaves the book alone.
+    setAutoRunType(1);
+    deliver(kKbSender, kKbMessage);
+    ASSERT_TRUE(waitForRows(3));
+    ASSERT_TRUE(waitForHandledMessages(3));
+    EXPECT_EQ(pidsRunning(book), std::vector<pid_t>{secondBook});
+}
+
 TEST_F(WatcherEndToEnd, ASecondWatcherRefusesToStart)
 {
     startWatcher();
-    const ProgramRun second = runProgram("/bin/sh", {"-c", "exec \"$0\" 2>&1", watcher.string()});
+    const ProgramRun second = runProgram("/bin/sh", {"-c", "QUILLET_TRACE=1 exec \"$0\" 2>&1", watcher.string()});
     EXPECT_EQ(second.exitStatus, 1);
     EXPECT_EQ(second.output, "QuilletWatch already runs; this start ends\r\n");
     EXPECT_TRUE(isAlive(watchers.front()));

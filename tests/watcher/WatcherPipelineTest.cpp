@@ -5,6 +5,7 @@
 #include "watcher/WatcherPipeline.h"
 
 #include "msgstore/MessageStore.h"
+#include "msgstore/ReceiveTime.h"
 #include "platform/DevicePath.h"
 #include "platform/EdbNotifications.h"
 #include "platform/FileTime.h"
@@ -105,6 +106,15 @@ protected:
         posted.clear();
     }
 
+    // A change to the volume that the phone itself makes (the user edits or deletes a message).
+    void changeVolume(const std::string& statement)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(volume().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+        sqlite3_close(db);
+    }
+
     void setConfiguration(const char* statement)
     {
         sqlite3* db = nullptr;
@@ -174,6 +184,75 @@ TEST_F(WatcherPipelineTest, ACardMessageBecomesOneExpenseAtItsReceiveTimeWithThe
                                     u"expenseTime: 2010-03-02 13:05:24\r\n\r\n";
     EXPECT_EQ(handled.substr(0, expected.size()), expected) << toUtf8(handled);
     EXPECT_EQ(FreeNotification(), 0) << "the handler released the notification";
+}
+
+TEST_F(WatcherPipelineTest, AMessageWhoseTimeCannotBeReadIsStoredAtTheTimeItIsHandled)
+{
+    createVolume();
+    pipeline.startUp(window());
+    // A file time from 2^63 on has no calendar time: the store gives the message without one.
+    deliver(u"15881788", u"[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용", std::uint64_t(1) << 63);
+    pump(1);
+    ASSERT_EQ(posted.size(), 1u);
+
+    TraceCapture capture;
+    const std::u16string before = expenseTimeNow();
+    handleAllPosted();
+    const std::u16string after = expenseTimeNow();
+
+    const std::vector<Row> stored = rows();
+    ASSERT_EQ(stored.size(), 1u);
+    const std::u16string time = toUtf16(stored[0].expenseTime);
+    EXPECT_GE(time, before);
+    EXPECT_LE(time, after);
+    EXPECT_TRUE(capture.contains(u"message time '' unreadable: stored with the time it was handled, " + time))
+        << toUtf8(capture.raw());
+    EXPECT_EQ(FreeNotification(), 0);
+}
+
+TEST_F(WatcherPipelineTest, ChangedAndDeletedNotificationsAreOnlyReleased)
+{
+    createVolume();
+    pipeline.startUp(window());
+    deliver(u"15881788", u"[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용");
+    pump(1);
+    handleAllPosted();
+    ASSERT_EQ(rows().size(), 1u);
+
+    // The stored message is edited, then deleted, on the phone.
+    changeVolume("UPDATE edb_property SET value = '[KB카드]홍길동님 03/02 13:05 이마트 9,000원 사용' "
+                 "WHERE position = 5");
+    changeVolume("DELETE FROM edb_record");
+    pump(2);
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0]->type, kEdbRecordChanged);
+    EXPECT_EQ(posted[1]->type, kEdbRecordDeleted);
+
+    TraceCapture capture;
+    for (EdbNotification* notification : posted) {
+        pipeline.handleNotification(notification);
+        EXPECT_EQ(FreeNotification(), 0) << "released by the handler";
+    }
+    posted.clear();
+    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_FALSE(capture.contains(u"DB_CEOID_CREATED")) << toUtf8(capture.raw());
+}
+
+TEST_F(WatcherPipelineTest, ACreatedMessageDeletedBeforeItIsReadStoresNothing)
+{
+    createVolume();
+    pipeline.startUp(window());
+    deliver(u"15881788", u"[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용");
+    pump(1);
+    ASSERT_EQ(posted.size(), 1u);
+    changeVolume("DELETE FROM edb_record");
+    pump(2, std::chrono::milliseconds(2000));
+
+    TraceCapture capture;
+    handleAllPosted();
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(capture.contains(u"DB_CEOID_CREATED"));
+    EXPECT_EQ(FreeNotification(), 0);
 }
 
 TEST_F(WatcherPipelineTest, AMessageThatIsNoCardApprovalStoresNothingAndIsReleased)

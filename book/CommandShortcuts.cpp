@@ -1,0 +1,23 @@
+#include "book/CommandShortcuts.h"
+
+#include "book/MenuTable.h"
+
+QKeySequence commandShortcut(int command)
+{
+    switch (command) {
+    case kCommandOpenEntry:
+        return QKeySequence(QKeySequence::New);
+    case kCommandSaveExpense:
+    case kCommandModifyExpense:
+        return QKeySequence(QKeySequence::Save);
+    case kCommandDeleteExpense:
+        return QKeySequence(Qt::Key_Delete);
+    case kCommandCloseDetail:
+    case kCommandCloseSettings:
+    case kCommandCloseEntry:
+    case kCommandCloseImport:
+        return QKeySequence(Qt::Key_Escape);
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+// A message's receive time as data.db keeps an expense's time. The message store gives
+// YYYY/MM/DD HH:MM:SS, or nothing when it could not read the record's time; data.db keeps
+// YYYY-MM-DD HH:MM:SS, and an empty or malformed time would keep the expense out of every list.
+
+#include "parser/StoredMessage.h"
+
+#include <optional>
+#include <string>
+
+// The expense time of the message's receive time; nothing when that is not a real time of the
+// store's form.
+std::optional<std::u16string> expenseTimeOfMessage(const StoredMessage& message);
+
+// The expense time of this moment on the local clock, as the phone stamps a message it receives.
+std::u16string expenseTimeNow();
