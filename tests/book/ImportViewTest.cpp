@@ -322,6 +322,8 @@ void ImportViewTest::todaysTextsAreOfferedOnlyWithTheOptionOn()
         return expense == StoredExpense{expense.id, "2010-10-01 12:31:40", 4, 0, 12500, today, "스타벅스"};
     }));
     QVERIFY(showsOnlyTheNotice(*view));
+}
+
 void ImportViewTest::aMessageWhoseTimeCannotBeReadIsLeftOut()
 {
     ImportBench bench;

@@ -111,6 +111,8 @@ TEST_F(ImportCommandTest, TodaysTextsFollowTheStoredOptionOrTheRunsChoice)
     const ProgramRun wrong = import({"--formats", "today"});
     EXPECT_NE(wrong.status, 0);
     EXPECT_EQ(wrong.out, "");
+}
+
 TEST_F(ImportCommandTest, AFileThatIsNoDataDbIsRefusedWithWhatIsWrongBeforeAnythingIsRead)
 {
     deliver("15881788", "[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용", "2010/03/02 13:05:24");
