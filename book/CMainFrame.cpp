@@ -4,6 +4,7 @@
 #include "book/CommandShortcuts.h"
 #include "book/CQuilletAddView.h"
 #include "book/CQuilletBatchView.h"
+#include "book/CQuilletChartView.h"
 #include "book/CQuilletConfigView.h"
 #include "book/CQuilletDetailView.h"
 #include "book/CQuilletDoc.h"
@@ -153,12 +154,17 @@ bool CMainFrame::OnCommand(int commandId)
         if (listActive)
             OpenSettingsView();
         return true;
+    case kCommandOpenChart:
+        if (listActive)
+            OpenChartView();
+        return true;
     case kCommandExit:
         ExitAfterQuestion();
         return true;
     case kCommandCloseDetail:
     case kCommandCloseSettings:
     case kCommandCloseEntry:
+    case kCommandCloseChart:
         CloseSubView();
         return true;
     case kCommandCloseImport:
@@ -214,6 +220,13 @@ void CMainFrame::OpenSettingsView()
 {
     SwitchToView<CQuilletConfigView>();
     LoadMenu(kMenuSettings);
+}
+
+void CMainFrame::OpenChartView()
+{
+    // Either mode: the chart runs the summary query over the list's range and card filter.
+    SwitchToView<CQuilletChartView>();
+    LoadMenu(kMenuChart);
 }
 
 void CMainFrame::ShowTaskView(CTaskView* view)

@@ -59,6 +59,7 @@ private:
     void OpenEntryView();
     void OpenImportView();
     void OpenSettingsView();
+    void OpenChartView();
     bool RefusedInSummaryMode();
     void ExitAfterQuestion();
     // Says once what keeps data.db from serving, with its path, when anything does.

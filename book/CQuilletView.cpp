@@ -193,11 +193,7 @@ void CQuilletView::RefreshList()
     m_listModel.beginRebuild();
     RebuildColumns(summary);
 
-    ExpenseQuery query{};
-    QString fromText, toText;
-    copyText(query.fromDate, dayText(m_fromDate->date(), fromText));
-    copyText(query.toDate, dayText(m_toDate->date(), toText));
-    query.cardType = CQuilletDoc::GetCardTypeIndex(m_cardFilter->currentText());
+    const ExpenseQuery query = CurrentQuery();
 
     if (summary) {
         m_bSummary = true;
@@ -223,6 +219,24 @@ void CQuilletView::RefreshList()
                                              | QItemSelectionModel::Rows);
     }
     update(kTotalRect);
+}
+
+ExpenseQuery CQuilletView::CurrentQuery() const
+{
+    ExpenseQuery query{};
+    QString fromText, toText;
+    copyText(query.fromDate, dayText(m_fromDate->date(), fromText));
+    copyText(query.toDate, dayText(m_toDate->date(), toText));
+    query.cardType = CQuilletDoc::GetCardTypeIndex(m_cardFilter->currentText());
+    return query;
+}
+
+void CQuilletView::ShowDetailRange(const QDate& fromDate, const QDate& toDate)
+{
+    m_fromDate->setDate(fromDate);
+    m_toDate->setDate(toDate);
+    m_summaryCheck->setChecked(false);
+    RefreshList();
 }
 
 void CQuilletView::RebuildColumns(bool summary)

@@ -4,6 +4,7 @@
 
 #include "book/CommandTarget.h"
 #include "book/ExpenseListModel.h"
+#include "store/StoreRecords.h"
 
 #include <QRect>
 #include <QWidget>
@@ -13,6 +14,7 @@ class CQuilletDoc;
 class PictureWidget;
 class QCheckBox;
 class QComboBox;
+class QDate;
 class QDateEdit;
 class QTableView;
 class QTimer;
@@ -31,6 +33,10 @@ public:
 
     // Re-runs the query the controls describe and rebuilds the list and the total.
     void RefreshList();
+    // The query the controls describe: their date range and card filter.
+    ExpenseQuery CurrentQuery() const;
+    // One row per expense of the range, for the card filter as it is (a month picked in the chart).
+    void ShowDetailRange(const QDate& fromDate, const QDate& toDate);
     // How often the list looks whether another program changed data.db.
     static constexpr int kFollowIntervalMs = 1000;
     // The id of the selected expense; -1 without a selection or when the last detail query listed

@@ -16,7 +16,10 @@ QKeySequence commandShortcut(int command)
     case kCommandCloseSettings:
     case kCommandCloseEntry:
     case kCommandCloseImport:
+    case kCommandCloseChart:
         return QKeySequence(Qt::Key_Escape);
+    case kCommandChartRefresh:
+        return QKeySequence(QKeySequence::Refresh);
     default:
         return {};
     }

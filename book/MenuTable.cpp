@@ -7,7 +7,7 @@ namespace {
 constexpr MenuItem kSeparator{0, u""};
 
 constexpr std::array kListItems{
-    MenuItem{kCommandOpenDetail, u"상세보기"}, kSeparator,
+    MenuItem{kCommandOpenDetail, u"상세보기"}, MenuItem{kCommandOpenChart, u"지출그래프"}, kSeparator,
     MenuItem{kCommandOpenEntry, u"내용추가"},  MenuItem{kCommandImport, u"지난내용반영"},
     kSeparator,                               MenuItem{kCommandOpenSettings, u"환경설정"},
 };
@@ -23,12 +23,18 @@ constexpr std::array kImportItems{
     MenuItem{kCommandImport, u"선택내용반영"},
 };
 
+constexpr std::array kChartItems{
+    MenuItem{kCommandChartShowMonth, u"상세보기"},
+    MenuItem{kCommandChartRefresh, u"새로고침"},
+};
+
 constexpr std::array kMenus{
     MenuDefinition{kMenuList, kListItems, {kCommandExit, u"종료"}},
     MenuDefinition{kMenuDetail, kDetailItems, {kCommandCloseDetail, u"닫기"}},
     MenuDefinition{kMenuSettings, kSettingsItems, {kCommandCloseSettings, u"닫기"}},
     MenuDefinition{kMenuEntry, kEntryItems, {kCommandCloseEntry, u"닫기"}},
     MenuDefinition{kMenuImport, kImportItems, {kCommandCloseImport, u"닫기"}},
+    MenuDefinition{kMenuChart, kChartItems, {kCommandCloseChart, u"닫기"}},
 };
 
 } // namespace

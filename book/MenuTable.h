@@ -11,6 +11,7 @@ enum BookMenu : int {
     kMenuSettings = 132,
     kMenuEntry = 133,
     kMenuImport = 160,
+    kMenuChart = 170,
 };
 
 enum BookCommand : int {
@@ -29,6 +30,10 @@ enum BookCommand : int {
     kCommandCloseImport = 32821,
     kCommandSelectAll = 32826,
     kCommandDeselectAll = 32827,
+    kCommandOpenChart = 32850,
+    kCommandChartShowMonth = 32851, // the picked month in the list, one row per expense
+    kCommandChartRefresh = 32852,
+    kCommandCloseChart = 32853,
 };
 
 // One item; command 0 is a separator.

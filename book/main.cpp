@@ -8,6 +8,7 @@
 #include "book/QtMessagePrompter.h"
 #include "platform/ShowMode.h"
 
+#include <QAction>
 #include <QApplication>
 
 int main(int argc, char* argv[])
@@ -29,8 +30,18 @@ int main(int argc, char* argv[])
     prompter.setParentWindow(&frame);
 
     // Without a screen (Qt's offscreen platform) the demo looks at the book through a picture.
-    if (const QString screenshot = qEnvironmentVariable("QUILLET_SCREENSHOT"); !screenshot.isEmpty())
+    if (const QString screenshot = qEnvironmentVariable("QUILLET_SCREENSHOT"); !screenshot.isEmpty()) {
+        // A menu item may be picked first (QUILLET_SCREENSHOT_MENU=지출그래프), so the picture
+        // shows another view than the list.
+        const QString item = qEnvironmentVariable("QUILLET_SCREENSHOT_MENU");
+        for (QAction* action : frame.findChildren<QAction*>()) {
+            if (!item.isEmpty() && action->text() == item) {
+                action->trigger();
+                break;
+            }
+        }
         saveScreenshotAfterFirstPaint(frame, screenshot);
+    }
 
     if (startupShowMode() == kShowModeMinimized)
         frame.showMinimized();

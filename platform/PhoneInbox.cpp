@@ -13,6 +13,8 @@ std::u16string deliverySequence(std::int64_t record)
     return std::u16string(digits, digits + 20);
 }
 
+} // namespace
+
 std::vector<EdbValue> inboxProperties(const IncomingSms& message, std::int64_t record)
 {
     return {
@@ -26,8 +28,6 @@ std::vector<EdbValue> inboxProperties(const IncomingSms& message, std::int64_t r
         {8, kEdbText, std::u16string(u"SMS")},
     };
 }
-
-} // namespace
 
 bool createInboxVolume(const std::string& hostPath, int& error)
 {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 inline constexpr char16_t kInboxDatabaseName[] = u"\\RECV_MSG";
 
@@ -28,6 +29,9 @@ struct IncomingSms {
     std::u16string body;
     std::uint64_t receivedAt = 0; // file time
 };
+
+// The eight properties above of a message stored as the given record.
+std::vector<EdbValue> inboxProperties(const IncomingSms& message, std::int64_t record);
 
 // A new volume with the empty inbox database; refuses an existing file (EEXIST).
 bool createInboxVolume(const std::string& hostPath, int& error);

@@ -2,11 +2,13 @@
 # The expense book on demo data: a demo folder gets the programs, its own data.db and phone store;
 # the watcher stores a few card messages of this year as the phone receives them, then QuilletBook
 # opens on them. On a display the book's window opens (close it to end the demo); without one it
-# runs on Qt's offscreen platform and leaves a picture of its first screen.
+# runs on Qt's offscreen platform and leaves a picture of its first screen and one of its spending
+# chart ("지출그래프", beside the first with -chart added to its name).
 # Usage: scripts/book-demo.sh [build dir] [picture path]
 set -euo pipefail
 bin="$(cd "${1:-build}/bin" && pwd)"
 picture="${2:-$(cd "${1:-build}" && pwd)/screenshots/demo-book.png}"
+chart_picture="${picture%.png}-chart.png"
 demo="$(mktemp -d "${TMPDIR:-/tmp}/quillet-book-XXXXXX")"
 pids=()
 cleanup() {
@@ -46,10 +48,20 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 else
   echo "== no display: QuilletBook runs on Qt's offscreen platform"
   mkdir -p "$(dirname "$picture")"
-  rm -f "$picture"
-  QT_QPA_PLATFORM=offscreen QUILLET_TRACE=1 QUILLET_SCREENSHOT="$picture" "$demo/QuilletBook" >"$demo/book.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 200); do [ -f "$picture" ] && break; sleep 0.05; done
-  [ -f "$picture" ] || { cat "$demo/book.log" >&2; exit 1; }
+  # One run of the book per picture; QUILLET_SCREENSHOT_MENU picks a menu item before the picture.
+  take_picture() { # path [menu item]
+    rm -f "$1"
+    QT_QPA_PLATFORM=offscreen QUILLET_TRACE=1 QUILLET_SCREENSHOT="$1" QUILLET_SCREENSHOT_MENU="${2:-}" \
+      "$demo/QuilletBook" >"$demo/book.log" 2>&1 &
+    local pid=$!
+    pids+=("$pid")
+    for _ in $(seq 200); do [ -f "$1" ] && break; sleep 0.05; done
+    [ -f "$1" ] || { cat "$demo/book.log" >&2; exit 1; }
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  }
+  take_picture "$picture"
   echo "the book's first screen: $picture"
+  take_picture "$chart_picture" 지출그래프
+  echo "the book's spending chart: $chart_picture"
 fi

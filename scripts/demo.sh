@@ -20,4 +20,7 @@ echo
 "$(dirname "$0")/formats-demo.sh" "${1:-build}"
 
 echo
+"$(dirname "$0")/sync-demo.sh" "${1:-build}"
+
+echo
 "$(dirname "$0")/book-demo.sh" "${1:-build}"

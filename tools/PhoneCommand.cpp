@@ -10,6 +10,7 @@
 #include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
 #include "tools/CommandRegistry.h"
+#include "tools/PhoneSyncCommand.h"
 
 #include <nlohmann/json.hpp>
 
@@ -261,6 +262,8 @@ const CommandRegistration registration([](CLI::App& app) {
     list->add_option("PATH", *listPath, "The volume file")->required();
     list->add_flag("--trace", *trace, "Write the message store's trace lines to standard error");
     list->callback([listPath, trace]() { commandExitStatus() = runList(*listPath, *trace); });
+
+    addPhoneSyncCommand(*phone);
 });
 
 } // namespace

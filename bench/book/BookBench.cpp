@@ -1,7 +1,9 @@
 // QuilletBook over large data.db files, on the real frame and views:
 //   1. start to first paint: document (opens data.db), frame, list view with its first query
 //      (the year's summary over 100,000 expenses), shown and painted once;
-//   2. RefreshList in detail mode over a year of 30,000 expenses.
+//   2. RefreshList in detail mode over a year of 30,000 expenses;
+//   3. the chart of the year over 100,000 expenses: "지출그래프" picked on the list until the chart
+//      has been painted once.
 // The expenses all fall in the year the book shows at start-up, so every query meets all of them.
 // Trace lines are formatted as in the program; the sink discards them so that the terminal's speed
 // does not enter the figures.
@@ -11,8 +13,11 @@
 #include "book/BookClock.h"
 #include "book/BookFonts.h"
 #include "book/CMainFrame.h"
+#include "book/CQuilletChartView.h"
 #include "book/CQuilletDoc.h"
 #include "book/CQuilletView.h"
+#include "book/MenuTable.h"
+#include "book/SpendingChartWidget.h"
 #include "book/QtMessagePrompter.h"
 #include "platform/DebugOutput.h"
 #include "platform/FixedText.h"
@@ -29,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -122,6 +128,29 @@ double startToFirstPaint(const QString& file)
     return elapsed;
 }
 
+// "지출그래프" picked on the list, until the chart has been painted once; milliseconds. The chart is
+// closed again afterwards.
+double chartToFirstPaint(CMainFrame& frame, double* cpuMs = nullptr)
+{
+    const std::clock_t cpuStart = std::clock();
+    const Clock::time_point start = Clock::now();
+    frame.RouteCommand(kCommandOpenChart);
+    auto* view = qobject_cast<CQuilletChartView*>(frame.ActiveView());
+    if (!view)
+        return -1;
+    PaintWatcher watcher;
+    view->Chart()->viewport()->installEventFilter(&watcher);
+    while (!watcher.painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const double elapsed = millisecondsSince(start);
+    if (cpuMs)
+        *cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    view->Chart()->viewport()->removeEventFilter(&watcher);
+    frame.RouteCommand(kCommandCloseChart);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return elapsed;
+}
+
 struct Figures {
     double median;
     double best;
@@ -207,5 +236,40 @@ int main(int argc, char* argv[])
     std::printf("  and the repaint       %8.1f ms / %.1f ms\n", painted.median, painted.best);
     const Figures query = summarize(queries);
     std::printf("  of which the store's query alone %.1f ms / %.1f ms\n", query.median, query.best);
+
+    // 3. The chart of the year over the 100,000 expenses of the first figure.
+    CQuilletDoc chartDocument(toUtf16(startFile.toStdString()));
+    CMainFrame chartFrame(chartDocument, prompter);
+    chartFrame.show();
+    QCoreApplication::processEvents();
+    const double coldChartMs = chartToFirstPaint(chartFrame);
+    // The processor time as well: on a machine busy with other work it stays near what a quiet
+    // machine takes, while the time on the clock does not.
+    std::vector<double> charts;
+    std::vector<double> chartsCpu;
+    for (int run = 0; run < kRuns; ++run) {
+        double cpuMs = 0;
+        charts.push_back(chartToFirstPaint(chartFrame, &cpuMs));
+        chartsCpu.push_back(cpuMs);
+    }
+    std::vector<double> summaries;
+    std::vector<double> summariesCpu;
+    for (int run = 0; run < kRuns; ++run) {
+        const std::clock_t cpuStart = std::clock();
+        const Clock::time_point begin = Clock::now();
+        chartDocument.getExpenseSummaryList(wholeYear, [](ExpenseSummaryRow) {});
+        summaries.push_back(millisecondsSince(begin));
+        summariesCpu.push_back(1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+    }
+    const Figures chart = summarize(charts);
+    const Figures chartCpu = summarize(chartsCpu);
+    const Figures summary = summarize(summaries);
+    const Figures summaryCpu = summarize(summariesCpu);
+    std::printf("chart of the year to first paint, %d expenses (target < 150 ms):\n", kStartExpenses);
+    std::printf("  first in the process  %8.1f ms\n", coldChartMs);
+    std::printf("  again                 %8.1f ms / %.1f ms\n", chart.median, chart.best);
+    std::printf("  processor time        %8.1f ms / %.1f ms\n", chartCpu.median, chartCpu.best);
+    std::printf("  of which the summary query alone %.1f ms / %.1f ms (processor %.1f ms / %.1f ms)\n",
+                summary.median, summary.best, summaryCpu.median, summaryCpu.best);
     return 0;
 }

@@ -3,22 +3,81 @@
 
 #include "BookTestSupport.h"
 
+#include "book/CQuilletChartView.h"
 #include "book/MenuTable.h"
+#include "book/SpendingChartWidget.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTableView>
 #include <QDir>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QStackedBarSeries>
 #include <QtTest>
 
 #ifndef QUILLET_SCREENSHOT_DIR
 #error "QUILLET_SCREENSHOT_DIR names the folder the screenshots go to"
 #endif
 
+namespace {
+
+struct Expense {
+    const char* time;
+    int cardType;
+    int amount;
+    const char* shop;
+};
+
+const Expense kDemoExpenses[] = {
+    {"2010-03-02 12:41:07", 4, 8500, "김밥천국"},   {"2010-03-02 08:05:12", 14, 4100, "스타벅스강남점"},
+    {"2010-03-01 19:30:00", 4, 56000, "이마트"},     {"2010-02-27 13:10:00", 18, 12000, "교보문고"},
+    {"2010-02-20 18:45:00", 14, -4100, "스타벅스"},  {"2010-02-14 20:00:00", 7, 132000, "롯데백화점"},
+    {"2010-02-03 09:00:00", 4, 1250, "버스"},        {"2010-01-28 12:00:00", 0, 9900, "GS25"},
+    {"2010-01-15 21:30:00", 4, 1234567, "하이마트"}, {"2010-01-02 10:00:00", 14, 30000, "주유소"},
+};
+
+// The months after: a month whose only expense is a cancellation, and more cards.
+const Expense kLaterExpenses[] = {
+    {"2010-04-11 16:00:00", 14, -30000, "주유소"},   {"2010-05-06 12:00:00", 4, 245000, "하이마트"},
+    {"2010-05-20 19:00:00", 0, 83000, "GS25"},      {"2010-06-02 10:00:00", 18, 412000, "교보문고"},
+    {"2010-06-18 13:00:00", 4, 96000, "이마트"},     {"2010-07-09 20:00:00", 7, 660000, "롯데백화점"},
+    {"2010-07-25 08:00:00", 14, 150000, "스타벅스"}, {"2010-08-03 09:00:00", 4, 380000, "김밥천국"},
+};
+
+template <std::size_t Count>
+bool addExpenses(TestDataDb& dataDb, const Expense (&expenses)[Count])
+{
+    for (const Expense& e : expenses) {
+        if (!dataDb.add(e.time, e.cardType, e.amount, e.shop, e.amount < 0 ? 1 : 0,
+                        QStringLiteral("[KB카드]홍길동님 %1원 사용\n%2").arg(e.amount).arg(e.shop)))
+            return false;
+    }
+    return true;
+}
+
+// Whether a rectangle of the picture holds a pixel of that colour (exactly, or dark enough to be
+// text when colour is invalid).
+bool holdsColour(const QImage& image, const QRect& area, const QColor& colour)
+{
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (colour.isValid() ? pixel.rgb() == colour.rgb() : pixel.lightness() < 100)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 class ScreenshotTest : public QObject {
     Q_OBJECT
 
 private slots:
     void savesTheListAndTheForms();
+    void savesTheChartWithWhatMustShow();
 };
 
 void ScreenshotTest::savesTheListAndTheForms()
@@ -26,22 +85,7 @@ void ScreenshotTest::savesTheListAndTheForms()
     PinnedClock clock(QDateTime(QDate(2010, 3, 2), QTime(13, 30, 0)));
     TestDataDb dataDb;
     QVERIFY(dataDb.isValid());
-    struct Expense {
-        const char* time;
-        int cardType;
-        int amount;
-        const char* shop;
-    };
-    const Expense expenses[] = {
-        {"2010-03-02 12:41:07", 4, 8500, "김밥천국"},   {"2010-03-02 08:05:12", 14, 4100, "스타벅스강남점"},
-        {"2010-03-01 19:30:00", 4, 56000, "이마트"},     {"2010-02-27 13:10:00", 18, 12000, "교보문고"},
-        {"2010-02-20 18:45:00", 14, -4100, "스타벅스"},  {"2010-02-14 20:00:00", 7, 132000, "롯데백화점"},
-        {"2010-02-03 09:00:00", 4, 1250, "버스"},        {"2010-01-28 12:00:00", 0, 9900, "GS25"},
-        {"2010-01-15 21:30:00", 4, 1234567, "하이마트"}, {"2010-01-02 10:00:00", 14, 30000, "주유소"},
-    };
-    for (const Expense& e : expenses)
-        QVERIFY(dataDb.add(e.time, e.cardType, e.amount, e.shop, e.amount < 0 ? 1 : 0,
-                           QStringLiteral("[KB카드]홍길동님 %1원 사용\n%2").arg(e.amount).arg(e.shop)));
+    QVERIFY(addExpenses(dataDb, kDemoExpenses));
 
     BookUnderTest book(dataDb);
     book.frame.show();
@@ -75,6 +119,97 @@ void ScreenshotTest::savesTheListAndTheForms()
         QVERIFY(image.height() > 700);
         qInfo("screenshot: %s", qPrintable(file));
     }
+}
+
+void ScreenshotTest::savesTheChartWithWhatMustShow()
+{
+    PinnedClock clock(QDateTime(QDate(2010, 8, 20), QTime(9, 0, 0)));
+    TestDataDb dataDb;
+    QVERIFY(dataDb.isValid());
+    QVERIFY(addExpenses(dataDb, kDemoExpenses));
+    QVERIFY(addExpenses(dataDb, kLaterExpenses));
+    BookUnderTest book(dataDb);
+    book.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
+    QVERIFY(runCommand(book.frame, kCommandOpenChart));
+    auto* view = qobject_cast<CQuilletChartView*>(book.frame.ActiveView());
+    QVERIFY(view);
+    SpendingChartWidget& chart = *view->Chart();
+
+    const QDir folder(QStringLiteral(QUILLET_SCREENSHOT_DIR));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const QString file = folder.filePath(QStringLiteral("book-chart-view.png"));
+    QVERIFY(book.frame.grab().save(file));
+    const QImage image = QImage(file).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.width(), 480);
+    QVERIFY(image.height() > 700);
+    qInfo("screenshot: %s", qPrintable(file));
+
+    // A point of the chart's scene in the picture.
+    auto inPicture = [&](const QPointF& value) {
+        const QPoint viewportPoint = chart.mapFromScene(chart.chart()->mapToPosition(value, chart.bars()));
+        return chart.viewport()->mapTo(&book.frame, viewportPoint);
+    };
+    const QRect chartArea(chart.mapTo(&book.frame, QPoint(0, 0)), chart.size());
+    const QRectF plot = chart.chart()->plotArea();
+    const QRect plotInPicture(chart.viewport()->mapTo(&book.frame, chart.mapFromScene(plot.topLeft())),
+                              plot.size().toSize());
+    QVERIFY(image.rect().contains(chartArea));
+
+    // Every part of a bar tall enough to be seen shows in its card's colour, stacked from zero up
+    // (or down for cancellations) in the card table's order.
+    const QList<QBarSet*> sets = chart.bars()->barSets();
+    QCOMPARE(sets.size(), 5); // 삼성카드, KB카드, 농협BC체크, 하나BC, 동양CMA체크
+    int partsSeen = 0;
+    for (int month = 0; month < chart.monthCount(); ++month) {
+        double above = 0;
+        double below = 0;
+        for (QBarSet* set : sets) {
+            const double value = set->at(month);
+            double& base = value >= 0 ? above : below;
+            const QPoint start = inPicture(QPointF(month, base));
+            const QPoint middle = inPicture(QPointF(month, base + value / 2));
+            base += value;
+            if (std::abs(middle.y() - start.y()) < 3)
+                continue;
+            QVERIFY2(image.pixelColor(middle).rgb() == set->color().rgb(),
+                     qPrintable(QStringLiteral("%1, month %2").arg(set->label()).arg(month + 1)));
+            if (value < 0)
+                QVERIFY(middle.y() > inPicture(QPointF(month, 0)).y());
+            ++partsSeen;
+        }
+    }
+    QVERIFY(partsSeen >= 8);
+
+    // Text above every bar of the eight months with spending (its net total), and the month names
+    // under the plot.
+    const double column = plot.width() / chart.monthCount();
+    for (int month = 0; month < chart.monthCount(); ++month) {
+        const int centre = plotInPicture.left() + int(column * (month + 0.5));
+        if (month < 8) {
+            double top = 0;
+            for (QBarSet* set : sets)
+                top += std::max(0.0, double(set->at(month)));
+            const int barTop = inPicture(QPointF(month, top)).y();
+            QVERIFY2(holdsColour(image, QRect(centre - 5, barTop - 40, 10, 36), QColor()),
+                     qPrintable(QStringLiteral("total of month %1").arg(month + 1)));
+        }
+        QVERIFY2(holdsColour(image, QRect(centre - 12, plotInPicture.bottom() + 2, 24, 20), QColor()),
+                 qPrintable(QStringLiteral("name of month %1").arg(month + 1)));
+    }
+
+    // The legend under the chart: a mark of each card present, every name whole.
+    const QLabel* legend = findWidget<QLabel>(*view, "chartLegend");
+    QVERIFY(legend && legend->isVisible());
+    const QRect legendArea(legend->mapTo(&book.frame, QPoint(0, 0)), legend->size());
+    QVERIFY(legendArea.top() >= chartArea.bottom());
+    QVERIFY(image.rect().contains(legendArea));
+    QVERIFY(legend->text().contains(QStringLiteral("동양CMA체크")));
+    for (QBarSet* set : sets)
+        QVERIFY2(holdsColour(image, legendArea, set->color()), qPrintable(set->label()));
+
+    // The total under the chart, as under the list.
+    QCOMPARE(view->TotalText(), QStringLiteral("합계 : 3,480,217 원"));
 }
 
 QTEST_MAIN(ScreenshotTest)

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 
 seconds=${1:-60}
 build=build-fuzz
-targets=(parser_fuzzer volume_fuzzer)
+targets=(parser_fuzzer volume_fuzzer backup_xml_fuzzer)
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -1,0 +1,51 @@
+#pragma once
+// The spending chart ("지출그래프"): the months of the list's date range as bars split by card,
+// from the summary query over the list's range and card filter. Picking a month (a click, or the
+// arrow keys and Enter, or "상세보기") shows that month's expenses in the list, one row each.
+
+#include "book/CTaskView.h"
+#include "store/SpendingSeries.h"
+#include "store/StoreRecords.h"
+
+#include <cstdint>
+
+class PictureWidget;
+class QLabel;
+class SpendingChartWidget;
+
+class CQuilletChartView : public CTaskView {
+    Q_OBJECT
+public:
+    CQuilletChartView(CQuilletDoc& document, CMainFrame& frame, QWidget* parent = nullptr);
+
+    // Draws the chart of the list's range and card filter.
+    void OnInitialUpdate() override;
+    bool OnCommand(int commandId) override;
+
+    // Runs the summary query again and draws what data.db holds now.
+    void LoadChart();
+    // Back to the list, in detail mode over the month's days of the range and the same card filter.
+    void ShowMonthInList(int index);
+
+    SpendingChartWidget* Chart() const { return m_chart; }
+    const SpendingSeries& Series() const { return m_series; }
+    std::int64_t Total() const { return m_nTotal; }
+    // "합계 : %s 원", as under the list.
+    QString TotalText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void CreateControls();
+    void PlaceChartAndLegend();
+
+    PictureWidget* m_titlePicture = nullptr;
+    QLabel* m_lblRange = nullptr;
+    QLabel* m_lblLegend = nullptr;
+    SpendingChartWidget* m_chart = nullptr;
+
+    ExpenseQuery m_query{};
+    SpendingSeries m_series;
+    std::int64_t m_nTotal = 0;
+};

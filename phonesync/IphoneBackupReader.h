@@ -1,0 +1,19 @@
+#pragma once
+// Reader of an iPhone's messages database `sms.db` (from an unencrypted backup, where it is the
+// file 3d0d7e5fb2ce288813306e4d4636395e047a3d28 under the folder 3d/, or a copy of it):
+//
+//   message (ROWID, text, attributedBody, handle_id, date, is_from_me, ...)
+//   handle  (ROWID, id)        id: the other side's number or address, e.g. "+821012345678"
+//
+// A received message is a row with is_from_me = 0; its sender is handle.id, its time `date`
+// (ReceiveTime.h), its text `text`, or when that is empty the string in `attributedBody`. Rows
+// without any text (attachments only, group events) are skipped. The file is opened read-only and
+// as immutable, so that nothing (not even a journal or a lock) is ever written beside the user's
+// backup. A database without these tables and columns (another app's, a future iOS's) is refused
+// with the columns it lacks.
+
+#include "phonesync/BackupMessage.h"
+
+#include <string>
+
+BackupReadResult readIphoneBackup(const std::string& path, const ReceivedMessageHandler& onReceived);

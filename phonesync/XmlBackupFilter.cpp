@@ -1,0 +1,273 @@
+#include "phonesync/XmlBackupFilter.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::size_t kNameBytes = 16;
+constexpr std::size_t kReferenceDigits = 10;
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+
+bool isHigh(std::uint32_t value) { return value >= 0xD800 && value <= 0xDBFF; }
+bool isLow(std::uint32_t value) { return value >= 0xDC00 && value <= 0xDFFF; }
+
+bool isNameByte(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.' || c == ':' || b >= 0x80;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+void appendUtf8(std::uint32_t code, std::string& out)
+{
+    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+}
+
+void appendCapped(std::string& name, char c)
+{
+    if (name.size() < kNameBytes)
+        name.push_back(c);
+}
+
+} // namespace
+
+void XmlBackupFilter::feed(std::string_view input, std::string& out)
+{
+    out.reserve(out.size() + input.size());
+    std::size_t at = 0;
+    while (at < input.size()) {
+        if (state_ == State::droppedValue) {
+            // An attachment is most of a backup's bytes: skipped in one search, its line breaks kept.
+            const std::size_t end = std::min(input.find(quote_, at), input.size());
+            out.append(static_cast<std::size_t>(std::count(input.begin() + static_cast<std::ptrdiff_t>(at),
+                                                           input.begin() + static_cast<std::ptrdiff_t>(end), '\n')),
+                       '\n');
+            at = end;
+            if (at == input.size())
+                break;
+        }
+        take(input[at++], out);
+    }
+}
+
+void XmlBackupFilter::finish(std::string& out) { endContent(out); }
+
+void XmlBackupFilter::take(char c, std::string& out)
+{
+    switch (state_) {
+    case State::text:
+        if (c == '<') {
+            endContent(out);
+            out.push_back(c);
+            state_ = State::tagName;
+            element_.clear();
+            return;
+        }
+        takeContent(c, out);
+        return;
+    case State::value:
+        if (c == quote_) {
+            endContent(out);
+            out.push_back(c);
+            state_ = State::tag;
+            inName_ = false;
+            return;
+        }
+        takeContent(c, out);
+        return;
+    case State::droppedValue:
+        if (c == quote_) {
+            out.push_back(c);
+            state_ = State::tag;
+            inName_ = false;
+        } else if (c == '\n') {
+            out.push_back(c);
+        }
+        return;
+    case State::tagName:
+    case State::tag:
+        takeInTag(c, out);
+        return;
+    default:
+        takeInMarkup(c, out);
+        return;
+    }
+}
+
+void XmlBackupFilter::takeInTag(char c, std::string& out)
+{
+    out.push_back(c);
+    if (state_ == State::tagName) {
+        if (element_.empty() && c == '!') {
+            state_ = State::markup;
+            markup_.clear();
+        } else if (element_.empty() && c == '?') {
+            state_ = State::instruction;
+            last_[0] = last_[1] = 0;
+        } else if (isNameByte(c) || (element_.empty() && c == '/')) {
+            appendCapped(element_, c);
+        } else if (c == '>') {
+            state_ = State::text;
+        } else {
+            state_ = State::tag;
+            inName_ = false;
+        }
+        return;
+    }
+    if (c == '>') {
+        state_ = State::text;
+    } else if (c == '"' || c == '\'') {
+        quote_ = c;
+        state_ = element_ == "part" && attribute_ == "data" ? State::droppedValue : State::value;
+    } else if (isNameByte(c)) {
+        if (!inName_)
+            attribute_.clear();
+        inName_ = true;
+        appendCapped(attribute_, c);
+    } else {
+        inName_ = false;
+    }
+}
+
+void XmlBackupFilter::takeInMarkup(char c, std::string& out)
+{
+    out.push_back(c);
+    const bool endsTwo = last_[0] == last_[1];
+    switch (state_) {
+    case State::markup:
+        markup_.push_back(c);
+        if (markup_ == "--") {
+            state_ = State::comment;
+            last_[0] = last_[1] = 0;
+        } else if (markup_ == "[CDATA[") {
+            state_ = State::cdata;
+            last_[0] = last_[1] = 0;
+        } else if (std::string_view("--").substr(0, markup_.size()) != markup_ &&
+                   std::string_view("[CDATA[").substr(0, markup_.size()) != markup_) {
+            state_ = c == '>' ? State::text : State::declaration;
+        }
+        return;
+    case State::comment:
+        if (c == '>' && endsTwo && last_[1] == '-')
+            state_ = State::text;
+        break;
+    case State::cdata:
+        if (c == '>' && endsTwo && last_[1] == ']')
+            state_ = State::text;
+        break;
+    case State::instruction:
+        if (c == '>' && last_[1] == '?')
+            state_ = State::text;
+        break;
+    case State::declaration:
+        if (c == '>')
+            state_ = State::text;
+        break;
+    default:
+        break;
+    }
+    last_[0] = last_[1];
+    last_[1] = c;
+}
+
+void XmlBackupFilter::takeContent(char c, std::string& out)
+{
+    if (reference_ != Reference::none) {
+        if (continueReference(c)) {
+            held_.push_back(c);
+            if (c == ';')
+                completeReference(out);
+            return;
+        }
+        abandonReference(out);
+    }
+    if (c == '&') { // a first half stays pending: its partner may follow
+        reference_ = Reference::ampersand;
+        held_.assign(1, c);
+        return;
+    }
+    flushHalf(out);
+    out.push_back(c);
+}
+
+void XmlBackupFilter::endContent(std::string& out)
+{
+    if (reference_ != Reference::none)
+        abandonReference(out);
+    flushHalf(out);
+}
+
+bool XmlBackupFilter::continueReference(char c)
+{
+    const std::size_t digits = held_.size() - (reference_ == Reference::hex ? 3 : 2);
+    switch (reference_) {
+    case Reference::ampersand:
+        if (c != '#')
+            return false;
+        reference_ = Reference::hash;
+        return true;
+    case Reference::hash:
+        if (c == 'x') {
+            reference_ = Reference::hex;
+            return true;
+        }
+        if (!isDigit(c))
+            return false;
+        reference_ = Reference::decimal;
+        return true;
+    case Reference::decimal:
+        return (isDigit(c) && digits < kReferenceDigits) || c == ';';
+    case Reference::hex:
+        return (isHexDigit(c) && digits < kReferenceDigits) || (c == ';' && digits > 0);
+    case Reference::none:
+        break;
+    }
+    return false;
+}
+
+void XmlBackupFilter::completeReference(std::string& out)
+{
+    const bool hex = reference_ == Reference::hex;
+    const std::string digits = held_.substr(hex ? 3 : 2, held_.size() - (hex ? 4 : 3));
+    const unsigned long long value = std::strtoull(digits.c_str(), nullptr, hex ? 16 : 10);
+    reference_ = Reference::none;
+    if (pendingHigh_ != 0) {
+        if (isLow(static_cast<std::uint32_t>(value))) {
+            appendUtf8(0x10000 + ((pendingHigh_ - 0xD800) << 10) + (static_cast<std::uint32_t>(value) - 0xDC00), out);
+            pendingHigh_ = 0;
+            held_.clear();
+            return;
+        }
+        flushHalf(out);
+    }
+    if (isHigh(static_cast<std::uint32_t>(value))) {
+        pendingHigh_ = static_cast<std::uint32_t>(value);
+    } else if (isLow(static_cast<std::uint32_t>(value))) {
+        out.append(kReplacement);
+    } else {
+        out.append(held_);
+    }
+    held_.clear();
+}
+
+void XmlBackupFilter::abandonReference(std::string& out)
+{
+    flushHalf(out);
+    out.append(held_);
+    held_.clear();
+    reference_ = Reference::none;
+}
+
+void XmlBackupFilter::flushHalf(std::string& out)
+{
+    if (pendingHigh_ != 0)
+        out.append(kReplacement);
+    pendingHigh_ = 0;
+}

@@ -1,0 +1,96 @@
+// quillet phone sync VOLUME FILE... [--watch DIR]: the received messages of phone backups written
+// into a message-store volume, one line of counts per file; with --watch, the backups that arrive
+// in a folder, the new messages announced to a running QuilletWatch.
+
+#include "tools/PhoneSyncCommand.h"
+
+#include "phonesync/BackupSync.h"
+#include "phonesync/WatchFolder.h"
+#include "tools/CommandRegistry.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SyncOptions {
+    std::string volume;
+    std::vector<std::string> files;
+    std::optional<std::string> watchFolder;
+};
+
+constexpr const char* kDetails =
+    "Backups: the XML files of Android's \"SMS Backup & Restore\" (sms-<timestamp>.xml) and the iPhone's\n"
+    "messages database sms.db (or an unencrypted iPhone backup folder that holds it); the kind is told\n"
+    "from the content. Only received messages are written, each once: a message the volume holds\n"
+    "already (same sender, receive time and text) is counted as already present. A file that fails\n"
+    "writes nothing; the other files are still synced. Without --watch the messages are written as\n"
+    "history, for QuilletBook's 지난내용반영 or `quillet import`.\n"
+    "Exit status: 0 when every file was synced, 1 otherwise (a message on standard error names the file).";
+
+void printLine(std::FILE* stream, const std::string& line)
+{
+    std::fprintf(stream, "%s\n", line.c_str());
+    std::fflush(stream);
+}
+
+// Prints the file's line; false when it failed.
+bool reportFile(const std::string& path, const FileSyncResult& result, bool announcing)
+{
+    if (!result.ok) {
+        printLine(stderr, "quillet phone sync: " + path + ": " + result.error + "; nothing written from this file");
+        return false;
+    }
+    printLine(stdout, syncCountLine(path, result.counts, announcing));
+    return true;
+}
+
+int runSync(const SyncOptions& options)
+{
+    if (options.files.empty() && !options.watchFolder) {
+        printLine(stderr, "quillet phone sync: give backup files, or --watch DIR");
+        return 1;
+    }
+    BackupSync sync;
+    std::string error;
+    if (!sync.open(options.volume, error)) {
+        printLine(stderr, "quillet phone sync: " + options.volume + ": " + error);
+        return 1;
+    }
+    bool allSynced = true;
+    for (const std::string& file : options.files)
+        allSynced = reportFile(file, sync.syncFile(file), false) && allSynced;
+    if (!options.watchFolder)
+        return allSynced ? 0 : 1;
+
+    const std::string& folder = *options.watchFolder;
+    const WatchResult watch = watchBackupFolder(
+        sync, folder, [](const std::string& path, const FileSyncResult& result) { reportFile(path, result, true); },
+        [&folder] { printLine(stdout, "watching " + folder + " (SIGINT or SIGTERM ends)"); });
+    if (!watch.ok) {
+        printLine(stderr, "quillet phone sync: " + watch.error);
+        return 1;
+    }
+    printLine(stdout, "watch ended");
+    return allSynced ? 0 : 1;
+}
+
+} // namespace
+
+void addPhoneSyncCommand(CLI::App& phone)
+{
+    auto options = std::make_shared<SyncOptions>();
+    CLI::App* sync = phone.add_subcommand(
+        "sync", "Write the received messages of Android XML or iPhone sms.db backups into a volume");
+    sync->footer(kDetails);
+    sync->add_option("VOLUME", options->volume, "The volume file")->required();
+    sync->add_option("FILE", options->files, "Backup files (or iPhone backup folders)");
+    sync->add_option("--watch", options->watchFolder,
+                     "Keep running: sync every backup in DIR, then each one written or moved into it, "
+                     "announcing its new messages to a running QuilletWatch")
+        ->option_text("DIR");
+    sync->callback([options]() { commandExitStatus() = runSync(*options); });
+}
