@@ -12,6 +12,7 @@
 #include "book/CTaskView.h"
 #include "book/MenuTable.h"
 #include "book/MessagePrompter.h"
+#include "book/QtText.h"
 #include "platform/DebugTrace.h"
 
 #include <QAction>
@@ -47,11 +48,6 @@ QString storeProblemText(DatabaseProblem problem)
         return QStringLiteral("지출 내역과 설정 테이블이 없습니다.");
     }
     return {};
-}
-
-QString qtText(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -295,6 +291,6 @@ void CMainFrame::showEvent(QShowEvent* event)
 void CMainFrame::ReportStoreProblem()
 {
     const std::u16string& path = m_document.StorePath();
-    m_prompter.showError(kStoreProblem.arg(QString::fromUtf16(path.data(), static_cast<qsizetype>(path.size())),
+    m_prompter.showError(kStoreProblem.arg(qtText(path),
                                            storeProblemText(m_document.StoreProblem())));
 }

@@ -8,19 +8,15 @@
 #include "book/PastMessageRowText.h"
 #include "book/PhoneListStyle.h"
 #include "book/PictureWidget.h"
+#include "import/PastPayments.h"
 #include "msgstore/DeviceTable.h"
-#include "msgstore/MessageStore.h"
-#include "msgstore/ReceiveTime.h"
 #include "platform/DebugTrace.h"
-#include "platform/FixedText.h"
-#include "store/DuplicateRule.h"
 #include "store/StoreRecords.h"
 
 #include <QHeaderView>
 #include <QTableView>
 
-#include <optional>
-#include <string>
+#include <vector>
 
 namespace {
 
@@ -112,41 +108,21 @@ void CQuilletBatchView::LoadPastMessages()
         return;
     }
 
-    const MessageFormats formats = document().getMessageFormats();
-    // Neither result matters: a store that did not open gives no message to read.
-    StartDB(nullptr, model->volumePath);
-    OpenRecordSet();
+    // The result does not matter: a store that did not open gives no payment.
+    std::vector<PastPayment> payments;
+    listPastPayments(model->volumePath, m_parser, document().getMessageFormats(), [this](const ExpenseQuery& query) {
+        return document().getExpenseDetailListCount(query);
+    }, payments);
+
+    const QDate today = bookNow().date();
     m_messages.beginAppending();
-    for (StoredMessage message{}; ReadRecord(&message); message = StoredMessage{}) {
-        // A cleared record per message: nothing of one payment may carry over into the next.
-        ExpenseRecord record{};
-        if (!parseWithFormats(m_parser, message, record, formats))
-            continue;
-        // Without its time the payment's day is unknown: it stays in the phone's store.
-        const std::optional<std::u16string> time = expenseTimeOfMessage(message);
-        if (!time) {
-            DebugTrace(u"message time '%s' unreadable: left out: %s", textOf(message.messageTime),
-                       textOf(message.body));
-            continue;
-        }
-        copyText(record.expenseTime, *time);
-        AddMessageRow(record);
-    }
+    for (const PastPayment& payment : payments)
+        if (!payment.stored)
+            m_messages.appendRow(payment.record, pastMessageRowText(payment.record, today));
     m_messages.endAppending();
-    CloseRecordSet();
-    StopDB();
 
     if (m_messages.rowCount() == 0)
         ShowNothingLeft();
-}
-
-void CQuilletBatchView::AddMessageRow(const ExpenseRecord& record)
-{
-    const bool stored = isAlreadyStored(
-        record, [this](const ExpenseQuery& query) { return document().getExpenseDetailListCount(query); });
-    if (stored)
-        return;
-    m_messages.appendRow(record, pastMessageRowText(record, bookNow().date()));
 }
 
 void CQuilletBatchView::CheckAll(bool checked)
@@ -159,28 +135,10 @@ void CQuilletBatchView::CheckAll(bool checked)
 void CQuilletBatchView::ApplySelection()
 {
     if (m_messages.layout() == PastMessageListModel::Layout::Messages) {
-        for (int row = 0; row < m_messages.rowCount(); ++row) {
-            if (!m_messages.isChecked(row))
-                continue;
-            // What the row offers, and nothing else: the store gives the new expense its id.
-            const ExpenseRecord& offered = m_messages.recordAt(row);
-            ExpenseRecord record{};
-            copyText(record.expenseTime, textOf(offered.expenseTime));
-            record.cardType = offered.cardType;
-            record.expenseType = offered.expenseType;
-            record.amount = offered.amount;
-            copyText(record.message, textOf(offered.message));
-            copyText(record.storeName, textOf(offered.storeName));
-
-            // A failed insert is retried even when the count finds a row: an identical payment
-            // of the same day stored just before would stand in for this one, and the duplicate
-            // rule would never offer it again.
-            const bool inserted = document().addExpense(record);
-            if (!inserted || document().getExpenseDetailListCountByExpense(record) < 1) {
-                DebugTrace(u"%s", u"재입력..");
-                document().addExpense(record);
-            }
-        }
+        const ExpenseInserter insert = [this](const ExpenseRecord& record) { return document().addExpense(record); };
+        for (int row = 0; row < m_messages.rowCount(); ++row)
+            if (m_messages.isChecked(row))
+                applyPastPayment(m_messages.recordAt(row), insert);
     }
     LoadPastMessages();
 }

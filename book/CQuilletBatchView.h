@@ -19,18 +19,18 @@ public:
     bool OnCommand(int commandId) override;
 
     // Reads the whole message store of the configured phone and lists each card payment that is
-    // not stored yet, checked, in the store's order; the nothing-left notice when there is none.
+    // not stored yet (import/PastPayments.h), checked, in the store's order; the nothing-left
+    // notice when there is none.
     void LoadPastMessages();
     // No rows, the message layout.
     void ResetMessageList();
-    // Appends the payment, checked, unless data.db holds it already (store/DuplicateRule.h).
-    void AddMessageRow(const ExpenseRecord& record);
     // One notice row instead of payments: "미반영내용이 없습니다".
     void ShowNothingLeft();
 
     // "전체선택" and "전체선택해제".
     void CheckAll(bool checked);
-    // "선택내용반영": stores every checked row in list order, then lists the store again.
+    // "선택내용반영": stores every checked row in list order (import/PastPayments.h), then lists the
+    // store again.
     void ApplySelection();
 
     const PastMessageListModel& MessageModel() const { return m_messages; }

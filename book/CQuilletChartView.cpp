@@ -9,6 +9,7 @@
 #include "book/MenuTable.h"
 #include "book/PhoneForm.h"
 #include "book/PictureWidget.h"
+#include "book/QtText.h"
 #include "book/SpendingChartWidget.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
@@ -35,11 +36,6 @@ constexpr int kLegendMargin = 10;
 // A hundred years of months draw in some 60 ms; the picker's earliest day (1752) would take minutes.
 constexpr int kMaxMonths = 1200;
 
-QString qtText(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A coloured square and the name of each card, wrapping between cards only.
 QString legendText(const SpendingSeries& series, const QStringList& names)
 {
@@ -52,22 +48,10 @@ QString legendText(const SpendingSeries& series, const QStringList& names)
     return entries.join(QStringLiteral("&nbsp;&nbsp; "));
 }
 
-// The store hands summary rows to a routine without a context argument; the rows of the one
-// query running are gathered here for as long as it runs.
-std::vector<ExpenseSummaryRow>* g_summaryRows = nullptr;
-
-void collectSummaryRow(ExpenseSummaryRow row)
-{
-    if (g_summaryRows)
-        g_summaryRows->push_back(row);
-}
-
 std::vector<ExpenseSummaryRow> summaryRowsOf(CQuilletDoc& document, const ExpenseQuery& query)
 {
     std::vector<ExpenseSummaryRow> rows;
-    g_summaryRows = &rows;
-    document.getExpenseSummaryList(query, collectSummaryRow);
-    g_summaryRows = nullptr;
+    document.getExpenseSummaryList(query, [&rows](const ExpenseSummaryRow& row) { rows.push_back(row); });
     return rows;
 }
 

@@ -7,6 +7,8 @@
 #include "book/MessagePrompter.h"
 #include "book/PictureButton.h"
 #include "book/PictureWidget.h"
+#include "book/QtText.h"
+#include "companion/CompanionProcess.h"
 #include "msgstore/DeviceTable.h"
 #include "platform/DebugTrace.h"
 #include "platform/DevicePath.h"
@@ -14,7 +16,6 @@
 #include "platform/ShowMode.h"
 #include "platform/TextConvert.h"
 #include "store/StoreRecords.h"
-#include "watcher/CompanionProcess.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,11 +32,6 @@ const QString kSaveFailed = QStringLiteral("설정 저장에\r\n실패하였습�
 const QString kStartFailed = QStringLiteral("SMS분석기 실행에\r\n실패하였습니다.");
 const QString kStopQuestion = QStringLiteral(
     "SMS분석을 중지하면 \r\n카드사용내역의 실시간처리가\r\n지원되지 않습니다.\r\n분석을 정지하시겠습니까?");
-
-QString qtText(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QLabel* makeLabel(QWidget* parent, const QString& text, QRect rect)
 {

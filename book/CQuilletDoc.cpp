@@ -1,7 +1,8 @@
 #include "book/CQuilletDoc.h"
 
-#include "book/AmountFormat.h"
+#include "book/QtText.h"
 #include "parser/CardTypes.h"
+#include "platform/AmountFormat.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 #include "store/DuplicateRule.h"
@@ -39,13 +40,13 @@ void CQuilletDoc::OpenStore()
 
 CQuilletDoc::~CQuilletDoc() { store_.close(); }
 
-void CQuilletDoc::GetExpenseDetailList(const ExpenseQuery& query, ExpenseRowCallback rowRoutine)
+void CQuilletDoc::GetExpenseDetailList(const ExpenseQuery& query, const ExpenseRowCallback& rowRoutine)
 {
     traceBetweenRules(u"GetExpenseDetailList");
     store_.getExpenseDetailList(query, rowRoutine);
 }
 
-void CQuilletDoc::getExpenseSummaryList(const ExpenseQuery& query, ExpenseSummaryCallback rowRoutine)
+void CQuilletDoc::getExpenseSummaryList(const ExpenseQuery& query, const ExpenseSummaryCallback& rowRoutine)
 {
     traceBetweenRules(u"getExpenseSummaryList");
     store_.getExpenseSummaryList(query, rowRoutine);
@@ -101,8 +102,7 @@ bool CQuilletDoc::modifyMessageFormats(MessageFormats formats)
 
 std::int32_t CQuilletDoc::GetCardTypeIndex(const QString& name)
 {
-    return cardTypeIndex(std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()),
-                                             static_cast<std::size_t>(name.size())));
+    return cardTypeIndex(utf16Of(name));
 }
 
 QString CQuilletDoc::GetCardTypeName(std::int32_t cardType)
@@ -110,11 +110,8 @@ QString CQuilletDoc::GetCardTypeName(std::int32_t cardType)
     // Converted once: the list asks for a name on every row.
     static const std::array<QString, kCardTypeCount> names = [] {
         std::array<QString, kCardTypeCount> converted;
-        for (int i = 0; i < kCardTypeCount; ++i) {
-            const std::u16string_view name = cardTypeName(i);
-            converted[static_cast<std::size_t>(i)] =
-                QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
-        }
+        for (int i = 0; i < kCardTypeCount; ++i)
+            converted[static_cast<std::size_t>(i)] = qtText(cardTypeName(i));
         return converted;
     }();
     if (cardType < 0 || cardType >= kCardTypeCount)
@@ -124,6 +121,5 @@ QString CQuilletDoc::GetCardTypeName(std::int32_t cardType)
 
 void CQuilletDoc::FormatAmount(std::int64_t amount, QString& text)
 {
-    const std::u16string formatted = formatAmount(amount);
-    text.prepend(QString::fromUtf16(formatted.data(), static_cast<qsizetype>(formatted.size())));
+    text.prepend(qtText(formatAmount(amount)));
 }

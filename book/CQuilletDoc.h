@@ -3,10 +3,10 @@
 // and every view reaches the store only through it. It keeps no rows of its own: each query hands
 // its rows, one by one, to the caller's row routine before it returns.
 
-#include "parser/ExpenseRecord.h"
 #include "parser/current/MessageFormats.h"
 #include "store/DatabaseCheck.h"
 #include "store/ExpenseDAO.h"
+#include "store/ExpenseRecord.h"
 #include "store/StoreRecords.h"
 
 #include <QString>
@@ -30,9 +30,9 @@ public:
     DatabaseProblem StoreProblem() const { return storeProblem_; }
 
     // One call of the row routine per expense of the query, newest first.
-    void GetExpenseDetailList(const ExpenseQuery& query, ExpenseRowCallback rowRoutine);
+    void GetExpenseDetailList(const ExpenseQuery& query, const ExpenseRowCallback& rowRoutine);
     // One call of the row routine per card and month of the query.
-    void getExpenseSummaryList(const ExpenseQuery& query, ExpenseSummaryCallback rowRoutine);
+    void getExpenseSummaryList(const ExpenseQuery& query, const ExpenseSummaryCallback& rowRoutine);
     // Expenses of the query's range, card, amount and shop.
     int getExpenseDetailListCount(const ExpenseQuery& query);
     // Stored expenses of the record's day, card, amount and shop.

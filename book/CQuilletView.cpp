@@ -9,6 +9,7 @@
 #include "book/PhoneForm.h"
 #include "book/PhoneListStyle.h"
 #include "book/PictureWidget.h"
+#include "book/QtText.h"
 #include "platform/FixedText.h"
 
 #include <QCheckBox>
@@ -74,8 +75,7 @@ constexpr int kIdColumn = 4;
 std::u16string_view dayText(const QDate& date, QString& storage)
 {
     storage = date.toString(kDateFormat);
-    return std::u16string_view(reinterpret_cast<const char16_t*>(storage.utf16()),
-                               static_cast<std::size_t>(storage.size()));
+    return utf16Of(storage);
 }
 
 QLabel* addLabel(QWidget* parent, const QString& text, const QRect& rect)
@@ -158,7 +158,6 @@ void CQuilletView::ConfigureListAppearance()
 void CQuilletView::OnInitialUpdate()
 {
     m_nTotal = 0;
-    attachListRowRoutines(&m_document, &m_nTotal, &m_listModel);
 
     m_summaryCheck->setChecked(true);
 
@@ -197,11 +196,10 @@ void CQuilletView::RefreshList()
 
     if (summary) {
         m_bSummary = true;
-        m_document.getExpenseSummaryList(query, summaryRowRoutine);
+        m_document.getExpenseSummaryList(query, summaryRowRoutine(m_listModel, m_nTotal));
     } else {
         m_bSummary = false;
-        beginDetailRows();
-        m_document.GetExpenseDetailList(query, detailRowRoutine);
+        m_document.GetExpenseDetailList(query, detailRowRoutine(m_listModel, m_nTotal, bookNow().date()));
         m_nListState = m_listModel.rowCount() > 0 ? 0 : -1;
     }
     const bool empty = m_listModel.rowCount() == 0;

@@ -4,6 +4,7 @@
 #include "book/ExpenseFormText.h"
 #include "book/LimitedTextEdit.h"
 #include "book/PictureWidget.h"
+#include "book/QtText.h"
 #include "parser/CardTypes.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
@@ -21,17 +22,6 @@ namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 const QString kAllCards = QStringLiteral("전체");
-
-std::u16string_view utf16(const QString& text)
-{
-    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                               static_cast<std::size_t>(text.size()));
-}
-
-QString qtText(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 ScreenRect screenRectOf(const QWidget& widget)
 {
@@ -148,11 +138,11 @@ std::optional<ExpenseRecord> ExpenseForm::Record() const
         return std::nullopt;
 
     ExpenseRecord record{};
-    copyText(record.expenseTime, utf16(expenseTimeText(date_->date(), time_->time())));
+    copyText(record.expenseTime, utf16Of(expenseTimeText(date_->date(), time_->time())));
     record.cardType = SelectedCardType();
     record.amount = *amount;
-    copyText(record.message, utf16(messageFromMemo(memo_->toPlainText())));
-    copyText(record.storeName, utf16(store_->text()));
+    copyText(record.message, utf16Of(messageFromMemo(memo_->toPlainText())));
+    copyText(record.storeName, utf16Of(store_->text()));
     return record;
 }
 

@@ -4,7 +4,7 @@
 // the docked soft keyboard is shown.
 
 #include "book/SoftKeyboardLayout.h"
-#include "parser/ExpenseRecord.h"
+#include "store/ExpenseRecord.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,22 +1,12 @@
 #include "book/ListRowRoutines.h"
 
-#include "book/BookClock.h"
 #include "book/CQuilletDoc.h"
 #include "book/ExpenseListModel.h"
+#include "book/QtText.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 
 namespace {
-
-CQuilletDoc* g_listDocument = nullptr;
-std::int64_t* g_listTotal = nullptr;
-ExpenseListModel* g_listControl = nullptr;
-QString g_today; // YYYY-MM-DD of the detail query in progress
-
-QString qtText(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The first n characters, without leaving half of a surrogate pair at the end.
 QString firstCharacters(const QString& text, qsizetype n)
@@ -36,53 +26,42 @@ QString formattedAmount(std::int64_t amount)
 
 } // namespace
 
-void attachListRowRoutines(CQuilletDoc* document, std::int64_t* total, ExpenseListModel* list)
+ExpenseRowCallback detailRowRoutine(ExpenseListModel& list, std::int64_t& total, QDate today)
 {
-    g_listDocument = document;
-    g_listTotal = total;
-    g_listControl = list;
-}
+    return [&list, &total, day = today.toString(QStringLiteral("yyyy-MM-dd"))](const ExpenseRecord& record) {
+        const QString expenseTime = qtText(textOf(record.expenseTime));
 
-void beginDetailRows() { g_today = bookNow().date().toString(QStringLiteral("yyyy-MM-dd")); }
-
-void detailRowRoutine(ExpenseRecord record)
-{
-    if (!g_listDocument || !g_listTotal || !g_listControl)
-        return;
-
-    const QString expenseTime = qtText(textOf(record.expenseTime));
-
-    ExpenseListModel::Row row;
-    // Today's expenses show their hour and minute; any other day (of any year) its month and day.
-    row[0] = QStringView(expenseTime).left(10) == g_today ? expenseTime.right(8).left(5)
+        ExpenseListModel::Row row;
+        // Today's expenses show their hour and minute; any other day (of any year) its month and day.
+        row[0] = QStringView(expenseTime).left(10) == day ? expenseTime.right(8).left(5)
                                                           : expenseTime.left(10).right(5);
-    row[1] = firstCharacters(CQuilletDoc::GetCardTypeName(record.cardType), 5);
-    row[2] = firstCharacters(qtText(textOf(record.storeName)), 5);
-    row[3] = formattedAmount(record.amount);
-    row[4] = QString::number(record.id);
+        row[1] = firstCharacters(CQuilletDoc::GetCardTypeName(record.cardType), 5);
+        row[2] = firstCharacters(qtText(textOf(record.storeName)), 5);
+        row[3] = formattedAmount(record.amount);
+        row[4] = QString::number(record.id);
 
-    *g_listTotal += record.amount;
-    g_listControl->appendRow(std::move(row));
+        total += record.amount;
+        list.appendRow(std::move(row));
 
-    DebugTrace(u"%d %s %d %d %s %s", record.id, textOf(record.expenseTime), record.expenseType,
-               record.cardType, textOf(record.message), textOf(record.storeName));
+        DebugTrace(u"%d %s %d %d %s %s", record.id, textOf(record.expenseTime), record.expenseType,
+                   record.cardType, textOf(record.message), textOf(record.storeName));
+    };
 }
 
-void summaryRowRoutine(ExpenseSummaryRow group)
+ExpenseSummaryCallback summaryRowRoutine(ExpenseListModel& list, std::int64_t& total)
 {
-    if (!g_listDocument || !g_listTotal || !g_listControl)
-        return;
+    return [&list, &total](const ExpenseSummaryRow& group) {
+        const QString billDate = qtText(textOf(group.billDate));
 
-    const QString billDate = qtText(textOf(group.billDate));
+        ExpenseListModel::Row row;
+        row[0] = CQuilletDoc::GetCardTypeName(group.cardType);
+        row[1] = QStringLiteral("%1년 %2월").arg(billDate.left(4), billDate.right(2));
+        row[2] = QStringLiteral("%1 건").arg(group.count);
+        row[3] = formattedAmount(group.amount);
 
-    ExpenseListModel::Row row;
-    row[0] = CQuilletDoc::GetCardTypeName(group.cardType);
-    row[1] = QStringLiteral("%1년 %2월").arg(billDate.left(4), billDate.right(2));
-    row[2] = QStringLiteral("%1 건").arg(group.count);
-    row[3] = formattedAmount(group.amount);
+        total += group.amount;
+        list.appendRow(std::move(row));
 
-    *g_listTotal += group.amount;
-    g_listControl->appendRow(std::move(row));
-
-    DebugTrace(u"%d %d", group.cardType, group.amount);
+        DebugTrace(u"%d %d", group.cardType, group.amount);
+    };
 }

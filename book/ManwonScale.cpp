@@ -1,6 +1,6 @@
 #include "book/ManwonScale.h"
 
-#include "book/AmountFormat.h"
+#include "platform/AmountFormat.h"
 
 #include <algorithm>
 #include <limits>

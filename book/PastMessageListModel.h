@@ -4,7 +4,7 @@
 // layouts: the offered payments (one visible column, check boxes) and the notice that nothing is
 // left (no check boxes, the notice in the second column).
 
-#include "parser/ExpenseRecord.h"
+#include "store/ExpenseRecord.h"
 
 #include <QAbstractTableModel>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "book/PastMessageRowText.h"
 
 #include "book/CQuilletDoc.h"
+#include "book/QtText.h"
 #include "platform/FixedText.h"
 
 namespace {
@@ -9,16 +10,14 @@ constexpr qsizetype kCardNameLength = 5;
 
 QString pastMessageRowText(const ExpenseRecord& record, const QDate& today)
 {
-    const std::u16string_view timeText = textOf(record.expenseTime);
-    const QString time = QString::fromUtf16(timeText.data(), static_cast<qsizetype>(timeText.size()));
+    const QString time = qtText(textOf(record.expenseTime));
     const bool isToday = time.left(10) == today.toString(QStringLiteral("yyyy-MM-dd"));
     // 2010-03-02 13:05:24: 13:05 for today, 03-02 for another day.
     const QString when = isToday ? time.mid(11, 5) : time.mid(5, 5);
 
-    const std::u16string_view shop = textOf(record.storeName);
     QString amount;
     CQuilletDoc::FormatAmount(record.amount, amount);
     return QStringList{when, CQuilletDoc::GetCardTypeName(record.cardType).left(kCardNameLength),
-                       QString::fromUtf16(shop.data(), static_cast<qsizetype>(shop.size())), amount}
+                       qtText(textOf(record.storeName)), amount}
         .join(QLatin1Char(' '));
 }

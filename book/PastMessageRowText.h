@@ -2,7 +2,7 @@
 // The text of a row of the import list: when (the time of day for today's payments, the month and
 // day otherwise), the card name cut to 5 characters, the shop and the amount, one blank apart.
 
-#include "parser/ExpenseRecord.h"
+#include "store/ExpenseRecord.h"
 
 #include <QDate>
 #include <QString>

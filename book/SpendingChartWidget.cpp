@@ -1,9 +1,10 @@
 #include "book/SpendingChartWidget.h"
 
-#include "book/AmountFormat.h"
+#include "platform/AmountFormat.h"
 #include "book/BookFonts.h"
 #include "book/CardColours.h"
 #include "book/ManwonScale.h"
+#include "book/QtText.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -31,11 +32,6 @@ constexpr double kTotalHeadroom = 0.3;
 constexpr int kMonthBandLines = 2;
 // The list's selected row: white on dark green.
 const QColor kSelectionColour(32, 100, 0);
-
-QString qtText(const std::u16string& text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 

@@ -27,7 +27,7 @@
 //   StartDB(nullptr, volumePath); OpenRecordSet(); while (ReadRecord(&message)) ...;
 //   CloseRecordSet(); StopDB();
 
-#include "parser/StoredMessage.h"
+#include "msgstore/StoredMessage.h"
 #include "platform/EmbeddedDatabase.h"
 #include "platform/WindowMessages.h"
 

@@ -3,7 +3,7 @@
 // YYYY/MM/DD HH:MM:SS, or nothing when it could not read the record's time; data.db keeps
 // YYYY-MM-DD HH:MM:SS, and an empty or malformed time would keep the expense out of every list.
 
-#include "parser/StoredMessage.h"
+#include "msgstore/StoredMessage.h"
 
 #include <optional>
 #include <string>

@@ -10,7 +10,7 @@
 // (messageTime included) or 0; a file time that cannot be converted gives an empty messageTime.
 // Texts are cut to their field's width less one.
 
-#include "parser/StoredMessage.h"
+#include "msgstore/StoredMessage.h"
 #include "platform/EmbeddedDatabase.h"
 
 #include <cstdint>

@@ -13,8 +13,8 @@
 // The shop stands 4 words past the card word when it ends in ")", 3 when it ends in "님",
 // else 2.
 
-#include "parser/ExpenseRecord.h"
-#include "parser/StoredMessage.h"
+#include "msgstore/StoredMessage.h"
+#include "store/ExpenseRecord.h"
 
 #include <cstdint>
 

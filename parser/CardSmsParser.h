@@ -11,8 +11,8 @@
 // The rest of this header is the set of conventions the issuer operations share: the forward
 // mark, the splitting into words, and the reading of an amount.
 
-#include "parser/ExpenseRecord.h"
-#include "parser/StoredMessage.h"
+#include "msgstore/StoredMessage.h"
+#include "store/ExpenseRecord.h"
 
 #include <array>
 #include <cstddef>

@@ -6,8 +6,8 @@
 // Example:
 //   [체크승인] 7,500원 NH(1*2*) 홍길동님 03/02 파리바게뜨
 
-#include "parser/ExpenseRecord.h"
-#include "parser/StoredMessage.h"
+#include "msgstore/StoredMessage.h"
+#include "store/ExpenseRecord.h"
 
 #include <cstdint>
 

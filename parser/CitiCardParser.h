@@ -5,8 +5,8 @@
 // as word 5 and the amount ending in "원" as word 6. Example:
 //   씨티카드 홍길동님 승인내역 03/02 13:05 교보문고 23,000원 일시불
 
-#include "parser/ExpenseRecord.h"
-#include "parser/StoredMessage.h"
+#include "msgstore/StoredMessage.h"
+#include "store/ExpenseRecord.h"
 
 #include <cstdint>
 

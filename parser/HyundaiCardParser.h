@@ -7,8 +7,8 @@
 //   [현대카드C]-홍길동님 03/02 13:05 12,000원 정상승인 GS25
 // Traces, besides the forward mark: "str4: <word 3>" for every text whose word 4 passes.
 
-#include "parser/ExpenseRecord.h"
-#include "parser/StoredMessage.h"
+#include "msgstore/StoredMessage.h"
+#include "store/ExpenseRecord.h"
 
 #include <cstdint>
 

@@ -6,8 +6,8 @@
 // characters, the shop as word 6. Example:
 //   [전북은행] 홍길동님 32,000원 승인 03/02 13:05:24 홈플러스
 
-#include "parser/ExpenseRecord.h"
-#include "parser/StoredMessage.h"
+#include "msgstore/StoredMessage.h"
+#include "store/ExpenseRecord.h"
 
 #include <cstdint>
 

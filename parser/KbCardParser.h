@@ -6,8 +6,8 @@
 // characters of the text once a trailing forward mark is gone. Example:
 //   [KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용
 
-#include "parser/ExpenseRecord.h"
-#include "parser/StoredMessage.h"
+#include "msgstore/StoredMessage.h"
+#include "store/ExpenseRecord.h"
 
 #include <cstdint>
 

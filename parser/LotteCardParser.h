@@ -7,8 +7,8 @@
 // Example:
 //   롯데카드 홍길동님 15,000원 일시불 03/02 13:05 롯데마트
 
-#include "parser/ExpenseRecord.h"
-#include "parser/StoredMessage.h"
+#include "msgstore/StoredMessage.h"
+#include "store/ExpenseRecord.h"
 
 #include <cstdint>
 

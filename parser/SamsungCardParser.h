@@ -9,8 +9,8 @@
 //   otherwise:                 shop word 3, amount word 4 ending in "원"
 // Example: 삼성카드 03/02 13:05 이마트 12,300원 일시불
 
-#include "parser/ExpenseRecord.h"
-#include "parser/StoredMessage.h"
+#include "msgstore/StoredMessage.h"
+#include "store/ExpenseRecord.h"
 
 #include <cstdint>
 

@@ -7,8 +7,8 @@
 //   신한카드정상승인 홍길동님 03/02 8,000원 일시불 김밥천국
 // Traces, besides the forward mark: "str4: <word 3>" for every text past the marker test.
 
-#include "parser/ExpenseRecord.h"
-#include "parser/StoredMessage.h"
+#include "msgstore/StoredMessage.h"
+#include "store/ExpenseRecord.h"
 
 #include <cstdint>
 

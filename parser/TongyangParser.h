@@ -4,8 +4,8 @@
 // Accepted shape: any text beginning with "[동양]" (card type 18); the shop is word 6 and the
 // amount word 5, read with or without "원" (a missing word gives an empty shop and amount 0).
 
-#include "parser/ExpenseRecord.h"
-#include "parser/StoredMessage.h"
+#include "msgstore/StoredMessage.h"
+#include "store/ExpenseRecord.h"
 
 #include <cstdint>
 

@@ -6,7 +6,8 @@
 //
 // Every operation that fails gives false, zero or kEdbInvalidHandle and sets the calling thread's
 // last error code (edbLastError): errno values, plus kEdbErrorNotAVolume. Handles and buffers belong
-// to the process and are used from the thread that runs the program's messages.
+// to the process and are used from the thread that runs the program's messages. A record's file
+// time becomes calendar fields through fileTimeToCalendar (FileTime.h).
 
 #include "platform/WindowMessages.h"
 
@@ -104,50 +105,48 @@ struct EdbNotification {
     std::uint32_t database; // the database's identifier in its volume
 };
 
-// 1. Mounts the volume file of a device path (DevicePath.h). Opens an existing volume only, never
+// Mounts the volume file of a device path (DevicePath.h). Opens an existing volume only, never
 //    creates one; a missing file is ENOENT. Mounting a mounted volume gives its identifier again.
 bool edbMountVolume(std::u16string_view devicePath, EdbVolumeId* volume);
 
-// 2. A session on a mounted volume: its own connection to the file.
+// A session on a mounted volume: its own connection to the file.
 EdbHandle edbCreateSession(EdbVolumeId volume);
 
-// 3. Opens a database of the session's volume by name. sortKey may be null (creation order);
-//    openFlags is 0 or kEdbAutoAdvance; with a request, every record created, changed or deleted in
-//    this database after the opening is announced once to the request's window (EdbNotifications.h).
-//    The position is at the beginning.
+// Opens a database of the session's volume by name. sortKey may be null (creation order); openFlags
+// is 0 or kEdbAutoAdvance; with a request, every record created, changed or deleted in this
+// database after the opening is announced once to the request's window (EdbNotifications.h). The
+// position is at the beginning.
 EdbHandle edbOpenDatabase(EdbHandle session, std::u16string_view name, const EdbSortKey* sortKey,
                           std::uint32_t openFlags, const EdbNotifyRequest* request);
 
-// 4. Moves to the first record in the sort order and gives its identifier; 0 (ENODATA) when the
-//    database holds none. The walk that follows goes over the records there at the seek, in the
-//    order they had then; one deleted since is passed over, one created since waits for the next seek.
+// Moves to the first record in the sort order and gives its identifier; 0 (ENODATA) when the
+// database holds none. The walk that follows goes over the records there at the seek, in the order
+// they had then; one deleted since is passed over, one created since waits for the next seek.
 EdbRecordId edbSeekToBeginning(EdbHandle database);
 
-// 4b. Moves to one record by its identifier, as a notification names it; the walk that follows
-//    holds that record alone. Gives the identifier, or 0 (EINVAL) for identifier 0. A record that
-//    is gone by the time it is read reads as the end of the walk.
+// Moves to one record by its identifier, as a notification names it; the walk that follows holds
+// that record alone. Gives the identifier, or 0 (EINVAL) for identifier 0. A record that is gone by
+// the time it is read reads as the end of the walk.
 EdbRecordId edbSeekToRecord(EdbHandle database, EdbRecordId record);
 
-// 5. Reads every property of the current record, in stored order, into a buffer the platform
-//    allocates: *properties then points at *count properties (texts and blobs in the same buffer),
-//    to be released with edbFreeBuffer. With auto-advance the position moves to the next record.
-//    Gives the record's identifier, or 0 (ENODATA, *properties null) when there is no current record.
+// Reads every property of the current record, in stored order, into a buffer the platform
+// allocates: *properties then points at *count properties (texts and blobs in the same buffer), to
+// be released with edbFreeBuffer. With auto-advance the position moves to the next record. Gives
+// the record's identifier, or 0 (ENODATA, *properties null) when there is no current record.
 EdbRecordId edbReadRecord(EdbHandle database, EdbProperty** properties, std::uint16_t* count);
 
-// 6. Releases a buffer of edbReadRecord; null is allowed.
+// Releases a buffer of edbReadRecord; null is allowed.
 void edbFreeBuffer(void* buffer);
 
-// 7. File time to calendar fields: fileTimeToCalendar in FileTime.h.
-
-// 8. Releases a notification delivered for request. Refuses (false, EINVAL) a null request, and a
-//    notification that is not one the platform delivered and has not released yet.
+// Releases a notification delivered for request. Refuses (false, EINVAL) a null request, and a
+// notification that is not one the platform delivered and has not released yet.
 bool edbFreeNotification(const EdbNotifyRequest* request, EdbNotification* notification);
 
-// 9. Closes a session or a database. Refuses (false, EBADF) anything not open. Closing a session
-//    leaves the databases opened through it usable until they are closed themselves.
+// Closes a session or a database. Refuses (false, EBADF) anything not open. Closing a session leaves
+// the databases opened through it usable until they are closed themselves.
 bool edbCloseHandle(EdbHandle handle);
 
-// 10. The calling thread's last error code.
+// The calling thread's last error code.
 int edbLastError();
 
 // A short English text for a last error code, for the command-line tool.

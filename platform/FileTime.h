@@ -14,6 +14,10 @@ struct CalendarTime {
     int second = 0; // 0..59
 };
 
+// true when the day exists in the proleptic Gregorian calendar, years -32767 to 32767 (2000-02-29
+// does, 1900-02-29 and 2010-04-31 do not).
+bool isCalendarDay(int year, int month, int day);
+
 // False (last error EINVAL) for a file time from 2^63 on, which the phone's platform cannot convert
 // either (that is year 30828).
 bool fileTimeToCalendar(std::uint64_t fileTime, CalendarTime& out);

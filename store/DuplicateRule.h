@@ -5,7 +5,7 @@
 // amount at the same shop with the same card on one day are one payment for this rule, and a
 // payment typed in by hand hides the message it came from, whatever time was typed.
 
-#include "parser/ExpenseRecord.h"
+#include "store/ExpenseRecord.h"
 #include "store/StoreRecords.h"
 
 #include <functional>

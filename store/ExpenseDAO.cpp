@@ -237,7 +237,7 @@ int ExpenseDAO::getExpenseDetailListCount(const ExpenseQuery& query)
     return result;
 }
 
-void ExpenseDAO::getExpenseDetailList(const ExpenseQuery& query, ExpenseRowCallback callback)
+void ExpenseDAO::getExpenseDetailList(const ExpenseQuery& query, const ExpenseRowCallback& callback)
 {
     const std::u16string text = ExpenseStatements::detailList(query.cardType >= 0);
     DebugTrace(u"%s", text);
@@ -255,7 +255,7 @@ void ExpenseDAO::getExpenseDetailList(const ExpenseQuery& query, ExpenseRowCallb
     select.release();
 }
 
-void ExpenseDAO::getExpenseSummaryList(const ExpenseQuery& query, ExpenseSummaryCallback callback)
+void ExpenseDAO::getExpenseSummaryList(const ExpenseQuery& query, const ExpenseSummaryCallback& callback)
 {
     StoreStatement select(db_, ExpenseStatements::summaryList(query.cardType >= 0));
     bindRange(select, query);

@@ -4,7 +4,7 @@
 // it returns; nothing is cached between operations. Results follow the system's convention:
 // true/1 for success, false/0 otherwise; failures are reported through DebugTrace only.
 
-#include "parser/ExpenseRecord.h"
+#include "store/ExpenseRecord.h"
 #include "store/StoreRecords.h"
 
 #include <cstdint>
@@ -42,9 +42,9 @@ public:
     // Expenses of the range whose card, amount and shop match exactly; 0 when none or on failure.
     int getExpenseDetailListCount(const ExpenseQuery& query);
     // One call per expense of the range (and card, when cardType >= 0), newest first.
-    void getExpenseDetailList(const ExpenseQuery& query, ExpenseRowCallback callback);
+    void getExpenseDetailList(const ExpenseQuery& query, const ExpenseRowCallback& callback);
     // One call per card and month of the range: cardType, billDate, count, amount (signed sum).
-    void getExpenseSummaryList(const ExpenseQuery& query, ExpenseSummaryCallback callback);
+    void getExpenseSummaryList(const ExpenseQuery& query, const ExpenseSummaryCallback& callback);
 
     // A number that changes whenever another connection (the other program, another book) has
     // committed a change to the file since the last call; -1 when it cannot be read.

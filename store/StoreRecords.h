@@ -1,9 +1,10 @@
 #pragma once
 // Records that cross the store's interface besides ExpenseRecord.
 
-#include "parser/ExpenseRecord.h"
+#include "store/ExpenseRecord.h"
 
 #include <cstdint>
+#include <functional>
 
 struct ConfigurationRecord {
     std::int32_t autoRunType; // 0: the watcher restarts the book after each stored expense
@@ -24,8 +25,10 @@ struct ExpenseQuery {
     char16_t storeName[100]; // count only
 };
 
-// The row routine of the list operations: one record by value, no context, no result.
-using ExpenseRowCallback = void (*)(ExpenseRecord record);
+// The row routine of the list operations: one record, no result. The record is the operation's
+// own for that row only (a routine keeps a copy if it wants one); the routine carries its own
+// context (a lambda's captures), so a caller never needs a global to collect the rows.
+using ExpenseRowCallback = std::function<void(const ExpenseRecord& record)>;
 
 // One group of the summary: a card and a month, how many expenses it holds and their signed sum.
 // The sum has 64 bits: two payments of a card in one month can pass the 32-bit range that one
@@ -37,5 +40,5 @@ struct ExpenseSummaryRow {
     std::int64_t amount;
 };
 
-// The row routine of the summary: one group by value, no context, no result.
-using ExpenseSummaryCallback = void (*)(ExpenseSummaryRow row);
+// The row routine of the summary: one group, no result; it carries its own context as well.
+using ExpenseSummaryCallback = std::function<void(const ExpenseSummaryRow& row)>;

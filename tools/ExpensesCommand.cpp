@@ -2,7 +2,9 @@
 // the same store queries the book uses, as an aligned table or as CSV.
 
 #include "parser/CardTypes.h"
+#include "platform/AmountFormat.h"
 #include "platform/DebugOutput.h"
+#include "platform/FileTime.h"
 #include "platform/FixedText.h"
 #include "platform/TextConvert.h"
 #include "store/ExpenseDAO.h"
@@ -42,19 +44,20 @@ struct ListedRow {
     std::string message;
 };
 
-// The store's row routine has no context argument; the command runs one query at a time.
-std::vector<ListedRow>* g_listedRows = nullptr;
-
-void collectDetailRow(ExpenseRecord record)
+ExpenseRowCallback detailRowsInto(std::vector<ListedRow>& rows)
 {
-    g_listedRows->push_back({record.id, record.cardType, record.expenseType, 1, record.amount,
-                             toUtf8(textOf(record.expenseTime)), toUtf8(textOf(record.storeName)),
-                             toUtf8(textOf(record.message))});
+    return [&rows](const ExpenseRecord& record) {
+        rows.push_back({record.id, record.cardType, record.expenseType, 1, record.amount,
+                        toUtf8(textOf(record.expenseTime)), toUtf8(textOf(record.storeName)),
+                        toUtf8(textOf(record.message))});
+    };
 }
 
-void collectSummaryRow(ExpenseSummaryRow row)
+ExpenseSummaryCallback summaryRowsInto(std::vector<ListedRow>& rows)
 {
-    g_listedRows->push_back({0, row.cardType, 0, row.count, row.amount, toUtf8(textOf(row.billDate)), {}, {}});
+    return [&rows](const ExpenseSummaryRow& row) {
+        rows.push_back({0, row.cardType, 0, row.count, row.amount, toUtf8(textOf(row.billDate)), {}, {}});
+    };
 }
 
 // The store reports failures only through its trace; the command keeps the trace to itself
@@ -87,11 +90,6 @@ private:
     DebugSink previous_;
 };
 
-bool isLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 // YYYY-MM-DD naming a real day: the store compares days as text, so anything else would give a
 // silently wrong range.
 bool isCalendarDate(const std::string& text)
@@ -101,21 +99,12 @@ bool isCalendarDate(const std::string& text)
     for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (text[i] < '0' || text[i] > '9')
             return false;
-    const int year = std::stoi(text.substr(0, 4));
-    const int month = std::stoi(text.substr(5, 2));
-    const int day = std::stoi(text.substr(8, 2));
-    static constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1)
-        return false;
-    return day <= kDaysInMonth[month - 1] + (month == 2 && isLeapYear(year) ? 1 : 0);
+    return isCalendarDay(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2)));
 }
 
 std::string groupedAmount(std::int64_t amount)
 {
-    std::string digits = std::to_string(amount < 0 ? -amount : amount);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<std::size_t>(i), ",");
-    return amount < 0 ? "-" + digits : digits;
+    return toUtf8(formatAmount(amount));
 }
 
 std::string cardName(std::int32_t cardType)
@@ -240,12 +229,10 @@ int listExpenses(const ExpensesOptions& options)
             fail("cannot open " + options.database);
             return 1;
         }
-        g_listedRows = &rows;
         if (options.summary)
-            store.getExpenseSummaryList(query, collectSummaryRow);
+            store.getExpenseSummaryList(query, summaryRowsInto(rows));
         else
-            store.getExpenseDetailList(query, collectDetailRow);
-        g_listedRows = nullptr;
+            store.getExpenseDetailList(query, detailRowsInto(rows));
         store.close();
         if (const std::string storeError = trace.firstError(); !storeError.empty()) {
             fail("cannot read expenses from " + options.database + ": " + storeError);

@@ -1,22 +1,17 @@
 // quillet import: the card payments of a phone's message store that data.db does not hold yet,
-// stored as the book's "지난내용반영" stores them with every row checked. The same parser reads
-// the messages and the same duplicate rule (store/DuplicateRule.h) decides what is stored already,
-// so a payment is never stored twice by running it again.
+// stored as the book's "지난내용반영" stores them with every row checked, through the same import
+// (import/PastPayments.h): a payment is never stored twice by running it again.
 
-#include "msgstore/MessageStore.h"
-#include "msgstore/ReceiveTime.h"
-#include "parser/CardSmsParser.h"
+#include "import/PastPayments.h"
 #include "parser/CardTypes.h"
 #include "parser/current/MessageFormats.h"
 #include "platform/DebugOutput.h"
-#include "platform/DebugTrace.h"
 #include "platform/DevicePath.h"
 #include "platform/EmbeddedDatabase.h"
 #include "platform/FixedText.h"
 #include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
 #include "store/DatabaseCheck.h"
-#include "store/DuplicateRule.h"
 #include "store/ExpenseDAO.h"
 #include "tools/CommandRegistry.h"
 
@@ -49,8 +44,7 @@ void printPayment(const char* state, const ExpenseRecord& record)
                 record.amount);
 }
 
-// Every accepted payment of the volume that data.db does not hold, in the store's order. Two
-// messages of one payment are both kept: only data.db decides what is stored.
+// Every accepted payment of the volume that data.db does not hold, in the store's order.
 bool pendingPayments(const std::string& volume, ExpenseDAO& store, MessageFormats formats,
                      std::vector<ExpenseRecord>& pending, std::string& problem)
 {
@@ -70,31 +64,18 @@ bool pendingPayments(const std::string& volume, ExpenseDAO& store, MessageFormat
     }
     setDeviceRoot(toUtf16(absolute.parent_path().string()));
     const std::u16string devicePath = u"\\" + fileName;
-    if (!StartDB(nullptr, devicePath.c_str())) {
+
+    std::vector<PastPayment> payments;
+    const bool listed = listPastPayments(devicePath.c_str(), CardSmsParser(), formats, [&store](const ExpenseQuery& query) {
+        return store.getExpenseDetailListCount(query);
+    }, payments);
+    if (!listed) {
         problem = volume + ": the message store could not open it";
         return false;
     }
-
-    const CardSmsParser parser;
-    const ExpenseCounter count = [&store](const ExpenseQuery& query) { return store.getExpenseDetailListCount(query); };
-    OpenRecordSet();
-    for (StoredMessage message{}; ReadRecord(&message); message = StoredMessage{}) {
-        ExpenseRecord record{};
-        if (!parseWithFormats(parser, message, record, formats))
-            continue;
-        // Without its time the payment's day is unknown: it stays in the phone's store.
-        const std::optional<std::u16string> time = expenseTimeOfMessage(message);
-        if (!time) {
-            DebugTrace(u"message time '%s' unreadable: left out: %s", textOf(message.messageTime),
-                       textOf(message.body));
-            continue;
-        }
-        copyText(record.expenseTime, *time);
-        if (!isAlreadyStored(record, count))
-            pending.push_back(record);
-    }
-    CloseRecordSet();
-    StopDB();
+    for (const PastPayment& payment : payments)
+        if (!payment.stored)
+            pending.push_back(payment.record);
     return true;
 }
 
@@ -116,13 +97,14 @@ int runImport(const ImportOptions& options)
     std::string problem;
     const bool read = pendingPayments(options.volume, store, formats, pending, problem);
     int status = read ? 0 : failWith(problem);
+    const ExpenseInserter insert = [&store](const ExpenseRecord& record) { return store.addExpense(record); };
     for (const ExpenseRecord& record : pending) {
         if (options.dryRun) {
             printPayment("pending", record);
             continue;
         }
-        // One retry, as the book makes; a second failure is reported, never passed over.
-        if (!store.addExpense(record) && !store.addExpense(record)) {
+        // A second failure is reported, never passed over.
+        if (applyPastPayment(record, insert) == ApplyResult::Failed) {
             printPayment("failed", record);
             status = 1;
             continue;

@@ -1,12 +1,12 @@
 #include "watcher/WatcherPipeline.h"
 
+#include "companion/CompanionProcess.h"
 #include "msgstore/DeviceTable.h"
 #include "msgstore/MessageStore.h"
 #include "msgstore/ReceiveTime.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 #include "platform/ShowMode.h"
-#include "watcher/CompanionProcess.h"
 
 namespace {
 

@@ -225,7 +225,7 @@ int main(int argc, char* argv[])
     wholeYear.cardType = -1;
     for (int run = 0; run < kRuns; ++run) {
         const Clock::time_point begin = Clock::now();
-        document.GetExpenseDetailList(wholeYear, [](ExpenseRecord) {});
+        document.GetExpenseDetailList(wholeYear, [](const ExpenseRecord&) {});
         queries.push_back(millisecondsSince(begin));
     }
     const int rows = frame.findChild<QTableView*>(QStringLiteral("expenseList"))->model()->rowCount();

@@ -41,18 +41,22 @@ struct BenchData {
 };
 
 BenchData g_data;
-long long g_rowsSeen = 0;
-
-void countRow(ExpenseRecord record)
+// A row routine that counts the rows it is handed.
+ExpenseRowCallback countInto(long long& rows)
 {
-    ++g_rowsSeen;
-    benchmark::DoNotOptimize(record.amount);
+    return [&rows](const ExpenseRecord& record) {
+        ++rows;
+        benchmark::DoNotOptimize(record.amount);
+    };
 }
 
-void countGroup(ExpenseSummaryRow group)
+// A summary routine that counts the groups it is handed.
+ExpenseSummaryCallback countGroupsInto(long long& groups)
 {
-    ++g_rowsSeen;
-    benchmark::DoNotOptimize(group.amount);
+    return [&groups](const ExpenseSummaryRow& group) {
+        ++groups;
+        benchmark::DoNotOptimize(group.amount);
+    };
 }
 
 void check(int result, sqlite3* db, const char* what)
@@ -202,11 +206,12 @@ void BM_DetailListOfOneYear(benchmark::State& state)
     ExpenseDAO store(g_data.database);
     openOrFail(store, state);
     const ExpenseQuery query = yearQuery(static_cast<std::int32_t>(state.range(0)));
+    long long rows = 0;
     for (auto _ : state) {
-        g_rowsSeen = 0;
-        store.getExpenseDetailList(query, countRow);
+        rows = 0;
+        store.getExpenseDetailList(query, countInto(rows));
     }
-    state.counters["rows"] = static_cast<double>(g_rowsSeen);
+    state.counters["rows"] = static_cast<double>(rows);
     store.close();
 }
 
@@ -215,11 +220,12 @@ void BM_SummaryOfOneYear(benchmark::State& state)
     ExpenseDAO store(g_data.database);
     openOrFail(store, state);
     const ExpenseQuery query = yearQuery(static_cast<std::int32_t>(state.range(0)));
+    long long groups = 0;
     for (auto _ : state) {
-        g_rowsSeen = 0;
-        store.getExpenseSummaryList(query, countGroup);
+        groups = 0;
+        store.getExpenseSummaryList(query, countGroupsInto(groups));
     }
-    state.counters["groups"] = static_cast<double>(g_rowsSeen);
+    state.counters["groups"] = static_cast<double>(groups);
     store.close();
 }
 

@@ -6,9 +6,9 @@
 // approval without an amount in won), message (the body as received) and storeName, and nothing
 // else.
 
-#include "parser/ExpenseRecord.h"
-#include "parser/StoredMessage.h"
+#include "msgstore/StoredMessage.h"
 #include "parser/current/ApprovalText.h"
+#include "store/ExpenseRecord.h"
 
 #include <cstdint>
 

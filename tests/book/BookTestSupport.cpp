@@ -1,5 +1,6 @@
 #include "BookTestSupport.h"
 
+#include "book/QtText.h"
 #include "platform/FixedText.h"
 #include "store/DatabaseSchema.h"
 
@@ -8,16 +9,6 @@
 #include <QInputMethodEvent>
 #include <QTest>
 #include <sqlite3.h>
-
-namespace {
-
-std::u16string utf16(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
-                          static_cast<std::size_t>(text.size()));
-}
-
-} // namespace
 
 TestDataDb::TestDataDb()
 {
@@ -39,19 +30,19 @@ TestDataDb::~TestDataDb()
 
 std::u16string TestDataDb::path() const
 {
-    return utf16(QDir(folder_.path()).filePath(QStringLiteral("data.db")));
+    return std::u16string(utf16Of(QDir(folder_.path()).filePath(QStringLiteral("data.db"))));
 }
 
 bool TestDataDb::add(const QString& expenseTime, int cardType, int amount, const QString& storeName,
                      int expenseType, const QString& message)
 {
     ExpenseRecord record{};
-    copyText(record.expenseTime, utf16(expenseTime));
+    copyText(record.expenseTime, utf16Of(expenseTime));
     record.cardType = cardType;
     record.expenseType = expenseType;
     record.amount = amount;
-    copyText(record.storeName, utf16(storeName));
-    copyText(record.message, utf16(message));
+    copyText(record.storeName, utf16Of(storeName));
+    copyText(record.message, utf16Of(message));
     return store_ && store_->addExpense(record);
 }
 

@@ -4,6 +4,7 @@
 #include "BookTestSupport.h"
 #include "TraceCapture.h"
 
+#include "book/QtText.h"
 #include "platform/FixedText.h"
 
 #include <QtTest>
@@ -11,15 +12,14 @@
 
 namespace {
 
-std::vector<ExpenseRecord> g_rows;
-void collectRow(ExpenseRecord record) { g_rows.push_back(record); }
-std::vector<ExpenseSummaryRow> g_groups;
-void collectGroup(ExpenseSummaryRow group) { g_groups.push_back(group); }
-
-std::u16string u16(const QString& text)
+ExpenseRowCallback appendTo(std::vector<ExpenseRecord>& rows)
 {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
-                          static_cast<std::size_t>(text.size()));
+    return [&rows](const ExpenseRecord& record) { rows.push_back(record); };
+}
+
+ExpenseSummaryCallback appendTo(std::vector<ExpenseSummaryRow>& groups)
+{
+    return [&groups](const ExpenseSummaryRow& group) { groups.push_back(group); };
 }
 
 ExpenseQuery queryOf(const char16_t* from, const char16_t* to, int cardType = -1)
@@ -147,22 +147,22 @@ void DocumentTest::detailListTracesAndHandsRowsNewestFirst()
 
     CQuilletDoc document(dataDb.path());
     TraceCapture traces;
-    g_rows.clear();
-    document.GetExpenseDetailList(queryOf(u"2010-03-01", u"2010-03-31"), collectRow);
+    std::vector<ExpenseRecord> rows;
+    document.GetExpenseDetailList(queryOf(u"2010-03-01", u"2010-03-31"), appendTo(rows));
 
     const std::vector<std::u16string> lines = traces.lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(lines[0], kRule);
     QCOMPARE(lines[1], std::u16string(u"GetExpenseDetailList"));
     QCOMPARE(lines[2], kRule);
-    QCOMPARE(g_rows.size(), std::size_t(2));
-    QCOMPARE(textOf(g_rows[0].expenseTime), std::u16string_view(u"2010-03-05 10:00:00"));
-    QCOMPARE(textOf(g_rows[1].expenseTime), std::u16string_view(u"2010-03-01 10:00:00"));
+    QCOMPARE(rows.size(), std::size_t(2));
+    QCOMPARE(textOf(rows[0].expenseTime), std::u16string_view(u"2010-03-05 10:00:00"));
+    QCOMPARE(textOf(rows[1].expenseTime), std::u16string_view(u"2010-03-01 10:00:00"));
 
     // A range without expenses calls the routine zero times and returns normally.
-    g_rows.clear();
-    document.GetExpenseDetailList(queryOf(u"2011-01-01", u"2011-12-31"), collectRow);
-    QVERIFY(g_rows.empty());
+    rows.clear();
+    document.GetExpenseDetailList(queryOf(u"2011-01-01", u"2011-12-31"), appendTo(rows));
+    QVERIFY(rows.empty());
 }
 
 void DocumentTest::summaryListTracesAndSumsSigned()
@@ -173,16 +173,16 @@ void DocumentTest::summaryListTracesAndSumsSigned()
 
     CQuilletDoc document(dataDb.path());
     TraceCapture traces;
-    g_groups.clear();
-    document.getExpenseSummaryList(queryOf(u"2010-01-01", u"2010-12-31"), collectGroup);
+    std::vector<ExpenseSummaryRow> groups;
+    document.getExpenseSummaryList(queryOf(u"2010-01-01", u"2010-12-31"), appendTo(groups));
 
     const std::vector<std::u16string> lines = traces.lines();
     QVERIFY(lines.size() >= 3);
     QCOMPARE(lines[1], std::u16string(u"getExpenseSummaryList"));
-    QCOMPARE(g_groups.size(), std::size_t(1));
-    QCOMPARE(g_groups[0].count, 2);
-    QCOMPARE(g_groups[0].amount, std::int64_t(7500));
-    QCOMPARE(textOf(g_groups[0].billDate), std::u16string_view(u"2010-03"));
+    QCOMPARE(groups.size(), std::size_t(1));
+    QCOMPARE(groups[0].count, 2);
+    QCOMPARE(groups[0].amount, std::int64_t(7500));
+    QCOMPARE(textOf(groups[0].billDate), std::u16string_view(u"2010-03"));
 }
 
 void DocumentTest::countByExpenseUsesTheDayCardAmountAndShop()
@@ -217,7 +217,7 @@ void DocumentTest::countByExpenseUsesTheDayCardAmountAndShop()
 
         TraceCapture traces;
         const int count = document.getExpenseDetailListCountByExpense(record);
-        QVERIFY2(count == c.count, QString::fromUtf16(c.name).toUtf8());
+        QVERIFY2(count == c.count, qtText(c.name).toUtf8());
         const std::vector<std::u16string> lines = traces.lines();
         QVERIFY(lines.size() >= 6);
         QCOMPARE(lines[1], std::u16string(u"getExpenseDetailListCountByExpense"));
@@ -231,10 +231,10 @@ void DocumentTest::getExpenseOfARemovedIdLeavesTheRecord()
     QVERIFY(dataDb.add("2010-03-01 10:00:00", 4, 1000, "가게", 0, "첫 메시지"));
     CQuilletDoc document(dataDb.path());
 
-    g_rows.clear();
-    document.GetExpenseDetailList(queryOf(u"2010-01-01", u"2010-12-31"), collectRow);
-    QCOMPARE(g_rows.size(), std::size_t(1));
-    const std::int32_t id = g_rows[0].id;
+    std::vector<ExpenseRecord> rows;
+    document.GetExpenseDetailList(queryOf(u"2010-01-01", u"2010-12-31"), appendTo(rows));
+    QCOMPARE(rows.size(), std::size_t(1));
+    const std::int32_t id = rows[0].id;
 
     ExpenseRecord loaded{};
     {
@@ -282,10 +282,10 @@ void DocumentTest::failsQuietlyWhenDataDbCannotBeOpened()
 {
     // A folder that does not exist: the open fails, nothing is shown, and queries list nothing.
     QTemporaryDir folder;
-    CQuilletDoc document(u16(folder.path() + QStringLiteral("/missing/data.db")));
-    g_rows.clear();
-    document.GetExpenseDetailList(queryOf(u"2010-01-01", u"2010-12-31"), collectRow);
-    QVERIFY(g_rows.empty());
+    CQuilletDoc document(std::u16string(utf16Of(folder.path() + QStringLiteral("/missing/data.db"))));
+    std::vector<ExpenseRecord> rows;
+    document.GetExpenseDetailList(queryOf(u"2010-01-01", u"2010-12-31"), appendTo(rows));
+    QVERIFY(rows.empty());
     ExpenseRecord record{};
     QVERIFY(!document.addExpense(record));
 }

@@ -10,7 +10,7 @@
 #include "book/CQuilletView.h"
 #include "book/MenuTable.h"
 #include "book/PictureButton.h"
-#include "watcher/CompanionProcess.h"
+#include "companion/CompanionProcess.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "book/CQuilletConfigView.h"
 #include "book/MenuTable.h"
 #include "book/PictureButton.h"
-#include "watcher/CompanionProcess.h"
+#include "companion/CompanionProcess.h"
 
 #include <QLabel>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #pragma once
 // A table row for the issuer tests: one message and what the parser must make of it.
 
-#include "parser/ExpenseRecord.h"
+#include "store/ExpenseRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -15,6 +15,22 @@ bool operator==(const CalendarTime& a, const CalendarTime& b)
            a.second == b.second;
 }
 
+TEST(CalendarDay, KnowsWhichDaysExist)
+{
+    const struct {
+        int year, month, day;
+        bool exists;
+    } cases[] = {
+        {2010, 3, 2, true},    {2000, 2, 29, true},   {2004, 2, 29, true},  {1900, 2, 29, false},
+        {2010, 2, 29, false},  {2010, 2, 30, false},  {2010, 4, 31, false}, {2010, 12, 31, true},
+        {2010, 1, 31, true},   {2010, 13, 1, false},  {2010, 0, 1, false},  {2010, 1, 0, false},
+        {2010, 1, 32, false},  {2010, -1, 1, false},  {2010, 1, 256 + 1, false},
+        {0, 2, 29, true},      {32767, 12, 31, true}, {32768, 1, 1, false}, {-32768, 1, 1, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isCalendarDay(c.year, c.month, c.day), c.exists) << c.year << "-" << c.month << "-" << c.day;
+}
+
 TEST(FileTime, ConvertsBothWaysAtKnownPoints)
 {
     struct Case {

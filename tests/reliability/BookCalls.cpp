@@ -2,22 +2,22 @@
 // process of its own for the load runs. Until the stop file appears it repeats what a user of the
 // book does: refresh the list (detail list and monthly summary of every card), open the import
 // (walk the phone store, parse, count each accepted payment), and apply the payments offered
-// whose day is before the given one (insert, count, insert again when the count finds nothing).
+// whose day is before the given one (insert, and once more when the insert failed), all through
+// the book's own import (import/PastPayments.h).
 //
 //   book_calls DATA_DB DEVICE_ROOT IMPORT_BEFORE(YYYY-MM-DD) STOP_FILE
 //
 // Prints one line of figures at the end; exits 1 when any statement failed.
 
+#include "import/PastPayments.h"
 #include "msgstore/DeviceTable.h"
-#include "msgstore/MessageStore.h"
-#include "parser/CardSmsParser.h"
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
 #include "platform/FixedText.h"
 #include "platform/TextConvert.h"
 #include "store/ExpenseDAO.h"
+#include "store/StoreRecords.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -36,12 +36,6 @@ struct Figures {
     long lockErrors = 0;  // of which the file was locked or busy
 };
 
-Figures g_figures;
-std::string g_firstError;
-
-void countRow(ExpenseRecord) { ++g_figures.listedRows; }
-void countGroup(ExpenseSummaryRow) { ++g_figures.listedRows; }
-
 ExpenseQuery everything()
 {
     ExpenseQuery query{};
@@ -51,43 +45,24 @@ ExpenseQuery everything()
     return query;
 }
 
-// The import's duplicate rule: stored when an expense of the same day, card, amount and shop is.
-int storedCount(ExpenseDAO& store, const ExpenseRecord& record)
-{
-    ExpenseQuery query{};
-    const std::u16string_view day = textOf(record.expenseTime).substr(0, 10);
-    copyText(query.fromDate, day);
-    copyText(query.toDate, day);
-    query.cardType = record.cardType;
-    query.amount = record.amount;
-    copyText(query.storeName, textOf(record.storeName));
-    return store.getExpenseDetailListCount(query);
-}
-
+// The payments the book's import view offers: those data.db does not hold yet.
 std::vector<ExpenseRecord> listPastMessages(ExpenseDAO& store)
 {
-    ConfigurationRecord configuration{0, 1};
+    ConfigurationRecord configuration = kDefaultConfiguration;
     store.getConfiguration(configuration);
     const DeviceModel* model = deviceModelAt(configuration.deviceType);
     std::vector<ExpenseRecord> offered;
     if (!model)
         return offered;
-    const CardSmsParser parser;
-    StartDB(nullptr, model->volumePath);
-    OpenRecordSet();
-    StoredMessage message{};
-    while (ReadRecord(&message)) {
-        ExpenseRecord record{};
-        if (parser.parseMessage(message, record) != 1)
-            continue;
-        std::u16string time(textOf(message.messageTime));
-        std::replace(time.begin(), time.end(), u'/', u'-');
-        copyText(record.expenseTime, time);
-        if (storedCount(store, record) < 1)
-            offered.push_back(record);
-    }
-    CloseRecordSet();
-    StopDB();
+    std::vector<PastPayment> payments;
+    // As the book does: the stored option chooses the card-text formats at every import.
+    const MessageFormats formats = store.getTodaysFormats() ? MessageFormats::Current : MessageFormats::Classic;
+    listPastPayments(model->volumePath, CardSmsParser(), formats, [&store](const ExpenseQuery& query) {
+        return store.getExpenseDetailListCount(query);
+    }, payments);
+    for (const PastPayment& payment : payments)
+        if (!payment.stored)
+            offered.push_back(payment.record);
     return offered;
 }
 
@@ -101,14 +76,16 @@ int main(int argc, char** argv)
     }
     const std::u16string importBefore = toUtf16(argv[3]);
     const std::filesystem::path stopFile = argv[4];
-    setDebugSink([](std::u16string_view text) {
+    Figures figures;
+    std::string firstError;
+    setDebugSink([&figures, &firstError](std::u16string_view text) {
         if (!text.starts_with(u"[[ERROR:"))
             return;
-        ++g_figures.storeErrors;
+        ++figures.storeErrors;
         if (text.find(u"locked") != std::u16string_view::npos || text.find(u"busy") != std::u16string_view::npos)
-            ++g_figures.lockErrors;
-        if (g_firstError.empty())
-            g_firstError = toUtf8(text);
+            ++figures.lockErrors;
+        if (firstError.empty())
+            firstError = toUtf8(text);
     });
     setDeviceRoot(toUtf16(argv[2]));
 
@@ -118,33 +95,34 @@ int main(int argc, char** argv)
         return 1;
     }
     const ExpenseQuery all = everything();
+    const ExpenseRowCallback countRow = [&figures](const ExpenseRecord&) { ++figures.listedRows; };
+    const ExpenseSummaryCallback countGroup = [&figures](const ExpenseSummaryRow&) { ++figures.listedRows; };
+    const ExpenseInserter insert = [&store](const ExpenseRecord& record) { return store.addExpense(record); };
     bool last = false;
     while (!last) {
         // One more round after the stop file appears, so that the run ends with a whole round.
         last = std::filesystem::exists(stopFile);
         store.getExpenseDetailList(all, countRow);
         store.getExpenseSummaryList(all, countGroup);
-        ++g_figures.refreshes;
+        ++figures.refreshes;
 
         const std::vector<ExpenseRecord> offered = listPastMessages(store);
-        ++g_figures.imports;
-        g_figures.offered += static_cast<long>(offered.size());
+        ++figures.imports;
+        figures.offered += static_cast<long>(offered.size());
         for (const ExpenseRecord& record : offered) {
             if (textOf(record.expenseTime).substr(0, 10) >= std::u16string_view(importBefore))
                 continue;
-            store.addExpense(record);
-            if (storedCount(store, record) < 1) {
-                ++g_figures.retries;
-                store.addExpense(record);
-            }
-            ++g_figures.imported;
+            if (applyPastPayment(record, insert) != ApplyResult::Stored)
+                ++figures.retries;
+            ++figures.imported;
         }
     }
     store.close();
+    setDebugSink({});
     std::printf("refreshes=%ld imports=%ld listed_rows=%ld offered=%ld imported=%ld retries=%ld store_errors=%ld "
                 "lock_errors=%ld%s%s\n",
-                g_figures.refreshes, g_figures.imports, g_figures.listedRows, g_figures.offered, g_figures.imported,
-                g_figures.retries, g_figures.storeErrors, g_figures.lockErrors, g_firstError.empty() ? "" : " first_error=",
-                g_firstError.c_str());
-    return g_figures.storeErrors == 0 ? 0 : 1;
+                figures.refreshes, figures.imports, figures.listedRows, figures.offered, figures.imported,
+                figures.retries, figures.storeErrors, figures.lockErrors, firstError.empty() ? "" : " first_error=",
+                firstError.c_str());
+    return figures.storeErrors == 0 ? 0 : 1;
 }

@@ -91,15 +91,15 @@ TEST_F(StoreTest, AnExpenseReadsBackWithTheAmountAsTheOperationDefinesIt)
     EXPECT_EQ(textOf(read.message), textOf(cancellation.message));
     EXPECT_TRUE(trace.contains(u"ExpenseDAO::getExpense"));
 
-    store.getExpenseDetailList(makeQuery(u"2010-03-01", u"2010-03-31"), collectRow);
-    ASSERT_EQ(deliveredRows().size(), 2u);
-    EXPECT_EQ(deliveredRows()[1].amount, -500) << "the list keeps the sign";
-    EXPECT_EQ(deliveredRows()[1].id, ids[0]);
+    store.getExpenseDetailList(makeQuery(u"2010-03-01", u"2010-03-31"), appendTo(rows));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].amount, -500) << "the list keeps the sign";
+    EXPECT_EQ(rows[1].id, ids[0]);
 
-    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-03-31"), collectGroup);
-    ASSERT_EQ(deliveredGroups().size(), 1u);
-    EXPECT_EQ(deliveredGroups()[0].amount, 11500) << "the sum includes the cancellation";
-    EXPECT_EQ(deliveredGroups()[0].count, 2);
+    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-03-31"), appendTo(summaryGroups));
+    ASSERT_EQ(summaryGroups.size(), 1u);
+    EXPECT_EQ(summaryGroups[0].amount, 11500) << "the sum includes the cancellation";
+    EXPECT_EQ(summaryGroups[0].count, 2);
 }
 
 TEST_F(StoreTest, TextColumnsAreCutToTheirFieldAndNullReadsAsEmpty)
@@ -192,9 +192,9 @@ TEST_F(StoreTest, RangesIncludeBothBoundDaysAndNothingOutside)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        deliveredRows().clear();
-        store.getExpenseDetailList(makeQuery(c.from, c.to), collectRow);
-        EXPECT_EQ(timesOf(deliveredRows()), c.times);
+        rows.clear();
+        store.getExpenseDetailList(makeQuery(c.from, c.to), appendTo(rows));
+        EXPECT_EQ(timesOf(rows), c.times);
         EXPECT_EQ(store.getExpenseDetailListCount(makeQuery(c.from, c.to, 1, 100, u"스타벅스")),
                   static_cast<int>(c.times.size()));
     }
@@ -225,11 +225,11 @@ TEST_F(StoreTest, TheCountMatchesCardAmountAndShopExactlyWhileTheListFiltersByCa
         SCOPED_TRACE(c.name);
         const ExpenseQuery query = makeQuery(u"2010-03-02", u"2010-03-02", c.cardType, c.amount, c.storeName);
         EXPECT_EQ(store.getExpenseDetailListCount(query), c.count);
-        deliveredRows().clear();
-        store.getExpenseDetailList(query, collectRow);
-        EXPECT_EQ(deliveredRows().size(), c.listed);
+        rows.clear();
+        store.getExpenseDetailList(query, appendTo(rows));
+        EXPECT_EQ(rows.size(), c.listed);
         if (c.cardType >= 0) {
-            for (const ExpenseRecord& row : deliveredRows())
+            for (const ExpenseRecord& row : rows)
                 EXPECT_EQ(row.cardType, c.cardType);
         }
     }
@@ -246,21 +246,21 @@ TEST_F(StoreTest, TheSummaryGroupsByCardThenNewestMonth)
         std::int64_t amount;
         bool operator==(const Group&) const = default;
     };
-    auto groups = [] {
+    auto groups = [this] {
         std::vector<Group> result;
-        for (const ExpenseSummaryRow& row : deliveredGroups())
+        for (const ExpenseSummaryRow& row : summaryGroups)
             result.push_back({row.cardType, std::u16string(textOf(row.billDate)), row.count, row.amount});
-        deliveredGroups().clear();
+        summaryGroups.clear();
         return result;
     };
 
-    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-04-30"), collectGroup);
+    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-04-30"), appendTo(summaryGroups));
     EXPECT_EQ(groups(), (std::vector<Group>{{0, u"2010-04", 1, 40}, {0, u"2010-03", 2, 150}, {3, u"2010-03", 1, 1000}}));
 
-    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-04-30", 3), collectGroup);
+    store.getExpenseSummaryList(makeQuery(u"2010-03-01", u"2010-04-30", 3), appendTo(summaryGroups));
     EXPECT_EQ(groups(), (std::vector<Group>{{3, u"2010-03", 1, 1000}}));
 
-    store.getExpenseSummaryList(makeQuery(u"2010-04-30", u"2010-03-01"), collectGroup);
+    store.getExpenseSummaryList(makeQuery(u"2010-04-30", u"2010-03-01"), appendTo(summaryGroups));
     EXPECT_TRUE(groups().empty());
 
     // Two of the largest amounts in one card and month, and two of the smallest: the sums leave
@@ -268,7 +268,7 @@ TEST_F(StoreTest, TheSummaryGroupsByCardThenNewestMonth)
     addAll({makeExpense(u"2010-05-01 10:00:00", 4, 2147483647), makeExpense(u"2010-05-02 10:00:00", 4, 2147483647),
             makeExpense(u"2010-05-03 10:00:00", 5, -2147483647 - 1),
             makeExpense(u"2010-05-04 10:00:00", 5, -2147483647 - 1)});
-    store.getExpenseSummaryList(makeQuery(u"2010-05-01", u"2010-05-31"), collectGroup);
+    store.getExpenseSummaryList(makeQuery(u"2010-05-01", u"2010-05-31"), appendTo(summaryGroups));
     EXPECT_EQ(groups(), (std::vector<Group>{{4, u"2010-05", 2, 4294967294LL}, {5, u"2010-05", 2, -4294967296LL}}));
 }
 

@@ -159,10 +159,9 @@ TEST_F(StoreTest, TheSeriesOfTheStoredSummaryIsNetOfCancellations)
         makeExpense(u"2010-03-02 09:00:00", 4, -700, u"버스", kExpenseCancellation),
         makeExpense(u"2010-04-01 00:00:00", 4, 9999),
     });
-    deliveredGroups().clear();
-    store.getExpenseSummaryList(makeQuery(u"2010-01-01", u"2010-03-31"), collectGroup);
+    store.getExpenseSummaryList(makeQuery(u"2010-01-01", u"2010-03-31"), appendTo(summaryGroups));
 
-    const SpendingSeries series = buildSpendingSeries(u"2010-01-01", u"2010-03-31", deliveredGroups());
+    const SpendingSeries series = buildSpendingSeries(u"2010-01-01", u"2010-03-31", summaryGroups);
     EXPECT_EQ(monthLines(series), (std::vector<std::string>{"2010-01-01..2010-01-31=0", "2010-02-01..2010-02-28=0",
                                                             "2010-03-01..2010-03-31=1300"}));
     EXPECT_EQ(series.cardTypes, (std::vector<std::int32_t>{4, 14}));

@@ -49,14 +49,16 @@ const FailingOperation kOperations[] = {
      [](ExpenseDAO& s) { return s.getExpenseDetailListCount(kMarch) == 0; }, u""},
     {"getExpenseDetailList", "expense", u"[ERROR:select]",
      [](ExpenseDAO& s) {
-         s.getExpenseDetailList(kMarchAllCards, collectRow);
-         return deliveredRows().empty();
+         std::vector<ExpenseRecord> rows;
+         s.getExpenseDetailList(kMarchAllCards, appendTo(rows));
+         return rows.empty();
      },
      u""},
     {"getExpenseSummaryList", "expense", u"[ERROR:select]",
      [](ExpenseDAO& s) {
-         s.getExpenseSummaryList(kMarchAllCards, collectGroup);
-         return deliveredGroups().empty();
+         std::vector<ExpenseSummaryRow> groups;
+         s.getExpenseSummaryList(kMarchAllCards, appendTo(groups));
+         return groups.empty();
      },
      u""},
     {"getConfiguration", "configuration", u"[ERROR:select]",
@@ -84,7 +86,6 @@ TEST_F(StoreTest, AStatementOnAMissingTableWritesTheErrorBlockAndGivesItsFailure
 
     for (const FailingOperation& operation : kOperations) {
         SCOPED_TRACE(operation.name);
-        deliveredRows().clear();
         TraceCapture trace;
         EXPECT_TRUE(operation.givesFailureResult(store));
 
@@ -108,7 +109,6 @@ TEST(ClosedStore, OperationsFailWithTheErrorBlockInsteadOfTouchingAConnection)
     ExpenseDAO store(toUtf16((folder / "data.db").string()));
     for (const FailingOperation& operation : kOperations) {
         SCOPED_TRACE(operation.name);
-        deliveredRows().clear();
         TraceCapture trace;
         EXPECT_TRUE(operation.givesFailureResult(store));
         EXPECT_TRUE(trace.contains(errorLine(operation.tag, u"the store is not open")));

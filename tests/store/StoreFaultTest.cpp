@@ -95,9 +95,9 @@ void useStore(const std::filesystem::path& file, int inserts, ChildReport& repor
         }
         ++report.stored;
     }
-    deliveredRows().clear();
-    store.getExpenseDetailList(kMarch, collectRow);
-    report.listed = static_cast<int>(deliveredRows().size());
+    std::vector<ExpenseRecord> rows;
+    store.getExpenseDetailList(kMarch, appendTo(rows));
+    report.listed = static_cast<int>(rows.size());
     keepFirstError(trace, report);
 }
 

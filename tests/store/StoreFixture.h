@@ -42,25 +42,14 @@ inline ExpenseQuery makeQuery(std::u16string_view from, std::u16string_view to, 
     return query;
 }
 
-// The rows a list operation hands to its callback (which has no context argument).
-inline std::vector<ExpenseRecord>& deliveredRows()
+// Routines that keep every row (or summary group) a list operation hands over.
+inline ExpenseRowCallback appendTo(std::vector<ExpenseRecord>& rows)
 {
-    static std::vector<ExpenseRecord> rows;
-    return rows;
+    return [&rows](const ExpenseRecord& record) { rows.push_back(record); };
 }
-inline void collectRow(ExpenseRecord record)
+inline ExpenseSummaryCallback appendTo(std::vector<ExpenseSummaryRow>& groups)
 {
-    deliveredRows().push_back(record);
-}
-// The groups the summary hands to its callback.
-inline std::vector<ExpenseSummaryRow>& deliveredGroups()
-{
-    static std::vector<ExpenseSummaryRow> groups;
-    return groups;
-}
-inline void collectGroup(ExpenseSummaryRow group)
-{
-    deliveredGroups().push_back(group);
+    return [&groups](const ExpenseSummaryRow& group) { groups.push_back(group); };
 }
 
 // A second connection to the file, as the other program would have.
@@ -99,8 +88,6 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(createDatabase(databasePath(), error)) << error;
-        deliveredRows().clear();
-        deliveredGroups().clear();
         ASSERT_TRUE(store.open());
     }
     // The store's destructor leaves the connection alone (the watcher never closes it); a test
@@ -129,4 +116,6 @@ protected:
 
     TempFolder folder;
     ExpenseDAO store{databasePath()};
+    std::vector<ExpenseRecord> rows;              // what the detail list handed over
+    std::vector<ExpenseSummaryRow> summaryGroups; // what the summary handed over
 };

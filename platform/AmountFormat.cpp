@@ -1,4 +1,4 @@
-#include "book/AmountFormat.h"
+#include "platform/AmountFormat.h"
 
 std::u16string formatAmount(std::int64_t amount)
 {

@@ -4,8 +4,8 @@
 //   companion_probe start NAME MODE
 // prints "true" or "false", then " zombies=N"; exit status 0 when the operation gave true.
 #include "ProcessProbe.h"
+#include "companion/CompanionProcess.h"
 #include "platform/TextConvert.h"
-#include "watcher/CompanionProcess.h"
 
 #include <cstdio>
 #include <cstdlib>

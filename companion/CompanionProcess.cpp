@@ -1,4 +1,4 @@
-#include "watcher/CompanionProcess.h"
+#include "companion/CompanionProcess.h"
 
 #include "platform/DebugOutput.h"
 #include "platform/ModuleDirectory.h"

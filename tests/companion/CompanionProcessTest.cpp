@@ -1,4 +1,4 @@
-#include "watcher/CompanionProcess.h"
+#include "companion/CompanionProcess.h"
 
 #include "platform/ProcessStart.h"
 #include "platform/ShowMode.h"

@@ -1,0 +1,52 @@
+#include "import/PastPayments.h"
+
+#include "msgstore/MessageStore.h"
+#include "msgstore/ReceiveTime.h"
+#include "platform/DebugTrace.h"
+#include "platform/FixedText.h"
+
+#include <optional>
+#include <string>
+
+bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, MessageFormats formats,
+                      const ExpenseCounter& count, std::vector<PastPayment>& payments)
+{
+    // A store that did not start still goes through the walk: its first read reports the end.
+    const bool started = StartDB(nullptr, devicePath) == 1;
+    OpenRecordSet();
+    for (StoredMessage message{}; ReadRecord(&message); message = StoredMessage{}) {
+        // A cleared record per message: nothing of one payment may carry over into the next.
+        PastPayment payment{};
+        if (!parseWithFormats(parser, message, payment.record, formats))
+            continue;
+        // Without its time the payment's day is unknown: it stays in the phone's store.
+        const std::optional<std::u16string> time = expenseTimeOfMessage(message);
+        if (!time) {
+            DebugTrace(u"message time '%s' unreadable: left out: %s", textOf(message.messageTime),
+                       textOf(message.body));
+            continue;
+        }
+        copyText(payment.record.expenseTime, *time);
+        payment.stored = isAlreadyStored(payment.record, count);
+        payments.push_back(payment);
+    }
+    CloseRecordSet();
+    StopDB();
+    return started;
+}
+
+ApplyResult applyPastPayment(const ExpenseRecord& payment, const ExpenseInserter& insert)
+{
+    ExpenseRecord record{};
+    copyText(record.expenseTime, textOf(payment.expenseTime));
+    record.cardType = payment.cardType;
+    record.expenseType = payment.expenseType;
+    record.amount = payment.amount;
+    copyText(record.message, textOf(payment.message));
+    copyText(record.storeName, textOf(payment.storeName));
+
+    if (insert(record))
+        return ApplyResult::Stored;
+    DebugTrace(u"%s", u"재입력..");
+    return insert(record) ? ApplyResult::StoredOnRetry : ApplyResult::Failed;
+}

@@ -1,0 +1,271 @@
+// The import's two steps over a real data.db and a real message store written by `quillet phone`:
+// what the listing gives and answers, and how applying retries.
+
+#include "ProcessProbe.h"
+#include "ScratchFolder.h"
+#include "TraceCapture.h"
+
+#include "import/PastPayments.h"
+#include "msgstore/DeviceTable.h"
+#include "platform/DevicePath.h"
+#include "platform/FixedText.h"
+#include "platform/TextConvert.h"
+#include "store/DatabaseSchema.h"
+#include "store/ExpenseDAO.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Sms {
+    std::string sender;
+    std::string body;
+    std::string time; // YYYY/MM/DD HH:MM:SS
+};
+
+// KB card approval: "[KB카드]<name>님 MM/DD HH:MM <shop> <amount>원 사용".
+Sms kbPayment(const std::string& shop, const std::string& amount, const std::string& time)
+{
+    return {"15881788", "[KB카드]홍길동님 03/02 13:05 " + shop + " " + amount + "원 사용", time};
+}
+
+// A second connection to data.db, as the other program has.
+class OtherConnection {
+public:
+    explicit OtherConnection(const std::string& file) { sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr); }
+    ~OtherConnection() { sqlite3_close(db_); }
+    OtherConnection(const OtherConnection&) = delete;
+    OtherConnection& operator=(const OtherConnection&) = delete;
+
+    bool exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+    long long number(const char* sql)
+    {
+        sqlite3_stmt* statement = nullptr;
+        long long value = -1;
+        if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+        return value;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+ExpenseRecord expense(std::u16string_view time, std::int32_t cardType, std::int32_t amount, std::u16string_view shop)
+{
+    ExpenseRecord record{};
+    copyText(record.expenseTime, time);
+    record.cardType = cardType;
+    record.amount = amount;
+    copyText(record.storeName, shop);
+    copyText(record.message, u"손으로 입력");
+    return record;
+}
+
+// data.db and the T*OMNIA II message store in one folder, which is the device root.
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(createDatabase(toUtf16(databaseFile()), error)) << error;
+        ASSERT_TRUE(store.open());
+        setDeviceRoot(toUtf16(folder.path().string()));
+        std::filesystem::create_directories(std::filesystem::path(volumeFile()).parent_path());
+        ASSERT_EQ(runProgram(QUILLET_TOOL, {"phone", "create", volumeFile()}).exitStatus, 0);
+    }
+    void TearDown() override
+    {
+        store.close();
+        setDeviceRoot({});
+    }
+
+    std::string databaseFile() const { return folder.file("data.db"); }
+    std::string volumeFile() const { return (folder.path() / "My Storage" / "MMS" / "mms.edb").string(); }
+
+    void deliver(const std::vector<Sms>& messages)
+    {
+        for (const Sms& sms : messages)
+            ASSERT_EQ(runProgram(QUILLET_TOOL, {"phone", "deliver", volumeFile(), "--sender", sms.sender, "--body",
+                                                sms.body, "--time", sms.time})
+                          .exitStatus,
+                      0)
+                << sms.body;
+    }
+
+    std::vector<PastPayment> list(MessageFormats formats = MessageFormats::Classic)
+    {
+        std::vector<PastPayment> payments;
+        EXPECT_TRUE(listPastPayments(g_deviceModels[1].volumePath, CardSmsParser(), formats, count, payments));
+        return payments;
+    }
+
+    long long storedRows() { return OtherConnection(databaseFile()).number("select count(*) from expense"); }
+
+    ScratchFolder folder;
+    ExpenseDAO store{toUtf16(folder.file("data.db"))};
+    const ExpenseCounter count = [this](const ExpenseQuery& query) { return store.getExpenseDetailListCount(query); };
+    const ExpenseInserter insert = [this](const ExpenseRecord& record) { return store.addExpense(record); };
+};
+
+TEST_F(ImportTest, ListsEveryCardPaymentWithTheDuplicateRulesAnswer)
+{
+    // Stored by hand at another time of the same day: the rule ignores the time of day.
+    ASSERT_TRUE(store.addExpense(expense(u"2010-03-02 09:00:00", 4, 5000, u"스타벅스")));
+    deliver({
+        kbPayment("스타벅스", "5,000", "2010/03/02 13:05:24"),
+        {"01012345678", "오늘 저녁 약속 잊지 마세요", "2010/03/02 16:00:00"}, // no card issuer: never listed
+        kbPayment("김밥천국", "3,000", "2010/03/02 12:00:00"),
+        kbPayment("김밥천국", "3,000", "2010/03/02 12:30:00"), // the same payment twice: both listed
+        kbPayment("스타벅스", "5,000", "2010/03/03 13:05:00"), // another day: not stored
+    });
+
+    struct Listed {
+        std::u16string time;
+        std::u16string shop;
+        std::int32_t amount;
+        bool stored;
+        bool operator==(const Listed&) const = default;
+    };
+    std::vector<Listed> listed;
+    for (const PastPayment& payment : list()) {
+        EXPECT_EQ(payment.record.id, 0);
+        EXPECT_EQ(payment.record.cardType, 4);
+        listed.push_back({std::u16string(textOf(payment.record.expenseTime)),
+                          std::u16string(textOf(payment.record.storeName)), payment.record.amount, payment.stored});
+    }
+    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.time < b.time; });
+    const std::vector<Listed> expected{
+        {u"2010-03-02 12:00:00", u"김밥천국", 3000, false},
+        {u"2010-03-02 12:30:00", u"김밥천국", 3000, false},
+        {u"2010-03-02 13:05:24", u"스타벅스", 5000, true},
+        {u"2010-03-03 13:05:00", u"스타벅스", 5000, false},
+    };
+    EXPECT_EQ(listed, expected);
+}
+
+TEST_F(ImportTest, TodaysTextsAreListedOnlyWithTheCurrentFormats)
+{
+    deliver({
+        kbPayment("김밥천국", "3,000", "2010/03/02 12:00:00"),
+        // A KB approval as KB sends it today (a real text, name masked), from today's number.
+        {"15881688", "[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n10/01 12:31\n스타벅스\n누적1,234,560원",
+         "2010/10/01 12:31:40"},
+    });
+    std::vector<std::u16string> classicShops;
+    for (const PastPayment& payment : list(MessageFormats::Classic))
+        classicShops.emplace_back(textOf(payment.record.storeName));
+    EXPECT_EQ(classicShops, std::vector<std::u16string>{u"김밥천국"});
+
+    std::vector<std::u16string> currentShops;
+    for (const PastPayment& payment : list(MessageFormats::Current)) {
+        currentShops.emplace_back(textOf(payment.record.storeName));
+        EXPECT_FALSE(payment.stored);
+    }
+    std::sort(currentShops.begin(), currentShops.end());
+    EXPECT_EQ(currentShops, (std::vector<std::u16string>{u"김밥천국", u"스타벅스"}));
+}
+
+TEST_F(ImportTest, AStoreThatCannotBeStartedListsNothing)
+{
+    std::filesystem::remove(volumeFile());
+    std::vector<PastPayment> payments;
+    EXPECT_FALSE(listPastPayments(g_deviceModels[1].volumePath, CardSmsParser(), MessageFormats::Classic, count, payments));
+    EXPECT_TRUE(payments.empty());
+}
+
+TEST_F(ImportTest, ApplyingStoresWhatTheRowOffersAndNothingElse)
+{
+    deliver({kbPayment("스타벅스", "5,000", "2010/03/02 13:05:24")});
+    std::vector<PastPayment> payments = list();
+    ASSERT_EQ(payments.size(), 1u);
+    ExpenseRecord& offered = payments[0].record;
+    offered.id = 77; // data.db gives the id
+    offered.count = 9;
+    copyText(offered.billDate, u"2010-03");
+
+    EXPECT_EQ(applyPastPayment(offered, insert), ApplyResult::Stored);
+    OtherConnection data(databaseFile());
+    EXPECT_EQ(data.number("select count(*) from expense where id = 77"), 0);
+    EXPECT_EQ(data.number("select count(*) from expense where expenseTime = '2010-03-02 13:05:24' and cardType = 4 "
+                          "and expenseType = 0 and amount = 5000 and storeName = '스타벅스' "
+                          "and message like '[KB카드]%'"),
+              1);
+    EXPECT_TRUE(list()[0].stored);
+}
+
+// Faults of the insert itself, made by triggers in data.db.
+TEST_F(ImportTest, OnlyAFailedInsertIsTriedOnceMore)
+{
+    const struct {
+        const char* name;
+        const char* trigger;
+        ApplyResult result;
+        int retries;
+        long long stored;
+    } cases[] = {
+        {"no fault", "", ApplyResult::Stored, 0, 1},
+        {"the first insert refused",
+         "create table refused(x);"
+         "create trigger refuse_first before insert on expense when not exists (select 1 from refused)"
+         " begin insert into refused values (1); select raise(fail, 'refused'); end;",
+         ApplyResult::StoredOnRetry, 1, 1},
+        {"every insert refused",
+         "create trigger refuse_all before insert on expense begin select raise(abort, 'refused'); end;",
+         ApplyResult::Failed, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OtherConnection data(databaseFile());
+        ASSERT_TRUE(data.exec("delete from expense; drop trigger if exists refuse_first; "
+                              "drop trigger if exists refuse_all; drop table if exists refused;"));
+        ASSERT_TRUE(data.exec(c.trigger));
+
+        TraceCapture trace;
+        EXPECT_EQ(applyPastPayment(expense(u"2010-03-02 13:05:24", 4, 5000, u"스타벅스"), insert), c.result);
+        const std::vector<std::u16string> lines = trace.lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), u"재입력.."), c.retries);
+        EXPECT_EQ(storedRows(), c.stored);
+    }
+}
+
+// Once the insert has succeeded, another program takes data.db's lock and holds it past the busy
+// wait, so that a count taken now fails and answers 0. Applying must not take that 0 for "not
+// stored" and insert the payment a second time. The lock is let go as soon as a statement fails,
+// so that a second insert, if one came, would succeed.
+TEST_F(ImportTest, ACountThatFailsAfterASuccessfulInsertDoesNotStoreThePaymentTwice)
+{
+    OtherConnection other(databaseFile());
+    bool locked = false;
+    int failedStatements = 0;
+    const DebugSink keep = setDebugSink([&](std::u16string_view text) {
+        if (text.starts_with(u"ExpenseDAO::addExpense") && !locked)
+            locked = other.exec("begin exclusive;");
+        if (text.starts_with(u"[[ERROR:") && locked) {
+            ++failedStatements;
+            locked = !other.exec("rollback;");
+        }
+    });
+    const ApplyResult result = applyPastPayment(expense(u"2010-03-02 13:05:24", 4, 5000, u"스타벅스"), insert);
+    setDebugSink(keep);
+    if (locked)
+        other.exec("rollback;");
+
+    EXPECT_EQ(result, ApplyResult::Stored);
+    EXPECT_EQ(failedStatements, 0) << "nothing may run against data.db after the insert succeeded";
+    EXPECT_EQ(storedRows(), 1);
+    // The lock is one that reads cannot pass.
+    ASSERT_TRUE(other.exec("begin exclusive;"));
+    EXPECT_FALSE(OtherConnection(databaseFile()).exec("select count(*) from expense;"));
+    other.exec("rollback;");
+}
+
+} // namespace
