@@ -110,7 +110,7 @@ void CQuilletBatchView::LoadPastMessages()
 
     // The result does not matter: a store that did not open gives no payment.
     std::vector<PastPayment> payments;
-    listPastPayments(model->volumePath, m_parser, [this](const ExpenseQuery& query) {
+    listPastPayments(model->volumePath, m_parser, document().getMessageFormats(), [this](const ExpenseQuery& query) {
         return document().getExpenseDetailListCount(query);
     }, payments);
 

@@ -73,7 +73,11 @@ void CQuilletConfigView::CreateControls()
     m_chkAutoRun->setObjectName(QStringLiteral("autoRunCheck"));
     m_chkAutoRun->setGeometry(dialogRect(7, 59, 89, 10));
 
-    makeLabel(this, QStringLiteral("Software version: revision 91"), dialogRect(6, 72, 120, 8));
+    m_chkCurrentFormats = new QCheckBox(QStringLiteral("최신 카드문자 형식 인식"), this);
+    m_chkCurrentFormats->setObjectName(QStringLiteral("currentFormatsCheck"));
+    m_chkCurrentFormats->setGeometry(dialogRect(7, 71, 120, 10));
+
+    makeLabel(this, QStringLiteral("Software version: revision 91"), dialogRect(6, 84, 120, 8));
 }
 
 void CQuilletConfigView::OnInitialUpdate()
@@ -97,6 +101,7 @@ void CQuilletConfigView::OnInitialUpdate()
         m_cmbDeviceType->setCurrentIndex(fallback);
     }
     m_chkAutoRun->setChecked(configuration.autoRunType == 0);
+    m_chkCurrentFormats->setChecked(document().getMessageFormats() == MessageFormats::Current);
 
     m_bAnalyzerRunning = IsProcessRunning(kWatcherExeName);
     RefreshStatus();
@@ -123,7 +128,8 @@ void CQuilletConfigView::SaveSettings()
     ConfigurationRecord configuration = kDefaultConfiguration;
     document().getConfiguration(configuration);
     ApplyForm(configuration);
-    if (document().modifyConfiguration(configuration))
+    const MessageFormats formats = m_chkCurrentFormats->isChecked() ? MessageFormats::Current : MessageFormats::Classic;
+    if (document().modifyConfiguration(configuration) && document().modifyMessageFormats(formats))
         frame().Prompter().notify(kSaved);
     else
         frame().Prompter().showError(kSaveFailed);

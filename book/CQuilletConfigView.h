@@ -22,7 +22,8 @@ public:
     void OnInitialUpdate() override;
     bool OnCommand(int commandId) override;
 
-    // "설정저장": the form to data.db, then a notice of the outcome.
+    // "설정저장": the form (configuration and the option of today's card texts) to data.db, then a
+    // notice of the outcome.
     void SaveSettings();
     // The start/stop button: the form to data.db, then start the watcher when the view believes
     // it stopped, or stop it after asking when the view believes it runs.
@@ -41,6 +42,7 @@ private:
     PictureButton* m_btnStartStop = nullptr; // 1039
     QComboBox* m_cmbDeviceType = nullptr;
     QCheckBox* m_chkAutoRun = nullptr;
+    QCheckBox* m_chkCurrentFormats = nullptr; // today's card-text formats
 
     bool m_bAnalyzerRunning = false;
 };

@@ -90,6 +90,16 @@ bool CQuilletDoc::modifyConfiguration(const ConfigurationRecord& record)
     return store_.modifyConfiguration(record);
 }
 
+MessageFormats CQuilletDoc::getMessageFormats()
+{
+    return store_.getTodaysFormats() ? MessageFormats::Current : MessageFormats::Classic;
+}
+
+bool CQuilletDoc::modifyMessageFormats(MessageFormats formats)
+{
+    return store_.modifyTodaysFormats(formats == MessageFormats::Current);
+}
+
 std::int32_t CQuilletDoc::GetCardTypeIndex(const QString& name)
 {
     return cardTypeIndex(utf16Of(name));

@@ -3,6 +3,7 @@
 // and every view reaches the store only through it. It keeps no rows of its own: each query hands
 // its rows, one by one, to the caller's row routine before it returns.
 
+#include "parser/current/MessageFormats.h"
 #include "store/DatabaseCheck.h"
 #include "store/ExpenseDAO.h"
 #include "store/ExpenseRecord.h"
@@ -47,6 +48,9 @@ public:
     bool removeExpense(std::int32_t id);
     void getConfiguration(ConfigurationRecord& record);
     bool modifyConfiguration(const ConfigurationRecord& record);
+    // The option "최신 카드문자 형식 인식": Current when data.db holds it turned on.
+    MessageFormats getMessageFormats();
+    bool modifyMessageFormats(MessageFormats formats);
 
     // The card table's index of a name (exact, whole text), or -1 ("전체" gives -1: all cards).
     static std::int32_t GetCardTypeIndex(const QString& name);

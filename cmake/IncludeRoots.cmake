@@ -6,12 +6,13 @@
 # build instead of waiting for a review.
 #
 # quillet_include_root(<target> [HEADERS <file>...])
-#   Gives <target> the include root of the folder of the calling CMakeLists.txt, PUBLIC for a
+#   Gives <target> the include root of the folder of the calling CMakeLists.txt (a nested folder
+#   keeps its path, "parser/current/Header.h"), PUBLIC for a
 #   library (INTERFACE for a header-only one) and PRIVATE for an executable. With HEADERS the root
 #   holds links to those files of the folder only: the records a layer owns and lower layers read.
 function(quillet_include_root target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS")
-  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(root ${CMAKE_BINARY_DIR}/include-roots/${target})
   if(arg_HEADERS)
     file(MAKE_DIRECTORY ${root}/${folder})
@@ -19,7 +20,8 @@ function(quillet_include_root target)
       file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${root}/${folder}/${header} SYMBOLIC)
     endforeach()
   else()
-    file(MAKE_DIRECTORY ${root})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
   endif()
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, const ExpenseCounter& count,
-                      std::vector<PastPayment>& payments)
+bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, MessageFormats formats,
+                      const ExpenseCounter& count, std::vector<PastPayment>& payments)
 {
     // A store that did not start still goes through the walk: its first read reports the end.
     const bool started = StartDB(nullptr, devicePath) == 1;
@@ -17,7 +17,7 @@ bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, c
     for (StoredMessage message{}; ReadRecord(&message); message = StoredMessage{}) {
         // A cleared record per message: nothing of one payment may carry over into the next.
         PastPayment payment{};
-        if (!parser.parseMessage(message, payment.record))
+        if (!parseWithFormats(parser, message, payment.record, formats))
             continue;
         // Without its time the payment's day is unknown: it stays in the phone's store.
         const std::optional<std::u16string> time = expenseTimeOfMessage(message);

@@ -5,6 +5,7 @@
 // and the load runs all import through these two steps and nothing else.
 
 #include "parser/CardSmsParser.h"
+#include "parser/current/MessageFormats.h"
 #include "store/DuplicateRule.h"
 #include "store/ExpenseRecord.h"
 
@@ -18,14 +19,15 @@ struct PastPayment {
 };
 
 // Starts the message store at devicePath (a device path such as "\My Storage\MMS\mms.edb") without
-// notifications, walks it from its first record and appends every message the parser accepts, in
+// notifications, walks it from its first record and appends every message the parser accepts
+// (parseWithFormats: today's texts too when formats is Current), in
 // the store's order, then stops the message store. A message whose receive time cannot be read
 // (msgstore/ReceiveTime.h) is left out with a trace line: its day, and so the duplicate rule's
 // answer, is unknown. Two messages of one payment are both given: only data.db decides what is
 // stored. false when the message store could not be started (nothing is given then). The message
 // store is the process's one (msgstore/MessageStore.h).
-bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, const ExpenseCounter& count,
-                      std::vector<PastPayment>& payments);
+bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, MessageFormats formats,
+                      const ExpenseCounter& count, std::vector<PastPayment>& payments);
 
 // Inserts a new expense: ExpenseDAO::addExpense, or the book's document in front of it.
 using ExpenseInserter = std::function<bool(const ExpenseRecord& record)>;

@@ -55,6 +55,13 @@ IssuerOperation issuerForSender(std::u16string_view sender)
 
 std::u16string_view stripForwardMark(std::u16string_view text)
 {
+    text = withoutForwardMark(text);
+    DebugTrace(u"[FW]:%s", text);
+    return text;
+}
+
+std::u16string_view withoutForwardMark(std::u16string_view text)
+{
     if (text.ends_with(kForwardMark))
         text.remove_suffix(kForwardMark.size());
     // A text shorter than five characters is its own "last five characters"; only "[FW]" itself
@@ -62,7 +69,6 @@ std::u16string_view stripForwardMark(std::u16string_view text)
     const std::size_t tailLength = std::min<std::size_t>(text.size(), kForwardMark.size() + 1);
     if (text.substr(text.size() - tailLength).starts_with(kForwardMark))
         text.remove_suffix(tailLength);
-    DebugTrace(u"[FW]:%s", text);
     return text;
 }
 

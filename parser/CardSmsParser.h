@@ -34,6 +34,8 @@ IssuerOperation issuerForSender(std::u16string_view sender);
 // (a phone that forwards a message appends the mark, sometimes with a line end after it), and
 // traces "[FW]:<result>". Only the end of the text is looked at.
 std::u16string_view stripForwardMark(std::u16string_view text);
+// The same without the trace line.
+std::u16string_view withoutForwardMark(std::u16string_view text);
 
 // The first words of a text. A word is a run of characters other than blank, tab, CR, LF, VT and
 // FF; a word longer than kWordCapacity keeps its first kWordCapacity characters and the rest of

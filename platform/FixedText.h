@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
+#include <type_traits>
 
 template <std::size_t Width>
 void copyText(char16_t (&field)[Width], std::u16string_view source)
@@ -24,8 +25,13 @@ std::u16string_view textOf(const char16_t (&field)[Width])
     return std::u16string_view(field, static_cast<std::size_t>(end - field));
 }
 
-// A terminated UTF-16 text that is not a field, such as a column from the database.
-inline std::u16string_view textOf(const char16_t* text)
+// A terminated UTF-16 text that is not a field, such as a column from the database. A template
+// only for pointers: as a plain function it would be chosen for a field too (an array converts to a
+// pointer as well as it binds to a reference, and a plain function wins a tie with a template), and
+// a field without its terminator would then be read past its end.
+template <typename Pointer>
+    requires std::is_same_v<Pointer, const char16_t*> || std::is_same_v<Pointer, char16_t*>
+std::u16string_view textOf(Pointer text)
 {
     return text ? std::u16string_view(text) : std::u16string_view();
 }

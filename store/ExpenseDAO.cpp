@@ -316,3 +316,55 @@ bool ExpenseDAO::modifyConfiguration(const ConfigurationRecord& record)
         DebugTrace(u"ExpenseDAO::modifyConfiguration: no configuration row, nothing saved");
     return changed;
 }
+
+bool ExpenseDAO::hasOptionTable()
+{
+    StoreStatement select(db_, ExpenseStatements::kHasOptionTable);
+    const int result = select.step();
+    const bool found = result == SQLITE_ROW && select.columnInt(0) > 0;
+    if (result != SQLITE_ROW)
+        writeStoreErrorBlock(db_, kSelectTag);
+    return found;
+}
+
+bool ExpenseDAO::getTodaysFormats()
+{
+    if (!hasOptionTable())
+        return false;
+    StoreStatement select(db_, ExpenseStatements::kGetTodaysFormats);
+    const int result = select.step();
+    const bool on = result == SQLITE_ROW && select.columnInt(0) != 0;
+    if (result != SQLITE_ROW && result != SQLITE_DONE)
+        writeStoreErrorBlock(db_, kSelectTag);
+    select.release();
+    DebugTrace(u"ExpenseDAO::getTodaysFormats");
+    return on;
+}
+
+bool ExpenseDAO::modifyTodaysFormats(bool on)
+{
+    // Off is what a file without the option means already: nothing to add to it.
+    if (!on && isOpen() && !hasOptionTable())
+        return true;
+    if (!execute(db_, "BEGIN;")) {
+        writeStoreErrorBlock(db_, kModifyTag);
+        return false;
+    }
+    bool done = execute(db_, ExpenseStatements::kCreateOptionTable);
+    if (done) {
+        StoreStatement update(db_, ExpenseStatements::kSetTodaysFormats);
+        update.bindInt(1, on ? 1 : 0);
+        done = update.step() == SQLITE_DONE;
+    }
+    if (!done)
+        writeStoreErrorBlock(db_, kModifyTag);
+    if (done && !execute(db_, "COMMIT;")) {
+        writeStoreErrorBlock(db_, kModifyTag);
+        done = false;
+    }
+    if (!done && !sqlite3_get_autocommit(db_))
+        execute(db_, "ROLLBACK;");
+    if (done)
+        DebugTrace(u"ExpenseDAO::modifyTodaysFormats");
+    return done;
+}

@@ -56,7 +56,19 @@ public:
     // none is created, so a table without a row gives false).
     bool modifyConfiguration(const ConfigurationRecord& record);
 
+    // The option "최신 카드문자 형식 인식" (today's card-text formats): true when data.db holds it
+    // turned on. A data.db without it reads as off, with no error block; a statement that fails
+    // reads as off after the "[ERROR:select]" block.
+    bool getTodaysFormats();
+    // Stores the option. Turning it on adds it to a data.db that lacks it, table and row in one
+    // transaction; turning it off changes a stored option and adds nothing to a file without one.
+    // true when data.db holds the value afterwards; false (after the "[ERROR:modify]" block, the
+    // file as it was) when the write failed, e.g. on a read-only file.
+    bool modifyTodaysFormats(bool on);
+
 private:
+    bool hasOptionTable();
+
     std::u16string path_;
     sqlite3* db_ = nullptr;
     bool open_ = false;

@@ -1,9 +1,14 @@
 // quillet db init PATH: a new data.db from the schema built into the program.
+// quillet db formats PATH [classic|current]: the option of today's card texts in a data.db, as the
+// book's settings show and store it ("최신 카드문자 형식 인식").
 
+#include "platform/DebugOutput.h"
 #include "platform/TextConvert.h"
 #include "store/DatabaseSchema.h"
+#include "store/ExpenseDAO.h"
 #include "tools/CommandRegistry.h"
 
+#include <filesystem>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -26,8 +31,34 @@ int initDatabase(const std::string& path)
     return 0;
 }
 
+int todaysFormats(const std::string& path, const std::string& value)
+{
+    setDebugSink([](std::u16string_view) {});
+    if (!std::filesystem::is_regular_file(path)) {
+        std::fprintf(stderr, "quillet db formats: %s: no such data.db\n", path.c_str());
+        return 1;
+    }
+    ExpenseDAO store(toUtf16(path));
+    if (!store.open()) {
+        std::fprintf(stderr, "quillet db formats: %s: cannot open it as data.db\n", path.c_str());
+        return 1;
+    }
+    bool done = true;
+    if (!value.empty())
+        done = store.modifyTodaysFormats(value == "current");
+    const bool current = store.getTodaysFormats();
+    store.close();
+    if (!done) {
+        std::fprintf(stderr, "quillet db formats: %s: the option could not be stored (is the file read-only?)\n",
+                     path.c_str());
+        return 1;
+    }
+    std::printf("%s\n", current ? "current" : "classic");
+    return 0;
+}
+
 const CommandRegistration registration([](CLI::App& app) {
-    CLI::App* db = app.add_subcommand("db", "Make data.db");
+    CLI::App* db = app.add_subcommand("db", "Make data.db, or show or set its option of today's card texts");
     db->require_subcommand(1);
     CLI::App* init = db->add_subcommand(
         "init", "Make a new data.db (tables expense and configuration with its one row) at PATH.\n"
@@ -35,6 +66,18 @@ const CommandRegistration registration([](CLI::App& app) {
     auto path = std::make_shared<std::string>();
     init->add_option("PATH", *path, "the file to make")->required();
     init->callback([path] { commandExitStatus() = initDatabase(*path); });
+
+    CLI::App* formats = db->add_subcommand(
+        "formats", "Show (no VALUE) or set the card-text formats QuilletWatch and QuilletBook recognise:\n"
+                   "classic (the 2010 texts only) or current (also the texts issuers send today), the\n"
+                   "settings' \"최신 카드문자 형식 인식\". Prints the stored value.");
+    auto formatsPath = std::make_shared<std::string>();
+    auto formatsValue = std::make_shared<std::string>();
+    formats->add_option("PATH", *formatsPath, "the data.db")->required();
+    formats->add_option("VALUE", *formatsValue, "classic or current")->check(CLI::IsMember({"classic", "current"}));
+    formats->callback([formatsPath, formatsValue] {
+        commandExitStatus() = todaysFormats(*formatsPath, *formatsValue);
+    });
 });
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "import/PastPayments.h"
 #include "parser/CardTypes.h"
+#include "parser/current/MessageFormats.h"
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
 #include "platform/EmbeddedDatabase.h"
@@ -25,6 +26,7 @@ namespace {
 struct ImportOptions {
     std::string database;
     std::string volume;
+    std::string formats; // empty: the option stored in data.db
     bool dryRun = false;
     bool trace = false;
 };
@@ -43,8 +45,8 @@ void printPayment(const char* state, const ExpenseRecord& record)
 }
 
 // Every accepted payment of the volume that data.db does not hold, in the store's order.
-bool pendingPayments(const std::string& volume, ExpenseDAO& store, std::vector<ExpenseRecord>& pending,
-                     std::string& problem)
+bool pendingPayments(const std::string& volume, ExpenseDAO& store, MessageFormats formats,
+                     std::vector<ExpenseRecord>& pending, std::string& problem)
 {
     InboxWriter check;
     int error = 0;
@@ -64,7 +66,7 @@ bool pendingPayments(const std::string& volume, ExpenseDAO& store, std::vector<E
     const std::u16string devicePath = u"\\" + fileName;
 
     std::vector<PastPayment> payments;
-    const bool listed = listPastPayments(devicePath.c_str(), CardSmsParser(), [&store](const ExpenseQuery& query) {
+    const bool listed = listPastPayments(devicePath.c_str(), CardSmsParser(), formats, [&store](const ExpenseQuery& query) {
         return store.getExpenseDetailListCount(query);
     }, payments);
     if (!listed) {
@@ -88,9 +90,12 @@ int runImport(const ImportOptions& options)
     if (!store.open())
         return failWith(options.database + ": cannot open it as data.db");
 
+    const MessageFormats formats = formatsFromName(options.formats)
+                                       .value_or(store.getTodaysFormats() ? MessageFormats::Current
+                                                                          : MessageFormats::Classic);
     std::vector<ExpenseRecord> pending;
     std::string problem;
-    const bool read = pendingPayments(options.volume, store, pending, problem);
+    const bool read = pendingPayments(options.volume, store, formats, pending, problem);
     int status = read ? 0 : failWith(problem);
     const ExpenseInserter insert = [&store](const ExpenseRecord& record) { return store.addExpense(record); };
     for (const ExpenseRecord& record : pending) {
@@ -119,11 +124,15 @@ const CommandRegistration registration([](CLI::App& app) {
     import->footer("Does what QuilletBook's 지난내용반영 does with every row checked: a payment counts as\n"
                    "stored when data.db holds one of the same day, card, amount and shop. Prints one line\n"
                    "per payment: stored|pending|failed, time, card, shop, amount (tab-separated).\n"
+                   "The card-text formats are data.db's option (the settings' \"최신 카드문자 형식 인식\");\n"
+                   "--formats current or classic chooses them for this run only.\n"
                    "Exit status: 0 when every payment was stored, 1 with a message otherwise.");
     import->add_option("--db", options->database, "the data.db to store into")->required();
     import->add_option("VOLUME", options->volume, "the message-store volume, e.g. 'My Storage/MMS/mms.edb'")
         ->required();
     import->add_flag("--dry-run", options->dryRun, "list what would be stored, store nothing");
+    import->add_option("--formats", options->formats, "classic or current, for this run instead of data.db's option")
+        ->check(CLI::IsMember({"classic", "current"}));
     import->add_flag("--trace", options->trace, "write the trace lines to standard error");
     import->callback([options]() { commandExitStatus() = runImport(*options); });
 });

@@ -3,6 +3,8 @@
 
 #include "parser/CardSmsParser.h"
 #include "parser/CardTypes.h"
+#include "parser/current/IssuerFamily.h"
+#include "parser/current/MessageFormats.h"
 #include "platform/DebugOutput.h"
 #include "platform/FixedText.h"
 #include "platform/TextConvert.h"
@@ -41,6 +43,13 @@ constexpr const char* kDetails =
     "body to 199 UTF-16 code units, as the phone's message store keeps them.\n"
     "Add --trace to see on standard error the parser's trace lines for each message: what is\n"
     "left of the text once a trailing \"[FW]\" is removed and, for some issuers, the amount word.\n"
+    "\n"
+    "--formats current also recognises the texts issuers send today (the option \"최신 카드문자\n"
+    "형식 인식\" of the settings). Each accepted line then says which rules took it,\n"
+    "\"format\":\"classic\" (the 2010 rules, always asked first) or \"format\":\"current\", and each\n"
+    "rejected line of a card issuer's number says why in \"reason\". An overseas approval without an\n"
+    "amount in won is accepted with amount 0. To report a text that is not recognised, send the\n"
+    "output of --formats current --trace for it, with your name in it masked.\n"
     "Exit status: 0 when every line was read, 1 when any line gave an error.";
 
 // The answer to one input line. The JSON is read by simdjson (its DOM parser validates the whole
@@ -49,6 +58,8 @@ constexpr const char* kDetails =
 // answer is written straight into the output, escaped as nlohmann::json escaped it.
 class LineAnswerer {
 public:
+    explicit LineAnswerer(MessageFormats formats) : formats_(formats) {}
+
     // Writes the answer line (without its line feed) to out; false when the line could not be read.
     bool answer(std::string_view line, std::size_t lineNumber, std::string& out)
     {
@@ -63,8 +74,15 @@ public:
         copyText(message.sender, toUtf16(sender));
         copyText(message.body, toUtf16(body));
         ExpenseRecord record{};
-        if (parser_.parseMessage(message, record) != 1) {
-            out += R"({"accepted":false})";
+        ParseOutcome outcome;
+        if (parseWithFormats(parser_, message, record, formats_, &outcome) != 1) {
+            out += R"({"accepted":false)";
+            const std::u16string_view number = textOf(message.sender);
+            if (formats_ == MessageFormats::Current && (issuerForSender(number) || familyForSender(number))) {
+                out += R"(,"reason":)";
+                appendJsonString(out, toUtf8(rejectionReason(outcome)));
+            }
+            out += '}';
             return true;
         }
         out += R"({"accepted":true,"cardType":)";
@@ -79,11 +97,21 @@ public:
         appendJsonString(out, toUtf8(textOf(record.storeName)));
         out += R"(,"message":)";
         appendJsonString(out, toUtf8(textOf(record.message)));
+        if (formats_ == MessageFormats::Current)
+            out += outcome.acceptedBy == AcceptedBy::Current ? R"(,"format":"current")" : R"(,"format":"classic")";
         out += '}';
         return true;
     }
 
 private:
+    // Why a message of a card issuer's number was not taken.
+    static std::u16string_view rejectionReason(const ParseOutcome& outcome)
+    {
+        if (outcome.rejection == Rejection::UnknownSender)
+            return u"not in a 2010 shape of this number's issuer";
+        return rejectionText(outcome.rejection);
+    }
+
     // The sender and body texts of the line, or what is wrong with it. Of a member named twice,
     // the last counts.
     const char* readMessage(std::string_view line, std::string_view& sender, std::string_view& body)
@@ -162,6 +190,7 @@ private:
     std::vector<char> padded_;
     std::string lenientSender_, lenientBody_;
     CardSmsParser parser_;
+    MessageFormats formats_;
 
     static constexpr std::size_t kInitialCapacity = 64 * 1024;
 };
@@ -195,13 +224,13 @@ bool forEachLine(std::FILE* stream, LineHandler&& handle)
     return !std::ferror(stream);
 }
 
-int runParse(bool trace)
+int runParse(bool trace, MessageFormats formats)
 {
     // Traces go to stderr only when asked for; otherwise they are swallowed so that stderr
     // stays quiet.
     setDebugSink(trace ? standardErrorSink() : DebugSink([](std::u16string_view) {}));
 
-    LineAnswerer answerer;
+    LineAnswerer answerer(formats);
     bool allRead = true;
     std::size_t lineNumber = 0;
     std::string output;
@@ -224,8 +253,13 @@ const CommandRegistration registration([](CLI::App& app) {
     CLI::App* command = app.add_subcommand("parse", kSummary);
     command->footer(kDetails);
     auto trace = std::make_shared<bool>(false);
+    auto formats = std::make_shared<std::string>("classic");
     command->add_flag("--trace", *trace, "Write the parser's trace lines to standard error");
-    command->callback([trace]() { commandExitStatus() = runParse(*trace); });
+    command->add_option("--formats", *formats, "classic: the 2010 rules (default); current: also today's texts")
+        ->check(CLI::IsMember({"classic", "current"}));
+    command->callback([trace, formats]() {
+        commandExitStatus() = runParse(*trace, formatsFromName(*formats).value_or(MessageFormats::Classic));
+    });
 });
 
 } // namespace

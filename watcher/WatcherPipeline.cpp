@@ -63,8 +63,11 @@ void WatcherPipeline::handleNotification(EdbNotification* notification)
 
 void WatcherPipeline::storeCardMessage(const StoredMessage& message)
 {
+    // The option is read with the configuration for every message, so that turning it on or off
+    // in the book holds from the next message on, without restarting the watcher.
+    const MessageFormats formats = store_.getTodaysFormats() ? MessageFormats::Current : MessageFormats::Classic;
     ExpenseRecord record{};
-    if (!parser_.parseMessage(message, record))
+    if (!parseWithFormats(parser_, message, record, formats))
         return;
     DebugTrace(u"--------------------------------------");
     DebugTrace(u"%s: %d\r\n", u"CardType", record.cardType);

@@ -6,6 +6,7 @@
 // trace lines the watcher has always written.
 
 #include "parser/CardSmsParser.h"
+#include "parser/current/MessageFormats.h"
 #include "platform/EmbeddedDatabase.h"
 #include "platform/WindowMessages.h"
 #include "store/ExpenseDAO.h"

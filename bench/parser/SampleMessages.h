@@ -12,3 +12,8 @@ struct SampleMessage {
 };
 
 const std::vector<SampleMessage>& sampleMessages();
+
+// Texts as issuers send them today (real ones, names masked), from today's numbers: approvals,
+// cancellations and overseas approvals of every family, and declines and notices that stay out.
+// "accepted" is what today's formats make of them; the 2010 rules reject them all.
+const std::vector<SampleMessage>& currentSampleMessages();

@@ -113,8 +113,10 @@ void DetailViewTest::showsTheStoredExpense()
     QCOMPARE(fixture.control<QDateEdit>("dateEdit")->text(), QStringLiteral("2010-03-02"));
     QCOMPARE(fixture.control<QTimeEdit>("timeEdit")->text(), QStringLiteral("13:05:24"));
     QComboBox* cards = fixture.control<QComboBox>("cardList");
-    QCOMPARE(cards->count(), 21);
+    // "전체", then every row of the card table: the 20 of 2010 and the appended ones.
+    QCOMPARE(cards->count(), 28);
     QCOMPARE(cards->itemText(0), QStringLiteral("전체"));
+    QCOMPARE(cards->itemText(27), QStringLiteral("하나체크"));
     QCOMPARE(cards->currentIndex(), 5);
     QCOMPARE(cards->currentText(), QStringLiteral("KB카드"));
     QCOMPARE(fixture.control<QLineEdit>("amountEdit")->text(), QStringLiteral("12345"));

@@ -99,7 +99,9 @@ void DocumentTest::looksUpCardTypes_data()
     QTest::newRow("KB") << "KB카드" << 4;
     QTest::newRow("Hana BC") << "하나BC" << 14;
     QTest::newRow("first row") << "삼성카드" << 0;
-    QTest::newRow("last row") << "KB체크" << 19;
+    QTest::newRow("last row of 2010") << "KB체크" << 19;
+    QTest::newRow("first appended row") << "우리카드" << 20;
+    QTest::newRow("last row") << "하나체크" << 26;
     QTest::newRow("trailing blank") << "KB카드 " << -1;
     QTest::newRow("other case") << "kb카드" << -1;
     QTest::newRow("prefix of a name") << "하나B" << -1;
@@ -120,7 +122,9 @@ void DocumentTest::namesCardTypesOnlyInsideTheTable_data()
     QTest::newRow("0") << 0 << "삼성카드";
     QTest::newRow("18") << 18 << "동양CMA체크";
     QTest::newRow("19") << 19 << "KB체크";
-    QTest::newRow("20, past the end") << 20 << "";
+    QTest::newRow("20, appended") << 20 << "우리카드";
+    QTest::newRow("26, appended") << 26 << "하나체크";
+    QTest::newRow("27, past the end") << 27 << "";
     QTest::newRow("-1") << -1 << "";
     QTest::newRow("smallest") << std::numeric_limits<int>::min() << "";
     QTest::newRow("largest") << std::numeric_limits<int>::max() << "";

@@ -93,10 +93,13 @@ void EntryViewTest::opensInItsInitialState()
     QCOMPARE(fixture.control<QDateEdit>("dateEdit")->text(), QStringLiteral("2010-03-02"));
     QCOMPARE(fixture.control<QTimeEdit>("timeEdit")->text(), QStringLiteral("13:05:24"));
     QComboBox* cards = fixture.control<QComboBox>("cardList");
-    QCOMPARE(cards->count(), 20);
+    // The 20 cards of 2010, then the rows today's card texts added, in table order.
+    QCOMPARE(cards->count(), 27);
     QCOMPARE(cards->currentIndex(), 0);
     QCOMPARE(cards->currentText(), QStringLiteral("삼성카드"));
     QCOMPARE(cards->itemText(19), QStringLiteral("KB체크"));
+    QCOMPARE(cards->itemText(20), QStringLiteral("우리카드"));
+    QCOMPARE(cards->itemText(26), QStringLiteral("하나체크"));
     QVERIFY(fixture.control<QLineEdit>("storeEdit")->text().isEmpty());
     QVERIFY(fixture.control<QLineEdit>("amountEdit")->text().isEmpty());
     QVERIFY(fixture.control<QPlainTextEdit>("memoEdit")->toPlainText().isEmpty());

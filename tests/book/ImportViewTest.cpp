@@ -10,10 +10,13 @@
 #include "book/MenuTable.h"
 #include "book/PastMessageRowText.h"
 #include "platform/FixedText.h"
+#include "store/ExpenseDAO.h"
 
 #include <QTableView>
 #include <QtTest>
 #include <sqlite3.h>
+
+#include <algorithm>
 
 #ifndef QUILLET_SCREENSHOT_DIR
 #error "QUILLET_SCREENSHOT_DIR names the folder the screenshots go to"
@@ -111,6 +114,7 @@ private slots:
     void identicalPaymentsAreBothListedAndBothStored();
     void uncheckedRowsStayAndComeBackChecked();
     void aCancellationIsStoredNegative();
+    void todaysTextsAreOfferedOnlyWithTheOptionOn();
     void aMessageWhoseTimeCannotBeReadIsLeftOut();
     void aFailedInsertIsRetriedOnceAndOfferedAgain();
     void aFailedInsertIsRetriedEvenWhenAnIdenticalPaymentIsStored();
@@ -283,6 +287,40 @@ void ImportViewTest::aCancellationIsStoredNegative()
     QCOMPARE(stored.size(), std::size_t(1));
     const StoredExpense expected{stored[0].id, "2010-03-01 18:30:00", 14, 1, -5000, body, "이마트"};
     QCOMPARE(stored[0], expected);
+    QVERIFY(showsOnlyTheNotice(*view));
+}
+
+void ImportViewTest::todaysTextsAreOfferedOnlyWithTheOptionOn()
+{
+    ImportBench bench;
+    // A KB approval as KB sends it today (a real text, name masked), from today's number.
+    const QString today = QStringLiteral(
+        "[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n10/01 12:31\n스타벅스\n누적1,234,560원");
+    QVERIFY(bench.deliver({kbPayment("이마트", "8,000", "2010/03/02 09:00:00"),
+                           {QStringLiteral("15881688"), today, "2010/10/01 12:31:40"}}));
+    {
+        BookUnderTest book(bench.dataDb);
+        CQuilletBatchView* view = bench.open(book);
+        QVERIFY(view);
+        QCOMPARE(rowTexts(*view), QStringList{QStringLiteral("03-02 KB카드 이마트 8,000")});
+    }
+
+    ExpenseDAO option(QDir(bench.dataDb.folder()).filePath("data.db").toStdU16String());
+    QVERIFY(option.open());
+    QVERIFY(option.modifyTodaysFormats(true));
+    QVERIFY(option.close());
+
+    BookUnderTest book(bench.dataDb);
+    CQuilletBatchView* view = bench.open(book);
+    QVERIFY(view);
+    QCOMPARE(rowTexts(*view), (QStringList{QStringLiteral("10-01 KB카드 스타벅스 12,500"),
+                                           QStringLiteral("03-02 KB카드 이마트 8,000")}));
+    book.frame.RouteCommand(kCommandImport);
+    const std::vector<StoredExpense> stored = bench.dataDb.expenses();
+    QCOMPARE(stored.size(), std::size_t(2));
+    QVERIFY(std::any_of(stored.begin(), stored.end(), [&](const StoredExpense& expense) {
+        return expense == StoredExpense{expense.id, "2010-10-01 12:31:40", 4, 0, 12500, today, "스타벅스"};
+    }));
     QVERIFY(showsOnlyTheNotice(*view));
 }
 

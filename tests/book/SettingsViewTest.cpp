@@ -50,6 +50,21 @@ QPair<int, int> storedConfiguration(const TestDataDb& dataDb)
     return row;
 }
 
+// The stored option of today's card texts: -1 when data.db has none (no table or no row).
+int storedTodaysFormats(const TestDataDb& dataDb)
+{
+    int value = -1;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_open(QDir(dataDb.folder()).filePath("data.db").toUtf8().constData(), &db) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "SELECT value FROM preference WHERE name = 'messageFormats'", -1, &select, nullptr) == SQLITE_OK
+        && sqlite3_step(select) == SQLITE_ROW)
+        value = sqlite3_column_int(select, 0);
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return value;
+}
+
 CQuilletConfigView* openSettings(BookUnderTest& book)
 {
     book.frame.RouteCommand(kCommandOpenSettings);
@@ -66,6 +81,7 @@ private slots:
     void theFormShowsTheStoredConfiguration_data();
     void theFormShowsTheStoredConfiguration();
     void saveWritesTheFormAndSaysHowItWent();
+    void todaysFormatsBoxShowsAndSavesTheOption();
     void startWithoutTheDevicesMessageStoreIsRefused_data();
     void startWithoutTheDevicesMessageStoreIsRefused();
     void drawsAPictureOfTheViewForAPersonToLookAt();
@@ -174,6 +190,46 @@ void SettingsViewTest::saveWritesTheFormAndSaysHowItWent()
     book.frame.RouteCommand(kCommandCloseSettings);
     QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(book.frame.ListView()));
     QCOMPARE(book.prompter.prompts.size(), std::size_t(4));
+}
+
+void SettingsViewTest::todaysFormatsBoxShowsAndSavesTheOption()
+{
+    TestDataDb dataDb;
+    BookUnderTest book(dataDb);
+    CQuilletConfigView* view = openSettings(book);
+    QVERIFY(view);
+    QCheckBox* box = findWidget<QCheckBox>(*view, "currentFormatsCheck");
+    QCOMPARE(box->text(), QStringLiteral("최신 카드문자 형식 인식"));
+    QVERIFY2(box->geometry().top() > findWidget<QCheckBox>(*view, "autoRunCheck")->geometry().bottom(),
+             "below the automatic-display box");
+    QVERIFY(!box->isChecked());
+
+    // Saving with the box off adds nothing to a data.db that has no option.
+    book.frame.RouteCommand(kCommandSaveSettings);
+    QCOMPARE(storedTodaysFormats(dataDb), -1);
+
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    QVERIFY(box->isChecked());
+    book.frame.RouteCommand(kCommandSaveSettings);
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{"알림", "설정이 저장되었습니다."}));
+    QCOMPARE(storedTodaysFormats(dataDb), 1);
+
+    // The view shows the stored option when it is opened again.
+    book.frame.RouteCommand(kCommandCloseSettings);
+    view = openSettings(book);
+    box = findWidget<QCheckBox>(*view, "currentFormatsCheck");
+    QVERIFY(box->isChecked());
+    box->setChecked(false);
+    book.frame.RouteCommand(kCommandSaveSettings);
+    QCOMPARE(storedTodaysFormats(dataDb), 0);
+
+    // A refused write is the error notice, and the option stays as it was stored.
+    QVERIFY(execute(dataDb, "CREATE TRIGGER refuse BEFORE INSERT ON preference "
+                            "BEGIN SELECT raise(abort, 'refused'); END"));
+    box->setChecked(true);
+    book.frame.RouteCommand(kCommandSaveSettings);
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{"오류", "설정 저장에\r\n실패하였습니다."}));
+    QCOMPARE(storedTodaysFormats(dataDb), 0);
 }
 
 void SettingsViewTest::startWithoutTheDevicesMessageStoreIsRefused_data()

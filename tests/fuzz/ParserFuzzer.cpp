@@ -1,14 +1,17 @@
-// parseMessage over any sender and any body. Most inputs carry one of the issuers' sender numbers,
+// parseMessage, and parseWithFormats with today's formats, over any sender and any body. Most inputs carry one of the issuers' sender numbers,
 // so that the issuers' own code is what gets explored; the body comes either as UTF-8 with raw code
 // units spliced in (lone surrogates included) or as raw UTF-16, at any length up to the field and
 // also filling the whole field without a terminator.
 //
 // Besides the sanitizers' own checks: nothing is written outside the record (guard bytes on both
 // sides), the fields the parser must leave alone stay as they were, an accepted message fills its
-// fields sensibly, and parsing the same message twice gives the same record.
+// fields sensibly, and parsing the same message twice gives the same record. With today's formats
+// on, a message the 2010 rules accept gives their very record, and one that only today's recognizer
+// accepts has a card in the table and a sign that fits its kind.
 
 #include "parser/CardSmsParser.h"
 #include "parser/CardTypes.h"
+#include "parser/current/MessageFormats.h"
 #include "platform/DebugOutput.h"
 #include "platform/FixedText.h"
 #include "platform/TextConvert.h"
@@ -25,6 +28,9 @@ namespace {
 constexpr std::u16string_view kSenders[] = {
     u"15888700", u"15888900", u"15776200", u"15447200", u"15888100", u"15881788",
     u"15661000", u"15884000", u"15884500", u"15884477", u"15882600", u"15881600",
+    // Today's numbers, and the 2010 ones as phones write them now.
+    u"15881688", u"15447000", u"15998800", u"15889955", u"18001111", u"16444000",
+    u"1588-1688", u"+8215881688", u"+82 1588 4000",
 };
 
 constexpr unsigned char kGuard = 0xA5;
@@ -132,7 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CardSmsParser parser;
     GuardedRecord first;
     GuardedRecord second;
-    for (GuardedRecord* guarded : {&first, &second}) {
+    GuardedRecord today;
+    GuardedRecord todayAgain;
+    for (GuardedRecord* guarded : {&first, &second, &today, &todayAgain}) {
         std::memset(guarded->before, kGuard, sizeof guarded->before);
         std::memset(&guarded->record, kCallerValue, sizeof guarded->record);
         std::memset(guarded->after, kGuard, sizeof guarded->after);
@@ -158,6 +166,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "approval or cancellation");
         check(terminated(record.message) && terminated(record.storeName), "texts terminated in their fields");
         check(textOf(record.message) == textOf(message.body), "the message kept as received");
+    }
+
+    ParseOutcome outcome;
+    const std::int32_t todays = parseWithFormats(parser, message, today.record, MessageFormats::Current, &outcome);
+    check(parseWithFormats(parser, message, todayAgain.record, MessageFormats::Current) == todays,
+          "today's formats: the same message gives the same result");
+    check(std::memcmp(&today, &todayAgain, sizeof today) == 0, "today's formats: the same message gives the same record");
+    check(allBytesAre(today.before, sizeof today.before, kGuard), "today's formats: written before the record");
+    check(allBytesAre(today.after, sizeof today.after, kGuard), "today's formats: written past the record");
+    check(allBytesAre(&today.record.id, sizeof today.record.id, kCallerValue), "today's formats: id left alone");
+    check(allBytesAre(today.record.expenseTime, sizeof today.record.expenseTime, kCallerValue),
+          "today's formats: expenseTime left alone");
+    check(allBytesAre(&today.record.count, sizeof today.record.count, kCallerValue), "today's formats: count left alone");
+    check(allBytesAre(today.record.billDate, sizeof today.record.billDate, kCallerValue),
+          "today's formats: billDate left alone");
+    if (result == 1) {
+        check(todays == 1 && outcome.acceptedBy == AcceptedBy::Classic, "what the 2010 rules accept stays theirs");
+        check(std::memcmp(&today.record, &first.record, sizeof first.record) == 0,
+              "the 2010 rules' record, unchanged by today's formats");
+    } else if (todays == 1) {
+        const ExpenseRecord& record = today.record;
+        check(outcome.acceptedBy == AcceptedBy::Current, "accepted by today's recognizer");
+        check(record.cardType >= 0 && record.cardType < kCardTypeCount, "today's formats: card type in the table");
+        check(record.expenseType == kExpenseCancellation ? record.amount <= 0
+                                                         : record.expenseType == kExpenseApproval && record.amount >= 0,
+              "today's formats: a payment is not negative, a cancellation not positive");
+        check(terminated(record.message) && terminated(record.storeName), "today's formats: texts terminated");
+        check(textOf(record.message) == textOf(message.body), "today's formats: the message kept as received");
+    } else {
+        check(outcome.rejection != Rejection::None, "a rejection says why");
     }
     return 0;
 }

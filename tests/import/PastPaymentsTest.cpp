@@ -101,10 +101,10 @@ protected:
                 << sms.body;
     }
 
-    std::vector<PastPayment> list()
+    std::vector<PastPayment> list(MessageFormats formats = MessageFormats::Classic)
     {
         std::vector<PastPayment> payments;
-        EXPECT_TRUE(listPastPayments(g_deviceModels[1].volumePath, CardSmsParser(), count, payments));
+        EXPECT_TRUE(listPastPayments(g_deviceModels[1].volumePath, CardSmsParser(), formats, count, payments));
         return payments;
     }
 
@@ -152,11 +152,33 @@ TEST_F(ImportTest, ListsEveryCardPaymentWithTheDuplicateRulesAnswer)
     EXPECT_EQ(listed, expected);
 }
 
+TEST_F(ImportTest, TodaysTextsAreListedOnlyWithTheCurrentFormats)
+{
+    deliver({
+        kbPayment("김밥천국", "3,000", "2010/03/02 12:00:00"),
+        // A KB approval as KB sends it today (a real text, name masked), from today's number.
+        {"15881688", "[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n10/01 12:31\n스타벅스\n누적1,234,560원",
+         "2010/10/01 12:31:40"},
+    });
+    std::vector<std::u16string> classicShops;
+    for (const PastPayment& payment : list(MessageFormats::Classic))
+        classicShops.emplace_back(textOf(payment.record.storeName));
+    EXPECT_EQ(classicShops, std::vector<std::u16string>{u"김밥천국"});
+
+    std::vector<std::u16string> currentShops;
+    for (const PastPayment& payment : list(MessageFormats::Current)) {
+        currentShops.emplace_back(textOf(payment.record.storeName));
+        EXPECT_FALSE(payment.stored);
+    }
+    std::sort(currentShops.begin(), currentShops.end());
+    EXPECT_EQ(currentShops, (std::vector<std::u16string>{u"김밥천국", u"스타벅스"}));
+}
+
 TEST_F(ImportTest, AStoreThatCannotBeStartedListsNothing)
 {
     std::filesystem::remove(volumeFile());
     std::vector<PastPayment> payments;
-    EXPECT_FALSE(listPastPayments(g_deviceModels[1].volumePath, CardSmsParser(), count, payments));
+    EXPECT_FALSE(listPastPayments(g_deviceModels[1].volumePath, CardSmsParser(), MessageFormats::Classic, count, payments));
     EXPECT_TRUE(payments.empty());
 }
 

@@ -10,6 +10,10 @@ const ParseCase kLotteCases[] = {
     {"CharactersAfterWonIgnored", kLotte, u"롯데카드 홍길동님 15,000원(누적20,000원) 일시불 03/02 13:05 롯데마트", true, 3, 0, 15000, u"롯데마트"},
     {"FewerWordsEmptyShop", kLotte, u"롯데카드 홍길동님 15,000원 일시불", true, 3, 0, 15000, u""},
 
+    // A real instalment cancellation (name masked): booked as a payment it would count the cancelled
+    // purchase twice.
+    {"InstalmentCancellation", kLotte, u"롯데카드 강*권님 65,550원 할부(11)취소 05/09 23:02 (주)인터파크", false},
+    {"LumpSumCancellation", kLotte, u"롯데카드 강*권님 65,550원 일시불취소 05/09 23:02 (주)인터파크", false},
     {"OtherPaymentKind", kLotte, u"롯데카드 홍길동님 15,000원 취소 03/02 13:05 롯데마트", false},
     {"KindOnlyOneCharacter", kLotte, u"롯데카드 홍길동님 15,000원 일 03/02 13:05 롯데마트", false},
     {"AmountWithoutWon", kLotte, u"롯데카드 홍길동님 15,000 일시불 03/02 13:05 롯데마트", false},

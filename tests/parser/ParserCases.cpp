@@ -2,6 +2,7 @@
 
 #include "parser/CardSmsParser.h"
 #include "parser/CardTypes.h"
+#include "parser/current/MessageFormats.h"
 #include "platform/FixedText.h"
 
 #include <cstring>
@@ -55,4 +56,27 @@ TEST_P(ParseCaseTest, ParsesAsTheTableSays)
     EXPECT_EQ(record.count, before.count);
     EXPECT_EQ(std::memcmp(record.expenseTime, before.expenseTime, sizeof record.expenseTime), 0);
     EXPECT_EQ(std::memcmp(record.billDate, before.billDate, sizeof record.billDate), 0);
+}
+
+// Today's formats never change what the 2010 rules give: every row, parsed with the option on,
+// gives the very record (bytes included) and the very result it gives with the option off.
+TEST_P(ParseCaseTest, TodaysFormatsKeepWhatThe2010RulesGive)
+{
+    const ParseCase& row = GetParam();
+    StoredMessage message{};
+    copyText(message.messageTime, u"2010/03/02 13:05:24");
+    copyText(message.sender, row.sender);
+    copyText(message.body, row.body);
+
+    const CardSmsParser parser;
+    ExpenseRecord classic = recordWithCallerValues();
+    ExpenseRecord current = recordWithCallerValues();
+    const std::int32_t classicResult = parser.parseMessage(message, classic);
+    ParseOutcome outcome;
+    const std::int32_t currentResult = parseWithFormats(parser, message, current, MessageFormats::Current, &outcome);
+    if (classicResult != 1)
+        return;
+    EXPECT_EQ(currentResult, 1);
+    EXPECT_EQ(outcome.acceptedBy, AcceptedBy::Classic);
+    EXPECT_EQ(std::memcmp(&classic, &current, sizeof classic), 0);
 }

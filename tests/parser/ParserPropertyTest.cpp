@@ -2,6 +2,8 @@
 // the fields it owns, and give the same answer every time it sees the same message.
 
 #include "parser/CardSmsParser.h"
+#include "parser/CardTypes.h"
+#include "parser/current/MessageFormats.h"
 #include "platform/DebugOutput.h"
 #include "platform/FixedText.h"
 
@@ -9,6 +11,7 @@
 
 #include <cstring>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,7 +41,10 @@ const std::u16string_view kPieces[] = {
 
 class RandomBody {
 public:
-    explicit RandomBody(std::uint32_t seed) : random_(seed) {}
+    explicit RandomBody(std::uint32_t seed, std::span<const std::u16string_view> pieces = kPieces)
+        : random_(seed), pieces_(pieces)
+    {
+    }
 
     std::u16string next(std::u16string_view marker)
     {
@@ -50,7 +56,7 @@ public:
             switch (pick(4)) {
             case 0:
             case 1:
-                body += kPieces[pick(std::size(kPieces))];
+                body += pieces_[pick(pieces_.size())];
                 break;
             case 2:
                 body.push_back(static_cast<char16_t>(u'0' + pick(10)));
@@ -71,6 +77,7 @@ public:
 
 private:
     std::mt19937 random_;
+    std::span<const std::u16string_view> pieces_;
 };
 
 // The record between two guard areas, all filled with one byte pattern before every parse.
@@ -160,6 +167,97 @@ TEST(ParserProperty, RandomMessagesStayInsideTheirFieldsAndGiveTheSameAnswerTwic
     }
     // The pieces must steer enough messages into acceptance for the accepted paths to count.
     EXPECT_GT(accepted, kMessages / 20u);
+}
+
+} // namespace
+
+namespace {
+
+// The issuers' numbers of today with a card name they use, and the 2010 ones with theirs.
+const struct {
+    std::u16string_view sender;
+    std::u16string_view marker;
+} kTodaysIssuers[] = {
+    {u"15881688", u"KB국민카드1*2*승인"}, {u"1588-1788", u"[KB카드]"},   {u"15447200", u"신한카드(1234)승인"},
+    {u"15888900", u"삼성1234승인"},       {u"15776200", u"현대카드 M 승인"}, {u"15888100", u"롯데카드 승인"},
+    {u"15661000", u"씨티카드(1*2*)"},     {u"15884000", u"BC(1234)승인"},  {u"15889955", u"우리(1234)승인"},
+    {u"18001111", u"하나1*8*승인"},       {u"15881600", u"NH카드1*2*승인"}, {u"+8215884477", u"[JBCard]4321"},
+    {u"15888700", u"삼성카드"},           {u"15884500", u"[체크"},         {u"15882600", u"[동양]"},
+};
+
+const std::u16string_view kTodaysPieces[] = {
+    u"[Web발신]\n", u"[WEB발신]", u"[국제발신]", u"\r\n", u"\n", u" ", u"\u3000", u"（주）", u"＊", u"홍*동",
+    u"홍*동님", u"[홍*동]님", u"12,500원", u"-22,900원", u"부분취소(-4,340원)", u"99999999999원", u"원", u"일시불",
+    u"03개월", u"(3개월)", u"[3개월.승인]", u"할부(11)취소", u"체크", u"승인", u"승인취소", u"매출취소", u"취소완료",
+    u"해외승인", u"승인거절", u"결제예정", u"결제금액", u"(광고)", u"누적", u"누적1,234,560원", u"총누적", u"잔액",
+    u"잔여한도", u"USD", u"USD89.53", u"25.99", u"JPY", u"1,200", u"엔", u"(JP)", u"1.77(US$)", u"KRW",
+    u"29,000.00", u"10/01", u"12:31", u"05월09일22:45", u"사용처", u"손님명", u"가맹점", u"스타벅스", u"GS25 역삼점",
+    u"(주)인터파크", u"KB국민체크(9876)", u"우리BC(3*8*)", u"농협BC", u"하나머니", u"적립", u"[FW]", u"(", u")",
+    u"[", u"]", u"*", u"/", u":", u",", u"-", u"0", u"2147483648",
+};
+
+TEST(ParserProperty, TodaysFormatsStayInsideTheirFieldsAndKeepWhatThe2010RulesAccept)
+{
+    const QuietTraces quiet;
+    RandomBody bodies(20260302, kTodaysPieces);
+    const CardSmsParser parser;
+    std::size_t acceptedToday = 0;
+    constexpr int kMessages = 200000;
+    for (int n = 0; n < kMessages; ++n) {
+        StoredMessage message;
+        std::memset(&message, 0, sizeof message);
+        const auto& issuer = kTodaysIssuers[bodies.pick(std::size(kTodaysIssuers))];
+        copyText(message.sender, issuer.sender);
+        const std::u16string body = bodies.next(issuer.marker);
+        if (bodies.pick(16) == 0) {
+            for (std::size_t i = 0; i < std::size(message.body); ++i)
+                message.body[i] = body.empty() ? u'x' : (body[i % body.size()] ? body[i % body.size()] : u'y');
+        } else {
+            copyText(message.body, body);
+        }
+
+        GuardedRecord classic;
+        std::memset(&classic, kPattern, sizeof classic);
+        const std::int32_t classicResult = parser.parseMessage(message, classic.record);
+
+        GuardedRecord first;
+        std::memset(&first, kPattern, sizeof first);
+        ParseOutcome outcome;
+        const std::int32_t result = parseWithFormats(parser, message, first.record, MessageFormats::Current, &outcome);
+        ASSERT_TRUE(result == 0 || result == 1);
+        ASSERT_TRUE(allPattern(first.before, sizeof first.before));
+        ASSERT_TRUE(allPattern(first.after, sizeof first.after));
+        ASSERT_TRUE(allPattern(&first.record.id, sizeof first.record.id));
+        ASSERT_TRUE(allPattern(first.record.expenseTime, sizeof first.record.expenseTime));
+        ASSERT_TRUE(allPattern(&first.record.count, sizeof first.record.count));
+        ASSERT_TRUE(allPattern(first.record.billDate, sizeof first.record.billDate));
+        if (classicResult == 1) {
+            // What the 2010 rules accept stays exactly theirs, bytes included.
+            ASSERT_EQ(result, 1);
+            ASSERT_EQ(std::memcmp(&first, &classic, sizeof first), 0);
+            continue;
+        }
+
+        GuardedRecord second;
+        std::memset(&second, kPattern, sizeof second);
+        ASSERT_EQ(parseWithFormats(parser, message, second.record, MessageFormats::Current), result);
+        ASSERT_EQ(std::memcmp(&first, &second, sizeof first), 0);
+        if (result != 1)
+            continue;
+
+        ++acceptedToday;
+        const ExpenseRecord& record = first.record;
+        ASSERT_EQ(outcome.acceptedBy, AcceptedBy::Current);
+        ASSERT_TRUE(terminated(record.message));
+        ASSERT_TRUE(terminated(record.storeName));
+        ASSERT_EQ(textOf(record.message), textOf(message.body));
+        ASSERT_TRUE(record.cardType >= 0 && record.cardType < kCardTypeCount) << record.cardType;
+        ASSERT_TRUE(record.expenseType == kExpenseApproval || record.expenseType == kExpenseCancellation);
+        // A cancellation is never a positive amount and a payment never a negative one.
+        ASSERT_TRUE(record.expenseType == kExpenseCancellation ? record.amount <= 0 : record.amount >= 0)
+            << record.amount;
+    }
+    EXPECT_GT(acceptedToday, kMessages / 20u);
 }
 
 } // namespace

@@ -27,6 +27,22 @@ TEST(FixedText, CutsAtWidthLessOneAndAlwaysTerminates)
     EXPECT_EQ(textOf(field.text), u"");
 }
 
+// A field that its writer filled to the last unit without a terminator ends at its width, whatever
+// follows it in the record; a text that is no field ends at its terminator.
+TEST(FixedText, AFieldWithoutTerminatorEndsAtItsWidth)
+{
+    struct Record {
+        char16_t text[4];
+        char16_t next[4];
+    } record{{u'a', u'b', u'c', u'd'}, {u'x', u'y', u'z', u'\0'}};
+    const Record& constant = record;
+    EXPECT_EQ(textOf(record.text), u"abcd");
+    EXPECT_EQ(textOf(constant.text), u"abcd");
+    const char16_t* pointer = record.next;
+    EXPECT_EQ(textOf(pointer), u"xyz");
+    EXPECT_EQ(textOf(static_cast<const char16_t*>(nullptr)), u"");
+}
+
 TEST(TextConvert, RoundTripsKoreanAndSupplementaryCharacters)
 {
     const std::string utf8 = "[KB카드] 스타벅스 5,000원 😀";

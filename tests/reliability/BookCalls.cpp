@@ -55,7 +55,9 @@ std::vector<ExpenseRecord> listPastMessages(ExpenseDAO& store)
     if (!model)
         return offered;
     std::vector<PastPayment> payments;
-    listPastPayments(model->volumePath, CardSmsParser(), [&store](const ExpenseQuery& query) {
+    // As the book does: the stored option chooses the card-text formats at every import.
+    const MessageFormats formats = store.getTodaysFormats() ? MessageFormats::Current : MessageFormats::Classic;
+    listPastPayments(model->volumePath, CardSmsParser(), formats, [&store](const ExpenseQuery& query) {
         return store.getExpenseDetailListCount(query);
     }, payments);
     for (const PastPayment& payment : payments)

@@ -87,6 +87,32 @@ TEST_F(ImportCommandTest, MissingOrRefusingFilesAreReportedAndStoreNothing)
     EXPECT_EQ(raw.number("select count(*) from expense"), 0);
 }
 
+// Today's texts follow data.db's option, as the book's import does; --formats chooses for one run,
+// and quillet db formats shows and sets the option the settings store.
+TEST_F(ImportCommandTest, TodaysTextsFollowTheStoredOptionOrTheRunsChoice)
+{
+    deliver("15881788", "[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용", "2010/03/02 13:05:24");
+    deliver("15881688", "[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n10/01 12:31\n스타벅스\n누적1,234,560원",
+            "2010/10/01 12:31:40");
+    const std::string classicOnly = "pending\t2010-03-02 13:05:24\tKB카드\t스타벅스\t5000\n";
+    const std::string both = "pending\t2010-10-01 12:31:40\tKB카드\t스타벅스\t12500\n" + classicOnly;
+
+    EXPECT_EQ(import({"--dry-run"}).out, classicOnly);
+    EXPECT_EQ(import({"--dry-run", "--formats", "current"}).out, both);
+    EXPECT_EQ(quillet({"db", "formats", databaseFile().string()}).out, "classic\n");
+
+    const ProgramRun turnOn = quillet({"db", "formats", databaseFile().string(), "current"});
+    ASSERT_EQ(turnOn.status, 0) << turnOn.err;
+    EXPECT_EQ(turnOn.out, "current\n");
+    EXPECT_TRUE(store.getTodaysFormats()) << "the book sees what the command stored";
+    EXPECT_EQ(import({"--dry-run"}).out, both);
+    EXPECT_EQ(import({"--dry-run", "--formats", "classic"}).out, classicOnly);
+
+    const ProgramRun wrong = import({"--formats", "today"});
+    EXPECT_NE(wrong.status, 0);
+    EXPECT_EQ(wrong.out, "");
+}
+
 TEST_F(ImportCommandTest, AFileThatIsNoDataDbIsRefusedWithWhatIsWrongBeforeAnythingIsRead)
 {
     deliver("15881788", "[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용", "2010/03/02 13:05:24");

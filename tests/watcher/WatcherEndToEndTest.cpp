@@ -145,6 +145,29 @@ TEST_F(WatcherEndToEnd, ACardMessageBecomesOneExpenseAndARunningBookIsLeftAlone)
     EXPECT_EQ(pidsRunning(book), std::vector<pid_t>{runningBook});
 }
 
+// A KB approval as KB sends it today (a real text, name masked): with the option off the watcher
+// leaves it, as the 2010 rules do; once the option is on it is stored, without a restart of the
+// watcher, which reads the option with the configuration for every message.
+TEST_F(WatcherEndToEnd, TodaysKbTextIsStoredOnlyWithTheOptionOn)
+{
+    const std::string todaysKb =
+        "[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n10/01 12:31\n스타벅스\n누적1,234,560원";
+    setAutoRunType(1);
+    startWatcher();
+    deliver("15881688", todaysKb, "2010/10/01 12:31:40");
+    ASSERT_TRUE(waitForHandledMessages(1)) << readFile(log);
+    deliver(kKbSender, kKbMessage, "2010/10/01 12:40:00");
+    ASSERT_TRUE(waitForRows(1));
+    EXPECT_EQ(rows(), (std::vector<std::pair<std::string, int>>{{"2010-10-01 12:40:00", 5000}}));
+
+    const ProgramRun turnOn = runProgram(tool, {"db", "formats", database(), "current"});
+    ASSERT_EQ(turnOn.exitStatus, 0) << turnOn.output;
+    deliver("15881688", todaysKb, "2010/10/01 12:50:00");
+    ASSERT_TRUE(waitForRows(2)) << readFile(log);
+    EXPECT_EQ(rows(), (std::vector<std::pair<std::string, int>>{{"2010-10-01 12:40:00", 5000},
+                                                                {"2010-10-01 12:50:00", 12500}}));
+}
+
 TEST_F(WatcherEndToEnd, AMessageFromNoIssuerStoresNothingAndStartsNothing)
 {
     if (aBookRunsElsewhere())
@@ -251,8 +274,9 @@ TEST_F(WatcherEndToEnd, AMessageMeetingTheBooksWriteLockIsStoredWhenTheLockEnds)
     ASSERT_EQ(sqlite3_exec(book, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     deliver(kKbSender, kKbMessage);
-    // The watcher has reached its insert, which now waits for the lock.
-    ASSERT_TRUE(waitUntil([&] { return countOf(readFile(log), "expenseTime: ") == 1; })) << readFile(log);
+    // The watcher handles the message; its first statement (the read of the option of today's
+    // texts, then the insert) now waits for the lock.
+    ASSERT_TRUE(waitUntil([&] { return countOf(readFile(log), "DB_CEOID_CREATED") == 1; })) << readFile(log);
     // Commit only once the watcher is seen waiting for the lock, whatever the machine's load.
     ASSERT_TRUE(waitUntilSleepingOnATimer(watchers.front())) << readFile(log);
     ASSERT_EQ(sqlite3_exec(book, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);

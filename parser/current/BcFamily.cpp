@@ -1,0 +1,62 @@
+// BC카드 and the banks' BC cards: approvals from 1588-4000 and 1588-4500.
+//
+// Layouts (names masked):
+//   one line:          "[Web발신]\nBC(1234)승인 홍*동 12,500원 일시불 11/08 14:23 GS25역삼점"
+//   BC card, one line: "BC카드(3456)승인 홍*동 9,900원 일시불 11/02 12:00 넷플릭스"
+//   bank's BC card, one line: "국민BC(3045)승인 이*석님 12,650원 일시불 12/13 10:57 olleh-139770"
+//   kind first, lines (the 2010 rules read it too, but not behind a "[Web발신]" line):
+//     "[Web발신]\n[일시불.승인]\n186,000원\n우리BC(3*8*)강*권님\n04/07 23:17\n양은냄비"
+//   lines, "사용" after the amount, totals between time and shop:
+//     "부산BC(1234)\n12,300원 사용\n개인\n홍*동님\n일시불 04/24 13:45\n총누적\n100,000원\n스타벅스"
+// The banks' rows: 우리BC, 농협BC (also NH농협BC), 신한BC, 하나BC, 기업BC (also IBK기업BC), each with its
+// check-card row; every other BC card (BC카드, BC바로, SC은행BC, 씨티BC, 부산BC, ...) is "BC카드".
+
+#include "parser/CardTypes.h"
+#include "parser/current/IssuerFamily.h"
+
+namespace {
+
+constexpr std::u16string_view kSenders[] = {u"15884000", u"15884500"};
+constexpr std::u16string_view kNames[] = {
+    u"NH농협BC", u"IBK기업BC", u"국민BC", u"SC은행BC", u"SC제일BC", u"우리BC", u"농협BC", u"신한BC", u"하나BC",
+    u"기업BC",   u"씨티BC",    u"부산BC",   u"경남BC",   u"대구BC", u"BC바로", u"BC카드", u"BC",
+};
+
+struct BankRows {
+    std::u16string_view name;
+    std::int32_t plain;
+    std::int32_t check;
+};
+
+// The 2010 rows of the banks' BC cards (plain, check).
+constexpr BankRows kBankRows[] = {
+    {u"우리BC", 6, 13},    {u"NH농협BC", 12, 7}, {u"농협BC", 12, 7}, {u"신한BC", 10, 11},
+    {u"하나BC", 14, 15},   {u"IBK기업BC", 16, 17}, {u"기업BC", 16, 17},
+};
+
+std::u16string_view withoutOpening(std::u16string_view header)
+{
+    while (!header.empty() && (header.front() == u'[' || header.front() == u'('))
+        header.remove_prefix(1);
+    return header;
+}
+
+std::int32_t bcFamilyCardType(std::u16string_view header, bool checkCard)
+{
+    const std::int32_t row = bcCardTypeFor(header, checkCard);
+    return row >= 0 ? row : kCardBc;
+}
+
+} // namespace
+
+std::int32_t bcCardTypeFor(std::u16string_view header, bool checkCard)
+{
+    header = withoutOpening(header);
+    for (const BankRows& bank : kBankRows) {
+        if (header.starts_with(bank.name))
+            return checkCard ? bank.check : bank.plain;
+    }
+    return header.find(u"BC") != std::u16string_view::npos ? kCardBc : -1;
+}
+
+const IssuerFamily kBcFamily{kSenders, kNames, bcFamilyCardType};

@@ -1,0 +1,30 @@
+#include "parser/current/CurrentFormatParser.h"
+
+#include "parser/CardSmsParser.h"
+#include "parser/current/TextCleanup.h"
+#include "platform/DebugTrace.h"
+#include "platform/FixedText.h"
+
+std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& record, Rejection* why)
+{
+    Rejection rejection = Rejection::UnknownSender;
+    const IssuerFamily* family = familyForSender(textOf(message.sender));
+    if (family) {
+        CleanText text;
+        cleanMessageText(textOf(message.body), text);
+        ApprovalReading reading;
+        rejection = readApprovalText(text.view(), *family, reading);
+        if (rejection != Rejection::None)
+            DebugTrace(u"current: %s", rejectionText(rejection));
+        if (rejection == Rejection::None) {
+            setApprovalFields(record, reading.cardType, message);
+            if (reading.cancellation)
+                record.expenseType = kExpenseCancellation;
+            record.amount = reading.cancellation ? -reading.amount : reading.amount;
+            copyText(record.storeName, reading.shop);
+        }
+    }
+    if (why)
+        *why = rejection;
+    return rejection == Rejection::None ? 1 : 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The recognizer of today's card texts: the approvals, cancellations and overseas approvals that
+// issuers have sent since 2013, from the numbers they send them from now. It is asked only for a
+// message the 2010 rules reject (MessageFormats.h); what it accepts it writes as those rules do:
+// cardType, expenseType (1 for a cancellation, with a negative amount), amount (0 for an overseas
+// approval without an amount in won), message (the body as received) and storeName, and nothing
+// else.
+
+#include "msgstore/StoredMessage.h"
+#include "parser/current/ApprovalText.h"
+#include "store/ExpenseRecord.h"
+
+#include <cstdint>
+
+// 1 accepted and the record filled, 0 otherwise; why says what made it 0 (Rejection::None on 1).
+// A trace line "current: <reason>" is written for every message of a known sender it does not take.
+std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& record, Rejection* why = nullptr);

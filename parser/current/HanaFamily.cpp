@@ -1,0 +1,28 @@
+// 하나카드 (하나SK카드 and 외환카드 before it): approvals from 1800-1111.
+//
+// Layouts (names masked):
+//   one line, masked number glued: "[Web발신]\n하나1*8*승인 박*렬 5,640원 일시불 07/29 03:28 카카오_택시_0 누적194,686원"
+//   one line, approval word last:  "하나(1234) 홍*동님 09/21 12:40 6,500원 일시불 이디야 강남 승인"
+//   one line, points after the shop:
+//     "[Web발신]\n하나카드(1234) 홍*동 승인 21,400원 일시불 10/08 12:30 배달의민족 하나머니 210P 적립"
+//   labelled lines (RCS): "[Web발신]\n금액\n12,300원\n카드\n하나카드*\n손님명\n홍*동\n거래종류\n승인\n거래구분\n일시불\n사용처\n스타벅스\n거래시간\n04/24 13:45"
+
+#include "parser/CardTypes.h"
+#include "parser/current/IssuerFamily.h"
+
+namespace {
+
+constexpr std::u16string_view kSenders[] = {u"18001111"};
+constexpr std::u16string_view kNames[] = {u"하나카드", u"하나체크", u"하나BC", u"하나SK", u"하나"};
+
+std::int32_t hanaCardType(std::u16string_view header, bool checkCard)
+{
+    const std::int32_t bc = bcCardTypeFor(header, checkCard);
+    if (bc >= 0)
+        return bc;
+    return checkCard ? kCardHanaCheck : kCardHana;
+}
+
+} // namespace
+
+const IssuerFamily kHanaFamily{kSenders, kNames, hanaCardType};

@@ -1,0 +1,39 @@
+#pragma once
+// One card issuer family as today's texts show it: the numbers its approvals come from, the names
+// its texts give the card in their header ("KB국민카드1*2*승인", "우리(1234)승인", "롯데1*2*"), and
+// which row of the card-type table a header stands for. Each family lives in a file of its own,
+// whose head names the layouts it has been seen in with one example each.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+struct IssuerFamily {
+    // Sender numbers as digits only (callers drop "-", blanks and a "+82" before comparing).
+    std::span<const std::u16string_view> senders;
+    // Card names that begin a header word, longest first where one begins another.
+    std::span<const std::u16string_view> cardNames;
+    // The card-type row for a header word; checkCard when the text says it is a check card.
+    std::int32_t (*cardTypeFor)(std::u16string_view header, bool checkCard);
+};
+
+extern const IssuerFamily kKbFamily;
+extern const IssuerFamily kShinhanFamily;
+extern const IssuerFamily kSamsungFamily;
+extern const IssuerFamily kHyundaiFamily;
+extern const IssuerFamily kLotteFamily;
+extern const IssuerFamily kCitiFamily;
+extern const IssuerFamily kBcFamily;
+extern const IssuerFamily kWooriFamily;
+extern const IssuerFamily kHanaFamily;
+extern const IssuerFamily kNhFamily;
+extern const IssuerFamily kJeonbukFamily;
+
+// The family of a sender number, or nullptr. "1588-1688", "+8215881688" and "15881688" are one
+// number.
+const IssuerFamily* familyForSender(std::u16string_view sender);
+
+// The BC row of a header that names a bank's BC card ("우리BC", "농협BC", "IBK기업BC", ...):
+// the bank's plain or check row; any other BC card ("BC카드", "BC바로", "SC은행BC") is "BC카드".
+// -1 when the header names no BC card.
+std::int32_t bcCardTypeFor(std::u16string_view header, bool checkCard);

@@ -1,0 +1,36 @@
+#include "parser/current/MessageFormats.h"
+
+#include "parser/current/CurrentFormatParser.h"
+
+std::string_view formatsName(MessageFormats formats)
+{
+    return formats == MessageFormats::Current ? "current" : "classic";
+}
+
+std::optional<MessageFormats> formatsFromName(std::string_view name)
+{
+    if (name == "classic")
+        return MessageFormats::Classic;
+    if (name == "current")
+        return MessageFormats::Current;
+    return std::nullopt;
+}
+
+std::int32_t parseWithFormats(const CardSmsParser& parser, const StoredMessage& message, ExpenseRecord& record,
+                              MessageFormats formats, ParseOutcome* outcome)
+{
+    ParseOutcome result;
+    std::int32_t accepted = parser.parseMessage(message, record);
+    if (accepted == 1) {
+        result.acceptedBy = AcceptedBy::Classic;
+    } else if (formats == MessageFormats::Current) {
+        // What the 2010 rules wrote before they rejected is overwritten: today's recognizer writes
+        // every field it owns when it accepts.
+        accepted = parseCurrentFormat(message, record, &result.rejection);
+        if (accepted == 1)
+            result.acceptedBy = AcceptedBy::Current;
+    }
+    if (outcome)
+        *outcome = result;
+    return accepted;
+}

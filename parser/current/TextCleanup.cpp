@@ -1,0 +1,106 @@
+#include "parser/current/TextCleanup.h"
+
+#include "parser/CardSmsParser.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char16_t kWon = u'원';
+
+// Full-width ASCII forms and the blanks of other widths, as the plain characters they stand for.
+char16_t plainForm(char16_t c)
+{
+    if (c < 0x00A0)
+        return c == u'\t' || c == u'\v' || c == u'\f' ? u' ' : c;
+    if (c >= 0xFF01 && c <= 0xFF5E)
+        return static_cast<char16_t>(c - 0xFEE0);
+    return c == 0x3000 || c == 0x00A0 ? u' ' : c;
+}
+
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
+
+// The text so far ends in a country code in parentheses ("(JP)"), which the shop name of an
+// overseas approval may follow without a blank.
+bool closesCountryCode(const char16_t* text, std::size_t n)
+{
+    return n >= 4 && text[n - 1] == u')' && isUpper(text[n - 2]) && isUpper(text[n - 3]) && text[n - 4] == u'(';
+}
+
+char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+// The length of a sending mark at the start of the text ("[Web발신]" in any case), or 0.
+std::size_t sendingMarkLength(std::u16string_view text)
+{
+    static constexpr std::u16string_view kMarks[] = {u"[web발신]", u"[국제발신]"};
+    for (const std::u16string_view mark : kMarks) {
+        if (text.size() < mark.size())
+            continue;
+        if (std::equal(mark.begin(), mark.end(), text.begin(),
+                       [](char16_t m, char16_t t) { return m == asciiLower(t); }))
+            return mark.size();
+    }
+    return 0;
+}
+
+} // namespace
+
+// The text without the blanks and line ends at its start and without a sending mark there.
+std::u16string_view withoutSendingMark(std::u16string_view text)
+{
+    const auto skipBlanks = [&text]() {
+        while (!text.empty() && (plainForm(text.front()) == u' ' || text.front() == u'\r' || text.front() == u'\n'))
+            text.remove_prefix(1);
+    };
+    skipBlanks();
+    const std::size_t mark = sendingMarkLength(text);
+    if (mark > 0) {
+        text.remove_prefix(mark);
+        skipBlanks();
+    }
+    return text;
+}
+
+void cleanMessageText(std::u16string_view body, CleanText& out)
+{
+    const std::u16string_view text = withoutSendingMark(withoutForwardMark(body));
+    std::size_t n = 0;
+    bool lineHasText = false;
+    bool pendingBlank = false;
+    // Room for one character and a blank before it.
+    for (std::size_t i = 0; i < text.size() && n + 2 <= CleanText::kCapacity; ++i) {
+        char16_t c = plainForm(text[i]);
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                continue;
+            c = u'\n';
+        }
+        if (c == u' ') {
+            pendingBlank = lineHasText;
+            continue;
+        }
+        if (c == u'\n') {
+            if (lineHasText)
+                out.text_[n++] = u'\n';
+            lineHasText = false;
+            pendingBlank = false;
+            continue;
+        }
+        if (!pendingBlank && lineHasText && n >= 2) {
+            const char16_t last = out.text_[n - 1];
+            if (last == kWon)
+                pendingBlank = isDigit(out.text_[n - 2]) && c != u')' && c != u']' && c != u',';
+            else if (last == u')')
+                pendingBlank = isDigit(c) || closesCountryCode(out.text_, n);
+        }
+        if (pendingBlank)
+            out.text_[n++] = u' ';
+        pendingBlank = false;
+        out.text_[n++] = c;
+        lineHasText = true;
+    }
+    if (n > 0 && out.text_[n - 1] == u'\n')
+        --n;
+    out.size_ = n;
+}
