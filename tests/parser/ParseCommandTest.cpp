@@ -154,35 +154,37 @@ TEST_F(ParseCommand, TodaysFormatsSayWhichRulesTookALineAndWhyOthersWereLeft)
         R"({"sender":"15888900","body":"[Web발신]\n[삼성카드]7166 10/02 09:25 네이버페이 10,900원 승인거절 이용정지카드"})" "\n"
         R"({"sender":"15882600","body":"동양 안내"})" "\n"
         R"({"sender":"01012345678","body":"저녁 먹자"})" "\n";
-    const RunResult classic = run(input);
-    EXPECT_EQ(classic.exitStatus, 0);
-    ASSERT_EQ(classic.lines.size(), 5u);
+    const ProgramRun classicRun = run(input);
+    const std::vector<std::string> classic = linesOf(classicRun.out);
+    EXPECT_EQ(classicRun.exitStatus, 0);
+    ASSERT_EQ(classic.size(), 5u);
     for (const std::size_t rejected : {1u, 2u, 3u, 4u})
-        EXPECT_EQ(classic.lines[rejected], R"({"accepted":false})") << "the default is the 2010 rules, as before";
+        EXPECT_EQ(classic[rejected], R"({"accepted":false})") << "the default is the 2010 rules, as before";
 
-    const RunResult current = run(input, "--formats current");
-    EXPECT_EQ(current.exitStatus, 0);
-    ASSERT_EQ(current.lines.size(), 5u);
-    EXPECT_EQ(current.lines[0], classic.lines[0].substr(0, classic.lines[0].size() - 1) + R"(,"format":"classic"})");
-    EXPECT_EQ(current.lines[1],
+    const ProgramRun currentRun = run(input, {"--formats", "current"});
+    const std::vector<std::string> current = linesOf(currentRun.out);
+    EXPECT_EQ(currentRun.exitStatus, 0);
+    ASSERT_EQ(current.size(), 5u);
+    EXPECT_EQ(current[0], classic[0].substr(0, classic[0].size() - 1) + R"(,"format":"classic"})");
+    EXPECT_EQ(current[1],
               R"({"accepted":true,"cardType":4,"cardName":"KB카드","expenseType":0,"amount":12500,"storeName":"스타벅스","message":"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n10/01 12:31\n스타벅스\n누적1,234,560원","format":"current"})");
-    const auto declined = nlohmann::json::parse(current.lines[2]);
+    const auto declined = nlohmann::json::parse(current[2]);
     EXPECT_EQ(declined["accepted"], false);
-    EXPECT_TRUE(declined["reason"].get<std::string>().starts_with("declined")) << current.lines[2];
-    EXPECT_TRUE(nlohmann::json::parse(current.lines[3]).contains("reason")) << "a 2010 number: " << current.lines[3];
-    EXPECT_EQ(current.lines[4], R"({"accepted":false})") << "nobody's number has no reason to give";
-    EXPECT_EQ(current.errors, "");
+    EXPECT_TRUE(declined["reason"].get<std::string>().starts_with("declined")) << current[2];
+    EXPECT_TRUE(nlohmann::json::parse(current[3]).contains("reason")) << "a 2010 number: " << current[3];
+    EXPECT_EQ(current[4], R"({"accepted":false})") << "nobody's number has no reason to give";
+    EXPECT_EQ(currentRun.err, "");
 
-    const RunResult traced = run(input, "--formats current --trace");
-    EXPECT_NE(traced.errors.find("current: declined"), std::string::npos) << traced.errors;
+    const ProgramRun traced = run(input, {"--formats", "current", "--trace"});
+    EXPECT_NE(traced.err.find("current: declined"), std::string::npos) << traced.err;
 }
 
 TEST_F(ParseCommand, AnUnknownFormatsValueIsAnError)
 {
-    const RunResult result = run("", "--formats today");
+    const ProgramRun result = run("", {"--formats", "today"});
     EXPECT_NE(result.exitStatus, 0);
-    EXPECT_TRUE(result.lines.empty());
-    EXPECT_NE(result.errors.find("--formats"), std::string::npos) << result.errors;
+    EXPECT_TRUE(linesOf(result.out).empty());
+    EXPECT_NE(result.err.find("--formats"), std::string::npos) << result.err;
 }
 
 TEST_F(ParseCommand, HelpSaysWhatTheCommandIsFor)

@@ -102,14 +102,14 @@ TEST_F(ImportCommandTest, TodaysTextsFollowTheStoredOptionOrTheRunsChoice)
     EXPECT_EQ(quillet({"db", "formats", databaseFile().string()}).out, "classic\n");
 
     const ProgramRun turnOn = quillet({"db", "formats", databaseFile().string(), "current"});
-    ASSERT_EQ(turnOn.status, 0) << turnOn.err;
+    ASSERT_EQ(turnOn.exitStatus, 0) << turnOn.err;
     EXPECT_EQ(turnOn.out, "current\n");
     EXPECT_TRUE(store.getTodaysFormats()) << "the book sees what the command stored";
     EXPECT_EQ(import({"--dry-run"}).out, both);
     EXPECT_EQ(import({"--dry-run", "--formats", "classic"}).out, classicOnly);
 
     const ProgramRun wrong = import({"--formats", "today"});
-    EXPECT_NE(wrong.status, 0);
+    EXPECT_NE(wrong.exitStatus, 0);
     EXPECT_EQ(wrong.out, "");
 }
 

@@ -161,7 +161,7 @@ TEST_F(WatcherEndToEnd, TodaysKbTextIsStoredOnlyWithTheOptionOn)
     EXPECT_EQ(rows(), (std::vector<std::pair<std::string, int>>{{"2010-10-01 12:40:00", 5000}}));
 
     const ProgramRun turnOn = runProgram(tool, {"db", "formats", database(), "current"});
-    ASSERT_EQ(turnOn.exitStatus, 0) << turnOn.output;
+    ASSERT_EQ(turnOn.exitStatus, 0) << turnOn.out << turnOn.err;
     deliver("15881688", todaysKb, "2010/10/01 12:50:00");
     ASSERT_TRUE(waitForRows(2)) << readFile(log);
     EXPECT_EQ(rows(), (std::vector<std::pair<std::string, int>>{{"2010-10-01 12:40:00", 5000},
