@@ -34,15 +34,8 @@ InboxBatch::~InboxBatch() { rollback(); }
 
 bool InboxBatch::open(const std::string& hostPath, int& error)
 {
-    connection_ = openVolumeFile(hostPath, error);
-    if (!connection_)
+    if (!openInboxVolume(hostPath, connection_, inbox_, error))
         return false;
-    inbox_ = findDatabase(connection_.get(), kInboxDatabaseName);
-    if (inbox_ == 0) {
-        connection_.reset();
-        error = kEdbErrorNotAVolume;
-        return false;
-    }
     sqlite3* volume = connection_.get();
     // A whole backup is one transaction: pages kept in memory up to 16 MiB are not spilled to the
     // file and its journal before the commit.

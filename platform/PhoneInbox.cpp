@@ -35,18 +35,23 @@ bool createInboxVolume(const std::string& hostPath, int& error)
     return createVolumeFile(hostPath, databases, error);
 }
 
-bool InboxWriter::open(const std::string& hostPath, int& error)
+bool openInboxVolume(const std::string& hostPath, VolumeConnection& connection, std::int64_t& inbox, int& error)
 {
-    connection_ = openVolumeFile(hostPath, error);
-    if (!connection_)
+    connection = openVolumeFile(hostPath, error);
+    if (!connection)
         return false;
-    inbox_ = findDatabase(connection_.get(), kInboxDatabaseName);
-    if (inbox_ == 0) {
-        connection_.reset();
+    inbox = findDatabase(connection.get(), kInboxDatabaseName);
+    if (inbox == 0) {
+        connection.reset();
         error = kEdbErrorNotAVolume;
         return false;
     }
     return true;
+}
+
+bool InboxWriter::open(const std::string& hostPath, int& error)
+{
+    return openInboxVolume(hostPath, connection_, inbox_, error);
 }
 
 bool InboxWriter::store(VolumeWriteTransaction& transaction, const IncomingSms& message, EdbRecordId& record)

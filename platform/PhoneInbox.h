@@ -36,6 +36,10 @@ std::vector<EdbValue> inboxProperties(const IncomingSms& message, std::int64_t r
 // A new volume with the empty inbox database; refuses an existing file (EEXIST).
 bool createInboxVolume(const std::string& hostPath, int& error);
 
+// Opens the volume file at hostPath and finds its inbox database; on failure the connection is
+// empty and error says why (kEdbErrorNotAVolume for a volume without an inbox).
+bool openInboxVolume(const std::string& hostPath, VolumeConnection& connection, std::int64_t& inbox, int& error);
+
 class InboxWriter {
 public:
     // Opens an existing volume that holds the inbox. False with ENOENT, EACCES, kEdbErrorNotAVolume
