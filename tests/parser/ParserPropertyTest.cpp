@@ -80,6 +80,23 @@ private:
     std::span<const std::u16string_view> pieces_;
 };
 
+// A message from sender whose body starts with marker; one in sixteen fills the whole body field
+// with no terminator at all.
+StoredMessage randomMessage(RandomBody& bodies, std::u16string_view sender, std::u16string_view marker)
+{
+    StoredMessage message;
+    std::memset(&message, 0, sizeof message);
+    copyText(message.sender, sender);
+    const std::u16string body = bodies.next(marker);
+    if (bodies.pick(16) == 0) {
+        for (std::size_t i = 0; i < std::size(message.body); ++i)
+            message.body[i] = body.empty() ? u'x' : (body[i % body.size()] ? body[i % body.size()] : u'y');
+    } else {
+        copyText(message.body, body);
+    }
+    return message;
+}
+
 // The record between two guard areas, all filled with one byte pattern before every parse.
 struct GuardedRecord {
     unsigned char before[64];
@@ -122,18 +139,8 @@ TEST(ParserProperty, RandomMessagesStayInsideTheirFieldsAndGiveTheSameAnswerTwic
     std::size_t accepted = 0;
     constexpr int kMessages = 200000;
     for (int n = 0; n < kMessages; ++n) {
-        StoredMessage message;
-        std::memset(&message, 0, sizeof message);
         const auto& issuer = kIssuers[bodies.pick(std::size(kIssuers))];
-        copyText(message.sender, issuer.sender);
-        const std::u16string body = bodies.next(issuer.marker);
-        if (bodies.pick(16) == 0) {
-            // A body that fills the whole field with no terminator at all.
-            for (std::size_t i = 0; i < std::size(message.body); ++i)
-                message.body[i] = body.empty() ? u'x' : (body[i % body.size()] ? body[i % body.size()] : u'y');
-        } else {
-            copyText(message.body, body);
-        }
+        const StoredMessage message = randomMessage(bodies, issuer.sender, issuer.marker);
 
         GuardedRecord first;
         std::memset(&first, kPattern, sizeof first);
@@ -204,17 +211,8 @@ TEST(ParserProperty, TodaysFormatsStayInsideTheirFieldsAndKeepWhatThe2010RulesAc
     std::size_t acceptedToday = 0;
     constexpr int kMessages = 200000;
     for (int n = 0; n < kMessages; ++n) {
-        StoredMessage message;
-        std::memset(&message, 0, sizeof message);
         const auto& issuer = kTodaysIssuers[bodies.pick(std::size(kTodaysIssuers))];
-        copyText(message.sender, issuer.sender);
-        const std::u16string body = bodies.next(issuer.marker);
-        if (bodies.pick(16) == 0) {
-            for (std::size_t i = 0; i < std::size(message.body); ++i)
-                message.body[i] = body.empty() ? u'x' : (body[i % body.size()] ? body[i % body.size()] : u'y');
-        } else {
-            copyText(message.body, body);
-        }
+        const StoredMessage message = randomMessage(bodies, issuer.sender, issuer.marker);
 
         GuardedRecord classic;
         std::memset(&classic, kPattern, sizeof classic);
