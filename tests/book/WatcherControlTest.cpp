@@ -51,16 +51,6 @@ int storedExpenses(const std::filesystem::path& database)
     return count;
 }
 
-// true once the process holds the file open (the watcher has mounted its message store).
-bool holdsOpen(pid_t pid, const std::filesystem::path& file)
-{
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
-        if (readLink(entry.path().string()) == file.string())
-            return true;
-    return false;
-}
-
 } // namespace
 
 class WatcherControlTest : public QObject {

@@ -53,6 +53,16 @@ inline std::vector<pid_t> allPids()
     return pids;
 }
 
+// true when the process holds the file open through one of its descriptors.
+inline bool holdsOpen(pid_t pid, const std::filesystem::path& file)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+        if (readLink(entry.path().string()) == file.string())
+            return true;
+    return false;
+}
+
 // Processes whose program file is exactly this path, ascending pid.
 inline std::vector<pid_t> pidsRunning(const std::filesystem::path& program)
 {

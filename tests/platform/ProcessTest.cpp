@@ -113,8 +113,12 @@ TEST(ProcessList, AnotherUsersProcessIsNeitherListedNorKilled)
 TEST(ProcessStart, StartsDetachedWithTheShowModeAndNothingOfTheCaller)
 {
     ScratchFolder folder;
-    // A descriptor the caller forgot to mark close-on-exec must not reach the started program.
-    const int leaky = ::open("/dev/null", O_RDONLY);
+    // A descriptor the caller forgot to mark close-on-exec must not reach the started program. It
+    // points at a file of this test's own, since a sanitizer's runtime opens files of its own while
+    // the started program sets itself up.
+    const std::filesystem::path marker = folder.file("leaky");
+    std::ofstream(marker) << "open in the caller only";
+    const int leaky = ::open(marker.c_str(), O_RDONLY);
     ASSERT_GE(leaky, 0);
     ::setenv(kShowModeVariable, "5", 1);
     DetachedSleeper sleeper(folder, uniqueProgramName());
@@ -128,11 +132,9 @@ TEST(ProcessStart, StartsDetachedWithTheShowModeAndNothingOfTheCaller)
     const std::vector<std::string> environment = startedEnvironmentOf(pid);
     EXPECT_EQ(std::count(environment.begin(), environment.end(), "QUILLET_SHOW_MODE=6"), 1);
     EXPECT_EQ(std::count(environment.begin(), environment.end(), "QUILLET_SHOW_MODE=5"), 0);
-    std::vector<std::string> descriptors;
-    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
-        descriptors.push_back(fd.path().filename().string());
-    std::sort(descriptors.begin(), descriptors.end());
-    EXPECT_EQ(descriptors, (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_FALSE(holdsOpen(pid, marker)) << "the caller's descriptor reached the program";
+    for (const char* standard : {"0", "1", "2"})
+        EXPECT_TRUE(std::filesystem::exists("/proc/" + std::to_string(pid) + "/fd/" + standard)) << standard;
     EXPECT_TRUE(zombieChildren().empty());
 }
 
