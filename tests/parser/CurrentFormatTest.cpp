@@ -8,8 +8,6 @@
 #include "parser/current/MessageFormats.h"
 #include "platform/FixedText.h"
 
-#include <cstring>
-
 namespace {
 
 // Rows name their issuer and layout; the texts are real ones from other projects' public test data
@@ -165,10 +163,7 @@ const ParseCase kOtherCases[] = {
 TEST_P(CurrentFormatTest, ParsesAsTheTableSays)
 {
     const ParseCase& row = GetParam();
-    StoredMessage message{};
-    copyText(message.messageTime, u"2026/11/21 18:30:12");
-    copyText(message.sender, row.sender);
-    copyText(message.body, row.body);
+    const StoredMessage message = messageOf(row, u"2026/11/21 18:30:12");
     ASSERT_EQ(textOf(message.body), row.body) << "the row's body does not fit the field";
 
     const CardSmsParser parser;
@@ -187,17 +182,7 @@ TEST_P(CurrentFormatTest, ParsesAsTheTableSays)
         return;
     }
     EXPECT_EQ(outcome.acceptedBy, AcceptedBy::Current);
-    EXPECT_EQ(record.cardType, row.cardType) << "named "
-                                             << testing::PrintToString(std::u16string(cardTypeName(record.cardType)));
-    EXPECT_EQ(record.expenseType, row.expenseType);
-    EXPECT_EQ(record.amount, row.amount);
-    EXPECT_EQ(textOf(record.storeName), row.storeName);
-    EXPECT_EQ(textOf(record.message), row.body);
-    // Fields that belong to the caller and the store stay exactly as they were.
-    EXPECT_EQ(record.id, before.id);
-    EXPECT_EQ(record.count, before.count);
-    EXPECT_EQ(std::memcmp(record.expenseTime, before.expenseTime, sizeof record.expenseTime), 0);
-    EXPECT_EQ(std::memcmp(record.billDate, before.billDate, sizeof record.billDate), 0);
+    expectRecordAsTheRowSays(record, before, row);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kb, CurrentFormatTest, testing::ValuesIn(kKbCases), parseCaseName);

@@ -28,22 +28,17 @@ ExpenseRecord recordWithCallerValues()
     return record;
 }
 
-TEST_P(ParseCaseTest, ParsesAsTheTableSays)
+StoredMessage messageOf(const ParseCase& row, std::u16string_view receivedAt)
 {
-    const ParseCase& row = GetParam();
     StoredMessage message{};
-    copyText(message.messageTime, u"2010/03/02 13:05:24");
+    copyText(message.messageTime, receivedAt);
     copyText(message.sender, row.sender);
     copyText(message.body, row.body);
-    ASSERT_EQ(textOf(message.body), row.body) << "the row's body does not fit the field";
+    return message;
+}
 
-    const ExpenseRecord before = recordWithCallerValues();
-    ExpenseRecord record = before;
-    const std::int32_t result = CardSmsParser().parseMessage(message, record);
-    ASSERT_EQ(result, row.accepted ? 1 : 0);
-    if (!row.accepted)
-        return;
-
+void expectRecordAsTheRowSays(const ExpenseRecord& record, const ExpenseRecord& before, const ParseCase& row)
+{
     EXPECT_EQ(record.cardType, row.cardType) << "named " << testing::PrintToString(
         std::u16string(cardTypeName(record.cardType)));
     EXPECT_EQ(record.expenseType, row.expenseType);
@@ -58,15 +53,28 @@ TEST_P(ParseCaseTest, ParsesAsTheTableSays)
     EXPECT_EQ(std::memcmp(record.billDate, before.billDate, sizeof record.billDate), 0);
 }
 
+TEST_P(ParseCaseTest, ParsesAsTheTableSays)
+{
+    const ParseCase& row = GetParam();
+    const StoredMessage message = messageOf(row, u"2010/03/02 13:05:24");
+    ASSERT_EQ(textOf(message.body), row.body) << "the row's body does not fit the field";
+
+    const ExpenseRecord before = recordWithCallerValues();
+    ExpenseRecord record = before;
+    const std::int32_t result = CardSmsParser().parseMessage(message, record);
+    ASSERT_EQ(result, row.accepted ? 1 : 0);
+    if (!row.accepted)
+        return;
+
+    expectRecordAsTheRowSays(record, before, row);
+}
+
 // Today's formats never change what the 2010 rules give: every row, parsed with the option on,
 // gives the very record (bytes included) and the very result it gives with the option off.
 TEST_P(ParseCaseTest, TodaysFormatsKeepWhatThe2010RulesGive)
 {
     const ParseCase& row = GetParam();
-    StoredMessage message{};
-    copyText(message.messageTime, u"2010/03/02 13:05:24");
-    copyText(message.sender, row.sender);
-    copyText(message.body, row.body);
+    const StoredMessage message = messageOf(row, u"2010/03/02 13:05:24");
 
     const CardSmsParser parser;
     ExpenseRecord classic = recordWithCallerValues();

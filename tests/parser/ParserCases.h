@@ -1,6 +1,7 @@
 #pragma once
 // A table row for the issuer tests: one message and what the parser must make of it.
 
+#include "msgstore/StoredMessage.h"
 #include "store/ExpenseRecord.h"
 
 #include <gtest/gtest.h>
@@ -30,3 +31,10 @@ std::string parseCaseName(const testing::TestParamInfo<ParseCase>& info);
 // A record as a caller might hand it in, with a value of its own in every field, so that a field
 // the parser should write but does not, or writes but should not, shows.
 ExpenseRecord recordWithCallerValues();
+
+// The row's message as the store would hand it over, received at the given time.
+StoredMessage messageOf(const ParseCase& row, std::u16string_view receivedAt);
+
+// An accepted row's record: the parser's fields as the row says, the caller's fields as they were
+// in `before`, bytes included.
+void expectRecordAsTheRowSays(const ExpenseRecord& record, const ExpenseRecord& before, const ParseCase& row);

@@ -176,10 +176,6 @@ TEST(ParserProperty, RandomMessagesStayInsideTheirFieldsAndGiveTheSameAnswerTwic
     EXPECT_GT(accepted, kMessages / 20u);
 }
 
-} // namespace
-
-namespace {
-
 // The issuers' numbers of today with a card name they use, and the 2010 ones with theirs.
 const struct {
     std::u16string_view sender;
