@@ -46,6 +46,30 @@ bool TestDataDb::add(const QString& expenseTime, int cardType, int amount, const
     return store_ && store_->addExpense(record);
 }
 
+namespace {
+
+const SampleExpense kPictureExpenseRows[] = {
+    {"2010-03-02 12:41:07", 4, 8500, "김밥천국"},   {"2010-03-02 08:05:12", 14, 4100, "스타벅스강남점"},
+    {"2010-03-01 19:30:00", 4, 56000, "이마트"},     {"2010-02-27 13:10:00", 18, 12000, "교보문고"},
+    {"2010-02-20 18:45:00", 14, -4100, "스타벅스"},  {"2010-02-14 20:00:00", 7, 132000, "롯데백화점"},
+    {"2010-02-03 09:00:00", 4, 1250, "버스"},        {"2010-01-28 12:00:00", 0, 9900, "GS25"},
+    {"2010-01-15 21:30:00", 4, 1234567, "하이마트"}, {"2010-01-02 10:00:00", 14, 30000, "주유소"},
+};
+
+} // namespace
+
+const std::span<const SampleExpense> kPictureExpenses = kPictureExpenseRows;
+
+bool TestDataDb::addSamples(std::span<const SampleExpense> samples)
+{
+    for (const SampleExpense& e : samples) {
+        if (!add(e.time, e.cardType, e.amount, e.shop, e.amount < 0 ? 1 : 0,
+                 QStringLiteral("[KB카드]홍길동님 %1원 사용\n%2").arg(e.amount).arg(e.shop)))
+            return false;
+    }
+    return true;
+}
+
 std::vector<StoredExpense> TestDataDb::expenses() const
 {
     std::vector<StoredExpense> rows;

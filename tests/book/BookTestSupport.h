@@ -14,6 +14,7 @@
 #include <QString>
 #include <deque>
 #include <memory>
+#include <span>
 #include <vector>
 
 // One row of the expense table as SQLite holds it.
@@ -28,6 +29,17 @@ struct StoredExpense {
     bool operator==(const StoredExpense&) const = default;
 };
 
+// An expense of a test's sample spending; a negative amount is a cancellation.
+struct SampleExpense {
+    const char* time;
+    int cardType;
+    int amount;
+    const char* shop;
+};
+
+// Ten expenses of early 2010 over five cards, a cancellation among them: what the pictures show.
+extern const std::span<const SampleExpense> kPictureExpenses;
+
 // data.db with the book's tables and one configuration row, in its own temporary folder.
 class TestDataDb {
 public:
@@ -41,6 +53,9 @@ public:
     // Stores one expense through the real store; false when the store refused.
     bool add(const QString& expenseTime, int cardType, int amount, const QString& storeName,
              int expenseType = 0, const QString& message = {});
+    // Stores each sample with a card message naming its amount and shop; false when the store
+    // refused one.
+    bool addSamples(std::span<const SampleExpense> samples);
     // The number of rows in the expense table.
     int expenseCount() const;
     // Every expense as stored, by id, signs and line breaks untouched.

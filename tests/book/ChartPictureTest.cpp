@@ -21,39 +21,13 @@
 
 namespace {
 
-struct Expense {
-    const char* time;
-    int cardType;
-    int amount;
-    const char* shop;
-};
-
-const Expense kDemoExpenses[] = {
-    {"2010-03-02 12:41:07", 4, 8500, "김밥천국"},   {"2010-03-02 08:05:12", 14, 4100, "스타벅스강남점"},
-    {"2010-03-01 19:30:00", 4, 56000, "이마트"},     {"2010-02-27 13:10:00", 18, 12000, "교보문고"},
-    {"2010-02-20 18:45:00", 14, -4100, "스타벅스"},  {"2010-02-14 20:00:00", 7, 132000, "롯데백화점"},
-    {"2010-02-03 09:00:00", 4, 1250, "버스"},        {"2010-01-28 12:00:00", 0, 9900, "GS25"},
-    {"2010-01-15 21:30:00", 4, 1234567, "하이마트"}, {"2010-01-02 10:00:00", 14, 30000, "주유소"},
-};
-
-// The months after: a month whose only expense is a cancellation, and more cards.
-const Expense kLaterExpenses[] = {
+// The months after the pictures' expenses: a month whose only expense is a cancellation, and more cards.
+const SampleExpense kLaterExpenses[] = {
     {"2010-04-11 16:00:00", 14, -30000, "주유소"},   {"2010-05-06 12:00:00", 4, 245000, "하이마트"},
     {"2010-05-20 19:00:00", 0, 83000, "GS25"},      {"2010-06-02 10:00:00", 18, 412000, "교보문고"},
     {"2010-06-18 13:00:00", 4, 96000, "이마트"},     {"2010-07-09 20:00:00", 7, 660000, "롯데백화점"},
     {"2010-07-25 08:00:00", 14, 150000, "스타벅스"}, {"2010-08-03 09:00:00", 4, 380000, "김밥천국"},
 };
-
-template <std::size_t Count>
-bool addExpenses(TestDataDb& dataDb, const Expense (&expenses)[Count])
-{
-    for (const Expense& e : expenses) {
-        if (!dataDb.add(e.time, e.cardType, e.amount, e.shop, e.amount < 0 ? 1 : 0,
-                        QStringLiteral("[KB카드]홍길동님 %1원 사용\n%2").arg(e.amount).arg(e.shop)))
-            return false;
-    }
-    return true;
-}
 
 // Whether a rectangle of the picture holds a pixel of that colour (exactly, or dark enough to be
 // text when colour is invalid).
@@ -84,8 +58,8 @@ void ChartPictureTest::savesTheChartWithWhatMustShow()
     PinnedClock clock(QDateTime(QDate(2010, 8, 20), QTime(9, 0, 0)));
     TestDataDb dataDb;
     QVERIFY(dataDb.isValid());
-    QVERIFY(addExpenses(dataDb, kDemoExpenses));
-    QVERIFY(addExpenses(dataDb, kLaterExpenses));
+    QVERIFY(dataDb.addSamples(kPictureExpenses));
+    QVERIFY(dataDb.addSamples(kLaterExpenses));
     BookUnderTest book(dataDb);
     book.frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&book.frame));

@@ -27,27 +27,13 @@ const QDateTime kNow(QDate(2010, 6, 15), QTime(12, 0, 0));
 
 // A half year of 2010 with a cancellation that nets a card's month out and a month whose only
 // expense is a cancellation, and two expenses just outside the year.
-bool addSpending(TestDataDb& dataDb)
-{
-    struct Expense {
-        const char* time;
-        int cardType;
-        int amount;
-        const char* shop;
-    };
-    const Expense expenses[] = {
-        {"2009-12-31 23:59:59", 4, 7000, "편의점"},     {"2010-01-10 12:00:00", 4, 10000, "김밥천국"},
-        {"2010-01-15 08:05:00", 14, 4100, "스타벅스"},  {"2010-01-20 19:00:00", 4, 5000, "버스"},
-        {"2010-02-03 08:09:00", 14, -4100, "스타벅스"}, {"2010-02-14 19:30:00", 0, 9900, "GS25"},
-        {"2010-03-01 15:00:00", 14, 30000, "주유소"},   {"2010-03-05 10:00:00", 4, 56000, "이마트"},
-        {"2010-05-02 11:00:00", 7, -20000, "롯데마트"}, {"2011-01-01 00:00:00", 4, 8000, "편의점"},
-    };
-    for (const Expense& e : expenses) {
-        if (!dataDb.add(e.time, e.cardType, e.amount, e.shop, e.amount < 0 ? 1 : 0))
-            return false;
-    }
-    return true;
-}
+const SampleExpense kSpending[] = {
+    {"2009-12-31 23:59:59", 4, 7000, "편의점"},     {"2010-01-10 12:00:00", 4, 10000, "김밥천국"},
+    {"2010-01-15 08:05:00", 14, 4100, "스타벅스"},  {"2010-01-20 19:00:00", 4, 5000, "버스"},
+    {"2010-02-03 08:09:00", 14, -4100, "스타벅스"}, {"2010-02-14 19:30:00", 0, 9900, "GS25"},
+    {"2010-03-01 15:00:00", 14, 30000, "주유소"},   {"2010-03-05 10:00:00", 4, 56000, "이마트"},
+    {"2010-05-02 11:00:00", 7, -20000, "롯데마트"}, {"2011-01-01 00:00:00", 4, 8000, "편의점"},
+};
 
 CQuilletChartView* openChart(CMainFrame& frame)
 {
@@ -118,7 +104,7 @@ private:
 void ChartViewTest::barsAreTheMonthsNetByCard()
 {
     TestDataDb dataDb;
-    QVERIFY(addSpending(dataDb));
+    QVERIFY(dataDb.addSamples(kSpending));
     BookUnderTest book(dataDb);
     CQuilletChartView* view = openChart(book.frame);
     QVERIFY(view);
@@ -168,7 +154,7 @@ void ChartViewTest::barsAreTheMonthsNetByCard()
 void ChartViewTest::followsTheListsRangeAndCardFilter()
 {
     TestDataDb dataDb;
-    QVERIFY(addSpending(dataDb));
+    QVERIFY(dataDb.addSamples(kSpending));
     BookUnderTest book(dataDb);
     setListRange(book.frame, QStringLiteral("KB카드"), QDate(2009, 12, 1), QDate(2010, 2, 15));
 
@@ -239,7 +225,7 @@ void ChartViewTest::clickOnAMonthListsItsExpenses()
     QFETCH(QStringList, shops);
 
     TestDataDb dataDb;
-    QVERIFY(addSpending(dataDb));
+    QVERIFY(dataDb.addSamples(kSpending));
     BookUnderTest book(dataDb);
     book.frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
@@ -272,7 +258,7 @@ void ChartViewTest::clickOnAMonthListsItsExpenses()
 void ChartViewTest::keysAndMenuPickAMonth()
 {
     TestDataDb dataDb;
-    QVERIFY(addSpending(dataDb));
+    QVERIFY(dataDb.addSamples(kSpending));
     BookUnderTest book(dataDb);
     book.frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
@@ -317,7 +303,7 @@ void ChartViewTest::keysAndMenuPickAMonth()
 void ChartViewTest::refreshAndReopenShowWhatDataDbHoldsNow()
 {
     TestDataDb dataDb;
-    QVERIFY(addSpending(dataDb));
+    QVERIFY(dataDb.addSamples(kSpending));
     BookUnderTest book(dataDb);
     CQuilletChartView* view = openChart(book.frame);
     QVERIFY(view);
