@@ -154,21 +154,13 @@ inline bool isAlive(pid_t pid)
 inline pid_t startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                           const std::filesystem::path& logFile)
 {
-    std::vector<std::string> words{program.string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    ExecStrings argv(commandWords(program, arguments));
     std::vector<std::string> variables{"QUILLET_TRACE=1"};
     for (char** variable = environ; *variable; ++variable) {
         if (std::string_view(*variable).rfind("QUILLET_TRACE=", 0) != 0)
             variables.emplace_back(*variable);
     }
-    std::vector<char*> envp;
-    for (std::string& variable : variables)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
+    ExecStrings envp(std::move(variables));
     const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (log < 0)
         return -1;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <spawn.h>
@@ -13,6 +14,34 @@
 #include <unistd.h>
 
 extern char** environ;
+
+// Strings as exec wants them: a null-ended array of pointers into the strings kept beside it.
+class ExecStrings {
+public:
+    explicit ExecStrings(std::vector<std::string> strings) : strings_(std::move(strings))
+    {
+        for (std::string& text : strings_)
+            pointers_.push_back(text.data());
+        pointers_.push_back(nullptr);
+    }
+    ExecStrings(const ExecStrings&) = delete;
+    ExecStrings& operator=(const ExecStrings&) = delete;
+
+    char** data() { return pointers_.data(); }
+
+private:
+    std::vector<std::string> strings_;
+    std::vector<char*> pointers_;
+};
+
+// The program's path followed by its arguments.
+inline std::vector<std::string> commandWords(const std::filesystem::path& program,
+                                             const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> words{program.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return words;
+}
 
 struct ProgramRun {
     int exitStatus = -1; // -1 when it could not be started or did not exit normally
@@ -62,12 +91,7 @@ inline ProgramRun runProgram(const std::filesystem::path& program, const std::ve
     const int out = ::memfd_create("program-output", MFD_CLOEXEC);
     const int err = ::memfd_create("program-errors", MFD_CLOEXEC);
     if (in >= 0 && out >= 0 && err >= 0) {
-        std::vector<std::string> words{program.string()};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
+        ExecStrings argv(commandWords(program, arguments));
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -75,7 +99,7 @@ inline ProgramRun runProgram(const std::filesystem::path& program, const std::ve
         posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
         pid_t child = 0;
-        const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+        const int spawned = ::posix_spawn(&child, argv.data()[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
         if (spawned == 0 && ::waitpid(child, &status, 0) == child) {
