@@ -43,8 +43,7 @@ std::u16string_view withoutOpening(std::u16string_view header)
 
 std::int32_t bcFamilyCardType(std::u16string_view header, bool checkCard)
 {
-    const std::int32_t row = bcCardTypeFor(header, checkCard);
-    return row >= 0 ? row : kCardBc;
+    return bankCardTypeFor(header, checkCard, kCardBc, kCardBc);
 }
 
 } // namespace
@@ -57,6 +56,14 @@ std::int32_t bcCardTypeFor(std::u16string_view header, bool checkCard)
             return checkCard ? bank.check : bank.plain;
     }
     return header.find(u"BC") != std::u16string_view::npos ? kCardBc : -1;
+}
+
+std::int32_t bankCardTypeFor(std::u16string_view header, bool checkCard, std::int32_t plain, std::int32_t check)
+{
+    const std::int32_t bc = bcCardTypeFor(header, checkCard);
+    if (bc >= 0)
+        return bc;
+    return checkCard ? check : plain;
 }
 
 const IssuerFamily kBcFamily{kSenders, kNames, bcFamilyCardType};

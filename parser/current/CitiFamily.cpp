@@ -19,8 +19,7 @@ constexpr std::u16string_view kNames[] = {u"씨티카드", u"씨티BC", u"씨티
 
 std::int32_t citiCardType(std::u16string_view header, bool checkCard)
 {
-    const std::int32_t bc = bcCardTypeFor(header, checkCard);
-    return bc >= 0 ? bc : kCitiCard;
+    return bankCardTypeFor(header, checkCard, kCitiCard, kCitiCard);
 }
 
 } // namespace

@@ -17,10 +17,7 @@ constexpr std::u16string_view kNames[] = {u"하나카드", u"하나체크", u"�
 
 std::int32_t hanaCardType(std::u16string_view header, bool checkCard)
 {
-    const std::int32_t bc = bcCardTypeFor(header, checkCard);
-    if (bc >= 0)
-        return bc;
-    return checkCard ? kCardHanaCheck : kCardHana;
+    return bankCardTypeFor(header, checkCard, kCardHana, kCardHanaCheck);
 }
 
 } // namespace

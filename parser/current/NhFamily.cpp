@@ -21,10 +21,7 @@ constexpr std::u16string_view kNames[] = {u"NH농협카드", u"NH농협BC", u"NH
 
 std::int32_t nhCardType(std::u16string_view header, bool checkCard)
 {
-    const std::int32_t bc = bcCardTypeFor(header, checkCard);
-    if (bc >= 0)
-        return bc;
-    return checkCard ? kNhCheck : kCardNh;
+    return bankCardTypeFor(header, checkCard, kCardNh, kNhCheck);
 }
 
 } // namespace

@@ -21,10 +21,7 @@ constexpr std::u16string_view kNames[] = {u"신한체크카드", u"신한카드"
 
 std::int32_t shinhanCardType(std::u16string_view header, bool checkCard)
 {
-    const std::int32_t bc = bcCardTypeFor(header, checkCard);
-    if (bc >= 0)
-        return bc;
-    return checkCard ? kCardShinhanCheck : kShinhanCard;
+    return bankCardTypeFor(header, checkCard, kShinhanCard, kCardShinhanCheck);
 }
 
 } // namespace

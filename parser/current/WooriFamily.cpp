@@ -19,10 +19,7 @@ constexpr std::u16string_view kNames[] = {u"우리카드", u"우리체크", u"�
 
 std::int32_t wooriCardType(std::u16string_view header, bool checkCard)
 {
-    const std::int32_t bc = bcCardTypeFor(header, checkCard);
-    if (bc >= 0)
-        return bc;
-    return checkCard ? kCardWooriCheck : kCardWoori;
+    return bankCardTypeFor(header, checkCard, kCardWoori, kCardWooriCheck);
 }
 
 } // namespace
