@@ -7,6 +7,30 @@
 
 constexpr int kCardTypeCount = 27;
 
+// The 20 rows of 2010.
+enum ClassicCardType : std::int32_t {
+    kCardSamsung = 0,           // "삼성카드"
+    kCardHyundai = 1,           // "현대카드"
+    kCardShinhan = 2,           // "신한카드"
+    kCardLotte = 3,             // "롯데카드"
+    kCardKb = 4,                // "KB카드"
+    kCardCiti = 5,              // "씨티카드"
+    kCardWooriBc = 6,           // "우리BC"
+    kCardNhBcCheck = 7,         // "농협BC체크"
+    kCardJeonbukBank = 8,       // "전북은행"
+    kCardNhCheck = 9,           // "NH체크"
+    kCardShinhanBc = 10,        // "신한BC"
+    kCardShinhanBcCheck = 11,   // "신한BC체크"
+    kCardNhBc = 12,             // "농협BC"
+    kCardWooriBcCheck = 13,     // "우리BC체크"
+    kCardHanaBc = 14,           // "하나BC"
+    kCardHanaBcCheck = 15,      // "하나BC체크"
+    kCardIbkBc = 16,            // "기업BC"
+    kCardIbkBcCheck = 17,       // "기업BC체크"
+    kCardTongyangCmaCheck = 18, // "동양CMA체크"
+    kCardKbCheck = 19,          // "KB체크"
+};
+
 // Rows appended after the 20 of 2010.
 enum AppendedCardType : std::int32_t {
     kCardWoori = 20,      // "우리카드"

@@ -1,13 +1,8 @@
 #include "parser/CheckApprovalParser.h"
 
 #include "parser/CardSmsParser.h"
+#include "parser/CardTypes.h"
 #include "platform/FixedText.h"
-
-namespace {
-
-constexpr std::int32_t kNhCheck = 9; // "NH체크"
-
-} // namespace
 
 std::int32_t parseCheckApproval(const StoredMessage& message, ExpenseRecord& record)
 {
@@ -15,7 +10,7 @@ std::int32_t parseCheckApproval(const StoredMessage& message, ExpenseRecord& rec
     if (!text.starts_with(u"[체크승인]"))
         return 0;
 
-    setApprovalFields(record, kNhCheck, message);
+    setApprovalFields(record, kCardNhCheck, message);
     const MessageWords words = splitWords(text, 7);
     copyText(record.storeName, words[5]);
     if (!readAmount(words[1], AmountRule::NoCheck, record.amount))

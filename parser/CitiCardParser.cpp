@@ -1,13 +1,8 @@
 #include "parser/CitiCardParser.h"
 
 #include "parser/CardSmsParser.h"
+#include "parser/CardTypes.h"
 #include "platform/FixedText.h"
-
-namespace {
-
-constexpr std::int32_t kCitiCard = 5; // "씨티카드"
-
-} // namespace
 
 std::int32_t parseCitiCard(const StoredMessage& message, ExpenseRecord& record)
 {
@@ -15,7 +10,7 @@ std::int32_t parseCitiCard(const StoredMessage& message, ExpenseRecord& record)
     if (!text.starts_with(u"씨티카드"))
         return 0;
 
-    setApprovalFields(record, kCitiCard, message);
+    setApprovalFields(record, kCardCiti, message);
     const MessageWords words = splitWords(text, 8);
     if (words[2] != u"승인내역")
         return 0;

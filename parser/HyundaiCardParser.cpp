@@ -1,14 +1,9 @@
 #include "parser/HyundaiCardParser.h"
 
 #include "parser/CardSmsParser.h"
+#include "parser/CardTypes.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
-
-namespace {
-
-constexpr std::int32_t kHyundaiCard = 1; // "현대카드"
-
-} // namespace
 
 std::int32_t parseHyundaiCard(const StoredMessage& message, ExpenseRecord& record)
 {
@@ -16,7 +11,7 @@ std::int32_t parseHyundaiCard(const StoredMessage& message, ExpenseRecord& recor
     if (!text.starts_with(u"[현대카드"))
         return 0;
 
-    setApprovalFields(record, kHyundaiCard, message);
+    setApprovalFields(record, kCardHyundai, message);
     const MessageWords words = splitWords(text, 6);
     if (words[4] != u"정상승인")
         return 0;

@@ -1,13 +1,8 @@
 #include "parser/JeonbukBankParser.h"
 
 #include "parser/CardSmsParser.h"
+#include "parser/CardTypes.h"
 #include "platform/FixedText.h"
-
-namespace {
-
-constexpr std::int32_t kJeonbukBank = 8; // "전북은행"
-
-} // namespace
 
 std::int32_t parseJeonbukBank(const StoredMessage& message, ExpenseRecord& record)
 {
@@ -15,7 +10,7 @@ std::int32_t parseJeonbukBank(const StoredMessage& message, ExpenseRecord& recor
     if (!text.starts_with(u"[전북은행]"))
         return 0;
 
-    setApprovalFields(record, kJeonbukBank, message);
+    setApprovalFields(record, kCardJeonbukBank, message);
     const MessageWords words = splitWords(text, 7);
     // Only the shape of the date and time is checked; the expense takes the time of receipt.
     if (!hasCharacterAt(words[4], 2, u'/') || !hasCharacterAt(words[5], 2, u':') || !hasCharacterAt(words[5], 5, u':'))

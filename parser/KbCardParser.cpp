@@ -1,6 +1,7 @@
 #include "parser/KbCardParser.h"
 
 #include "parser/CardSmsParser.h"
+#include "parser/CardTypes.h"
 #include "platform/FixedText.h"
 
 namespace {
@@ -11,9 +12,9 @@ struct KbMarker {
 };
 
 constexpr KbMarker kMarkers[] = {
-    {u"[KB카드]", 4},     // "KB카드"
-    {u"[KB체크]", 19},    // "KB체크"
-    {u"[KB듀얼체크]", 19}, // a dual check card is booked as "KB체크"
+    {u"[KB카드]", kCardKb},
+    {u"[KB체크]", kCardKbCheck},
+    {u"[KB듀얼체크]", kCardKbCheck}, // a dual check card is booked as "KB체크"
 };
 
 } // namespace

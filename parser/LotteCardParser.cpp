@@ -1,13 +1,8 @@
 #include "parser/LotteCardParser.h"
 
 #include "parser/CardSmsParser.h"
+#include "parser/CardTypes.h"
 #include "platform/FixedText.h"
-
-namespace {
-
-constexpr std::int32_t kLotteCard = 3; // "롯데카드"
-
-} // namespace
 
 std::int32_t parseLotteCard(const StoredMessage& message, ExpenseRecord& record)
 {
@@ -15,7 +10,7 @@ std::int32_t parseLotteCard(const StoredMessage& message, ExpenseRecord& record)
     if (!text.starts_with(u"롯데카드"))
         return 0;
 
-    setApprovalFields(record, kLotteCard, message);
+    setApprovalFields(record, kCardLotte, message);
     const MessageWords words = splitWords(text, 7);
     // Lump sum and instalments are booked alike; the number of instalments is not kept. A kind that
     // cancels ("할부(11)취소") is no payment: booking it would count the cancelled purchase twice.

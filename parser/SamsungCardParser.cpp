@@ -1,11 +1,11 @@
 #include "parser/SamsungCardParser.h"
 
 #include "parser/CardSmsParser.h"
+#include "parser/CardTypes.h"
 #include "platform/FixedText.h"
 
 namespace {
 
-constexpr std::int32_t kSamsungCard = 0; // "삼성카드"
 constexpr std::u16string_view kBonusClub = u"보너스클럽";
 
 } // namespace
@@ -16,7 +16,7 @@ std::int32_t parseSamsungCard(const StoredMessage& message, ExpenseRecord& recor
     if (!text.starts_with(u"삼성카드") && !text.starts_with(u"삼성가족카드"))
         return 0;
 
-    setApprovalFields(record, kSamsungCard, message);
+    setApprovalFields(record, kCardSamsung, message);
     const MessageWords words = splitWords(text, 8);
     // Only the shape of the date and time is checked; the expense takes the time of receipt.
     if (!hasCharacterAt(words[1], 2, u'/') || !hasCharacterAt(words[2], 2, u':'))

@@ -1,14 +1,9 @@
 #include "parser/ShinhanCardParser.h"
 
 #include "parser/CardSmsParser.h"
+#include "parser/CardTypes.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
-
-namespace {
-
-constexpr std::int32_t kShinhanCard = 2; // "신한카드"
-
-} // namespace
 
 std::int32_t parseShinhanCard(const StoredMessage& message, ExpenseRecord& record)
 {
@@ -16,7 +11,7 @@ std::int32_t parseShinhanCard(const StoredMessage& message, ExpenseRecord& recor
     if (!text.starts_with(u"신한카드정상승인"))
         return 0;
 
-    setApprovalFields(record, kShinhanCard, message);
+    setApprovalFields(record, kCardShinhan, message);
     const MessageWords words = splitWords(text, 6);
     const std::u16string_view amountWord = words[3];
     DebugTrace(u"%s: %s", u"str4", amountWord);

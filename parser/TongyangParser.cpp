@@ -1,13 +1,8 @@
 #include "parser/TongyangParser.h"
 
 #include "parser/CardSmsParser.h"
+#include "parser/CardTypes.h"
 #include "platform/FixedText.h"
-
-namespace {
-
-constexpr std::int32_t kTongyangCmaCheck = 18; // "동양CMA체크"
-
-} // namespace
 
 std::int32_t parseTongyang(const StoredMessage& message, ExpenseRecord& record)
 {
@@ -15,7 +10,7 @@ std::int32_t parseTongyang(const StoredMessage& message, ExpenseRecord& record)
     if (!text.starts_with(u"[동양]"))
         return 0;
 
-    setApprovalFields(record, kTongyangCmaCheck, message);
+    setApprovalFields(record, kCardTongyangCmaCheck, message);
     const MessageWords words = splitWords(text, 7);
     copyText(record.storeName, words[6]);
     if (!readAmount(words[5], AmountRule::NoCheck, record.amount))

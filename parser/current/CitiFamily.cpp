@@ -8,18 +8,17 @@
 //   2010 cancellation (the 2010 rules book approvals only):
 //     "씨티카드 강*권님 승인취소 05월09일 22:42 (주)인터파크(일반 65,550원"
 
+#include "parser/CardTypes.h"
 #include "parser/current/IssuerFamily.h"
 
 namespace {
-
-constexpr std::int32_t kCitiCard = 5; // "씨티카드"
 
 constexpr std::u16string_view kSenders[] = {u"15661000"};
 constexpr std::u16string_view kNames[] = {u"씨티카드", u"씨티BC", u"씨티"};
 
 std::int32_t citiCardType(std::u16string_view header, bool checkCard)
 {
-    return bankCardTypeFor(header, checkCard, kCitiCard, kCitiCard);
+    return bankCardTypeFor(header, checkCard, kCardCiti, kCardCiti);
 }
 
 } // namespace

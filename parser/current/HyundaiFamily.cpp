@@ -7,18 +7,17 @@
 //   cancellation:        "[Web발신]\n현대카드 M 승인취소\n홍*동\n4,800원 일시불\n10/01 08:40\nGS25"
 //   overseas in won:     "[Web발신]\n현대 네이버 해외승인\n김*수\n10/10 20:46\nKRW 29,000.00\nEXAMPLE*SUBSCRIPTION"
 
+#include "parser/CardTypes.h"
 #include "parser/current/IssuerFamily.h"
 
 namespace {
-
-constexpr std::int32_t kHyundaiCard = 1; // "현대카드"
 
 constexpr std::u16string_view kSenders[] = {u"15776200"};
 constexpr std::u16string_view kNames[] = {u"현대카드", u"현대"};
 
 std::int32_t hyundaiCardType(std::u16string_view, bool)
 {
-    return kHyundaiCard;
+    return kCardHyundai;
 }
 
 } // namespace

@@ -17,16 +17,13 @@
 
 namespace {
 
-constexpr std::int32_t kKbCard = 4;  // "KB카드"
-constexpr std::int32_t kKbCheck = 19; // "KB체크"
-
 constexpr std::u16string_view kSenders[] = {u"15881788", u"15881688"};
 constexpr std::u16string_view kNames[] = {u"KB국민카드", u"KB국민체크", u"KB국민", u"KB카드", u"KB체크", u"국민카드",
                                           u"국민체크"};
 
 std::int32_t kbCardType(std::u16string_view, bool checkCard)
 {
-    return checkCard ? kKbCheck : kKbCard;
+    return checkCard ? kCardKbCheck : kCardKb;
 }
 
 } // namespace

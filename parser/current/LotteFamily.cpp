@@ -10,18 +10,17 @@
 //                    "롯데카드 홍*동님 65,550원 할부(11)취소 05/09 23:02 (주)인터파크"
 //   cancellation:    "[Web발신]\n롯데카드 승인취소\n김*한\n12,000원\n10/20 13:00\n약국"
 
+#include "parser/CardTypes.h"
 #include "parser/current/IssuerFamily.h"
 
 namespace {
-
-constexpr std::int32_t kLotteCard = 3; // "롯데카드"
 
 constexpr std::u16string_view kSenders[] = {u"15888100", u"15998800"};
 constexpr std::u16string_view kNames[] = {u"롯데법인카드", u"롯데카드", u"롯데체크", u"롯데법인", u"롯데"};
 
 std::int32_t lotteCardType(std::u16string_view, bool)
 {
-    return kLotteCard;
+    return kCardLotte;
 }
 
 } // namespace

@@ -14,14 +14,12 @@
 
 namespace {
 
-constexpr std::int32_t kNhCheck = 9; // "NH체크"
-
 constexpr std::u16string_view kSenders[] = {u"15881600", u"16444000"};
 constexpr std::u16string_view kNames[] = {u"NH농협카드", u"NH농협BC", u"NH카드", u"NH체크", u"농협카드", u"농협BC", u"NH"};
 
 std::int32_t nhCardType(std::u16string_view header, bool checkCard)
 {
-    return bankCardTypeFor(header, checkCard, kCardNh, kNhCheck);
+    return bankCardTypeFor(header, checkCard, kCardNh, kCardNhCheck);
 }
 
 } // namespace

@@ -6,18 +6,17 @@
 //   decline (never stored):    "[Web발신]\n[삼성카드]7166 10/02 09:25 네이버페이 10,900원 승인거절 이용정지카드"
 //   usage notice (never stored): "[Web발신]\n[삼성카드]8807\n10월접수 후불하이패스\n사용합계\n7,600원"
 
+#include "parser/CardTypes.h"
 #include "parser/current/IssuerFamily.h"
 
 namespace {
-
-constexpr std::int32_t kSamsungCard = 0; // "삼성카드"
 
 constexpr std::u16string_view kSenders[] = {u"15888700", u"15888900"};
 constexpr std::u16string_view kNames[] = {u"삼성카드", u"삼성체크", u"삼성"};
 
 std::int32_t samsungCardType(std::u16string_view, bool)
 {
-    return kSamsungCard;
+    return kCardSamsung;
 }
 
 } // namespace

@@ -14,14 +14,12 @@
 
 namespace {
 
-constexpr std::int32_t kShinhanCard = 2; // "신한카드"
-
 constexpr std::u16string_view kSenders[] = {u"15447200", u"15447000"};
 constexpr std::u16string_view kNames[] = {u"신한체크카드", u"신한카드", u"신한체크", u"신한BC", u"신한"};
 
 std::int32_t shinhanCardType(std::u16string_view header, bool checkCard)
 {
-    return bankCardTypeFor(header, checkCard, kShinhanCard, kCardShinhanCheck);
+    return bankCardTypeFor(header, checkCard, kCardShinhan, kCardShinhanCheck);
 }
 
 } // namespace
