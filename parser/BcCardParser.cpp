@@ -1,37 +1,11 @@
 #include "parser/BcCardParser.h"
 
+#include "parser/BcBanks.h"
 #include "parser/CardSmsParser.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 
 #include <limits>
-
-namespace {
-
-struct BcBank {
-    std::u16string_view name;
-    std::int32_t plainRow;
-    std::int32_t checkRow;
-};
-
-constexpr BcBank kBanks[] = {
-    {u"우리BC", 6, 13},  // "우리BC", "우리BC체크"
-    {u"농협BC", 12, 7},  // "농협BC", "농협BC체크"
-    {u"신한BC", 10, 11}, // "신한BC", "신한BC체크"
-    {u"하나BC", 14, 15}, // "하나BC", "하나BC체크"
-    {u"기업BC", 16, 17}, // "기업BC", "기업BC체크"
-};
-
-const BcBank* bankOf(std::u16string_view cardWord)
-{
-    for (const BcBank& bank : kBanks) {
-        if (cardWord.starts_with(bank.name))
-            return &bank;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 std::int32_t parseBcCard(const StoredMessage& message, ExpenseRecord& record)
 {
@@ -58,7 +32,7 @@ std::int32_t parseBcCard(const StoredMessage& message, ExpenseRecord& record)
     record.expenseType = kExpenseApproval;
 
     const std::u16string_view cardWord = words[cardPosition];
-    const BcBank* bank = bankOf(cardWord);
+    const BcBank* bank = bcBankOf(cardWord);
     if (!bank)
         return 0;
     if (text.starts_with(u"[체크")) {

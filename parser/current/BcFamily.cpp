@@ -11,6 +11,7 @@
 // The banks' rows: 우리BC, 농협BC (also NH농협BC), 신한BC, 하나BC, 기업BC (also IBK기업BC), each with its
 // check-card row; every other BC card (BC카드, BC바로, SC은행BC, 씨티BC, 부산BC, ...) is "BC카드".
 
+#include "parser/BcBanks.h"
 #include "parser/CardTypes.h"
 #include "parser/current/IssuerFamily.h"
 
@@ -22,23 +23,24 @@ constexpr std::u16string_view kNames[] = {
     u"기업BC",   u"씨티BC",    u"부산BC",   u"경남BC",   u"대구BC", u"BC바로", u"BC카드", u"BC",
 };
 
-struct BankRows {
+// Today's longer names of two of those banks' BC cards.
+constexpr struct {
+    std::u16string_view longName;
     std::u16string_view name;
-    std::int32_t plain;
-    std::int32_t check;
-};
+} kBankNameForms[] = {{u"NH농협BC", u"농협BC"}, {u"IBK기업BC", u"기업BC"}};
 
-// The 2010 rows of the banks' BC cards (plain, check).
-constexpr BankRows kBankRows[] = {
-    {u"우리BC", 6, 13},    {u"NH농협BC", 12, 7}, {u"농협BC", 12, 7}, {u"신한BC", 10, 11},
-    {u"하나BC", 14, 15},   {u"IBK기업BC", 16, 17}, {u"기업BC", 16, 17},
-};
-
-std::u16string_view withoutOpening(std::u16string_view header)
+// The BC row of a header that names a bank's BC card ("우리BC", "농협BC", "IBK기업BC", ...): the
+// bank's plain or check row; any other BC card ("BC카드", "BC바로", "SC은행BC") is "BC카드".
+// -1 when the header names no BC card.
+std::int32_t bcCardTypeFor(std::u16string_view header, bool checkCard)
 {
-    while (!header.empty() && (header.front() == u'[' || header.front() == u'('))
-        header.remove_prefix(1);
-    return header;
+    for (const auto& form : kBankNameForms) {
+        if (header.starts_with(form.longName))
+            header = form.name;
+    }
+    if (const BcBank* bank = bcBankOf(header))
+        return checkCard ? bank->checkRow : bank->plainRow;
+    return header.find(u"BC") != std::u16string_view::npos ? kCardBc : -1;
 }
 
 std::int32_t bcFamilyCardType(std::u16string_view header, bool checkCard)
@@ -47,16 +49,6 @@ std::int32_t bcFamilyCardType(std::u16string_view header, bool checkCard)
 }
 
 } // namespace
-
-std::int32_t bcCardTypeFor(std::u16string_view header, bool checkCard)
-{
-    header = withoutOpening(header);
-    for (const BankRows& bank : kBankRows) {
-        if (header.starts_with(bank.name))
-            return checkCard ? bank.check : bank.plain;
-    }
-    return header.find(u"BC") != std::u16string_view::npos ? kCardBc : -1;
-}
 
 std::int32_t bankCardTypeFor(std::u16string_view header, bool checkCard, std::int32_t plain, std::int32_t check)
 {

@@ -33,11 +33,6 @@ extern const IssuerFamily kJeonbukFamily;
 // number.
 const IssuerFamily* familyForSender(std::u16string_view sender);
 
-// The BC row of a header that names a bank's BC card ("우리BC", "농협BC", "IBK기업BC", ...):
-// the bank's plain or check row; any other BC card ("BC카드", "BC바로", "SC은행BC") is "BC카드".
-// -1 when the header names no BC card.
-std::int32_t bcCardTypeFor(std::u16string_view header, bool checkCard);
-
 // A bank's card row: the BC row when the header names a BC card, else the bank's check row for a
 // check card and its plain row otherwise.
 std::int32_t bankCardTypeFor(std::u16string_view header, bool checkCard, std::int32_t plain, std::int32_t check);
