@@ -3,7 +3,6 @@
 
 #include "parser/CardSmsParser.h"
 #include "parser/CardTypes.h"
-#include "parser/current/IssuerFamily.h"
 #include "parser/current/MessageFormats.h"
 #include "platform/DebugOutput.h"
 #include "platform/FixedText.h"
@@ -78,7 +77,7 @@ public:
         if (parseWithFormats(parser_, message, record, formats_, &outcome) != 1) {
             out += R"({"accepted":false)";
             const std::u16string_view number = textOf(message.sender);
-            if (formats_ == MessageFormats::Current && (issuerForSender(number) || familyForSender(number))) {
+            if (formats_ == MessageFormats::Current && (issuerForSender(number) || outcome.rejection != Rejection::UnknownSender)) {
                 out += R"(,"reason":)";
                 appendJsonString(out, toUtf8(rejectionReason(outcome)));
             }

@@ -638,11 +638,9 @@ Rejection TextWords::read(ApprovalReading& reading) const
         if (words_[amount].value > kAmountLimit)
             return Rejection::AmountOutOfRange;
         reading.amount = static_cast<std::int32_t>(words_[amount].value);
-        reading.foreignOnly = false;
         cancellation = cancellation || words_[amount].negative;
     } else if (foreign || overseas) {
         reading.amount = 0;
-        reading.foreignOnly = true;
     } else {
         return Rejection::NoAmount;
     }

@@ -41,9 +41,8 @@ std::u16string_view rejectionText(Rejection rejection);
 struct ApprovalReading {
     std::int32_t cardType = 0;
     bool cancellation = false;
-    // A foreign amount and none in won: the amount is 0 and the user enters it from the statement.
-    bool foreignOnly = false;
-    // Positive; the caller negates it for a cancellation.
+    // Positive; the caller negates it for a cancellation. 0 for a foreign amount with none in won:
+    // the user enters it from the statement.
     std::int32_t amount = 0;
     std::u16string_view shop; // a view into the text
 };
