@@ -315,10 +315,12 @@ void CQuilletView::FollowDataDb()
         SelectExpenseById(selectedId);
 }
 
-QString CQuilletView::TotalText() const
+QString CQuilletView::TotalText() const { return TotalTextOf(m_nTotal); }
+
+QString CQuilletView::TotalTextOf(std::int64_t total)
 {
     QString amount;
-    CQuilletDoc::FormatAmount(m_nTotal, amount);
+    CQuilletDoc::FormatAmount(total, amount);
     return kTotalPattern.arg(amount);
 }
 

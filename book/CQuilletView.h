@@ -50,6 +50,8 @@ public:
     std::int64_t Total() const { return m_nTotal; }
     // "합계 : %s 원" with the total.
     QString TotalText() const;
+    // The total line of any view that totals expenses: "합계 : %s 원".
+    static QString TotalTextOf(std::int64_t total);
 
     const ExpenseListModel& ListModel() const { return m_listModel; }
 
