@@ -50,17 +50,10 @@ SpendingChartWidget::~SpendingChartWidget() = default;
 void SpendingChartWidget::setSeries(const SpendingSeries& series, const QStringList& cardNames)
 {
     const int months = static_cast<int>(series.months.size());
-    m_totals.clear();
+    m_months = series.months;
     m_barTops.assign(series.months.size(), 0);
-    m_monthNumbers.clear();
-    m_years.clear();
     std::int64_t lowest = 0;
     std::vector<std::int64_t> bottoms(series.months.size(), 0);
-    for (const SpendingMonth& month : series.months) {
-        m_totals.push_back(month.total);
-        m_monthNumbers.push_back(month.month);
-        m_years.push_back(month.year);
-    }
 
     auto* chart = new QChart;
     chart->setBackgroundRoundness(0);
@@ -133,14 +126,14 @@ QString SpendingChartWidget::totalText(int index) const
 {
     if (index < 0 || index >= monthCount())
         return {};
-    return qtText(formatAmount(m_totals[std::size_t(index)]));
+    return qtText(formatAmount(m_months[std::size_t(index)].total));
 }
 
 QString SpendingChartWidget::monthText(int index) const
 {
     if (index < 0 || index >= monthCount())
         return {};
-    return QStringLiteral("%1월").arg(m_monthNumbers[std::size_t(index)]);
+    return QStringLiteral("%1월").arg(m_months[std::size_t(index)].month);
 }
 
 double SpendingChartWidget::columnWidth() const
@@ -270,7 +263,7 @@ void SpendingChartWidget::drawMonthNames(QPainter& painter) const
             break;
     }
     for (int month = 0; month < monthCount(); ++month) {
-        const int monthNumber = m_monthNumbers[std::size_t(month)];
+        const int monthNumber = m_months[std::size_t(month)].month;
         const bool shown = every == 1 || (monthNumber - 1) % every == 0;
         const bool newYear = month == 0 || monthNumber == 1;
         const double centre = plot.left() + width * (month + 0.5);
@@ -283,6 +276,6 @@ void SpendingChartWidget::drawMonthNames(QPainter& painter) const
             painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, monthText(month));
         if (newYear)
             painter.drawText(line.translated(0, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
-                             QString::number(m_years[std::size_t(month)]));
+                             QString::number(m_months[std::size_t(month)].year));
     }
 }
