@@ -4,6 +4,7 @@
 #include "book/BookFonts.h"
 #include "book/CardColours.h"
 #include "book/ManwonScale.h"
+#include "book/PhoneListStyle.h"
 #include "book/QtText.h"
 
 #include <QKeyEvent>
@@ -19,9 +20,8 @@
 
 namespace {
 
-// Pixel sizes chosen for the 480-pixel screen: the list's rows are 15 px; twelve month names of
-// 13 px fit side by side with room between them.
-constexpr int kAxisFontPixels = 15;
+// Pixel sizes chosen for the 480-pixel screen: the amounts are in the list's font; twelve month
+// names of 13 px fit side by side with room between them.
 constexpr int kMonthFontPixels = 13;
 constexpr int kTotalFontPixels = 14;
 // At most this many amount steps, so the axis labels stay apart on a plot some 400 px high.
@@ -30,8 +30,6 @@ constexpr int kMaxAmountSteps = 6;
 constexpr double kTotalHeadroom = 0.3;
 // The month names take two lines under the plot: the month and, at a new year, the year.
 constexpr int kMonthBandLines = 2;
-// The list's selected row: white on dark green.
-const QColor kSelectionColour(32, 100, 0);
 
 } // namespace
 
@@ -100,7 +98,7 @@ void SpendingChartWidget::setSeries(const SpendingSeries& series, const QStringL
     const ManwonScale scale = manwonScale(lowest, highest + room, kMaxAmountSteps);
     auto* amountAxis = new QCategoryAxis(chart);
     amountAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    amountAxis->setLabelsFont(tahomaFont(kAxisFontPixels));
+    amountAxis->setLabelsFont(listFont());
     // The lowest tick needs a category of its own to carry its label.
     amountAxis->setStartValue(static_cast<qreal>(scale.low) - 1);
     for (std::int64_t tick = scale.low; tick <= scale.high; tick += scale.step)
@@ -214,7 +212,7 @@ void SpendingChartWidget::drawSelection(QPainter& painter) const
     const double width = columnWidth();
     const QRectF column(plot.left() + width * m_selected, plot.top(), width,
                         plot.height() + kMonthFontPixels * kMonthBandLines + 6);
-    painter.setPen(QPen(kSelectionColour, 2));
+    painter.setPen(QPen(kPhoneListSelectedBackground, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(column.adjusted(1, 1, -1, -1));
 }
@@ -271,7 +269,7 @@ void SpendingChartWidget::drawMonthNames(QPainter& painter) const
         QFont lineFont = font;
         lineFont.setBold(month == m_selected);
         painter.setFont(lineFont);
-        painter.setPen(month == m_selected ? kSelectionColour : QColor(Qt::black));
+        painter.setPen(month == m_selected ? kPhoneListSelectedBackground : QColor(Qt::black));
         if (shown || month == m_selected)
             painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, monthText(month));
         if (newYear)
