@@ -97,8 +97,7 @@ bool CQuilletChartView::OnCommand(int commandId)
         LoadChart();
         return true;
     case kCommandChartShowMonth:
-        if (m_chart->selectedMonth() >= 0)
-            ShowMonthInList(m_chart->selectedMonth());
+        ShowMonthInList(m_chart->selectedMonth());
         return true;
     default:
         return false;

@@ -307,12 +307,11 @@ void CQuilletView::FollowDataDb()
     // shows again.
     if (!isVisible() || m_document.DataVersion() == m_listedVersion)
         return;
-    const std::int32_t selectedId = m_bSummary ? -1 : GetSelectedExpenseId();
+    const std::int32_t selectedId = GetSelectedExpenseId();
     const int scrolled = m_list->verticalScrollBar()->value();
     RefreshList();
     m_list->verticalScrollBar()->setValue(scrolled);
-    if (selectedId >= 0)
-        SelectExpenseById(selectedId);
+    SelectExpenseById(selectedId);
 }
 
 QString CQuilletView::TotalText() const { return TotalTextOf(m_nTotal); }

@@ -39,8 +39,8 @@ public:
     void ShowDetailRange(const QDate& fromDate, const QDate& toDate);
     // How often the list looks whether another program changed data.db.
     static constexpr int kFollowIntervalMs = 1000;
-    // The id of the selected expense; -1 without a selection or when the last detail query listed
-    // nothing. Meaningful in detail mode only.
+    // The id of the selected expense; -1 without a selection, in summary mode (its rows name no
+    // expense) or when the last detail query listed nothing.
     std::int32_t GetSelectedExpenseId() const;
     // Selects the first row of that id and scrolls it into view; does nothing when none matches.
     void SelectExpenseById(std::int32_t id);
