@@ -155,7 +155,8 @@ bool CMainFrame::OnCommand(int commandId)
             OpenChartView();
         return true;
     case kCommandExit:
-        ExitAfterQuestion();
+        // The window's close asks "종료하시겠습니까?".
+        close();
         return true;
     case kCommandCloseDetail:
     case kCommandCloseSettings:
@@ -258,17 +259,9 @@ void CMainFrame::ReturnToListAfterChange()
     m_pMainView->SelectExpenseById(selectedId);
 }
 
-void CMainFrame::ExitAfterQuestion()
-{
-    if (!m_prompter.askYesNo(kExitQuestion))
-        return;
-    m_exitConfirmed = true;
-    close();
-}
-
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    // The desktop's close asks as "종료" does: an entry being typed is not lost to a stray click.
+    // "종료" and the desktop's close both ask here: an entry being typed is not lost to a stray click.
     if (m_exitConfirmed || m_prompter.askYesNo(kExitQuestion)) {
         m_exitConfirmed = true;
         event->accept();

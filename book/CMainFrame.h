@@ -61,7 +61,6 @@ private:
     void OpenSettingsView();
     void OpenChartView();
     bool RefusedInSummaryMode();
-    void ExitAfterQuestion();
     // Says once what keeps data.db from serving, with its path, when anything does.
     void ReportStoreProblem();
 

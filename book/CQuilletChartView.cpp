@@ -25,7 +25,6 @@ namespace {
 const QString kTitleWords = QStringLiteral("지출그래프");
 const QString kAllCards = QStringLiteral("전체");
 const QString kRangePattern = QStringLiteral("%1 ~ %2   %3");
-const QString kTotalPattern = QStringLiteral("합계 : %1 원");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 // The chart and its legend fill the screen's width between the range line and the list's total
@@ -98,8 +97,7 @@ bool CQuilletChartView::OnCommand(int commandId)
         LoadChart();
         return true;
     case kCommandChartShowMonth:
-        if (m_chart->selectedMonth() >= 0)
-            ShowMonthInList(m_chart->selectedMonth());
+        ShowMonthInList(m_chart->selectedMonth());
         return true;
     default:
         return false;
@@ -157,12 +155,7 @@ void CQuilletChartView::ShowMonthInList(int index)
     mainFrame.ListView()->ShowDetailRange(first, last);
 }
 
-QString CQuilletChartView::TotalText() const
-{
-    QString amount;
-    CQuilletDoc::FormatAmount(m_nTotal, amount);
-    return kTotalPattern.arg(amount);
-}
+QString CQuilletChartView::TotalText() const { return CQuilletView::TotalTextOf(m_nTotal); }
 
 void CQuilletChartView::paintEvent(QPaintEvent* event)
 {

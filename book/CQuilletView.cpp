@@ -307,18 +307,19 @@ void CQuilletView::FollowDataDb()
     // shows again.
     if (!isVisible() || m_document.DataVersion() == m_listedVersion)
         return;
-    const std::int32_t selectedId = m_bSummary ? -1 : GetSelectedExpenseId();
+    const std::int32_t selectedId = GetSelectedExpenseId();
     const int scrolled = m_list->verticalScrollBar()->value();
     RefreshList();
     m_list->verticalScrollBar()->setValue(scrolled);
-    if (selectedId >= 0)
-        SelectExpenseById(selectedId);
+    SelectExpenseById(selectedId);
 }
 
-QString CQuilletView::TotalText() const
+QString CQuilletView::TotalText() const { return TotalTextOf(m_nTotal); }
+
+QString CQuilletView::TotalTextOf(std::int64_t total)
 {
     QString amount;
-    CQuilletDoc::FormatAmount(m_nTotal, amount);
+    CQuilletDoc::FormatAmount(total, amount);
     return kTotalPattern.arg(amount);
 }
 

@@ -39,8 +39,8 @@ public:
     void ShowDetailRange(const QDate& fromDate, const QDate& toDate);
     // How often the list looks whether another program changed data.db.
     static constexpr int kFollowIntervalMs = 1000;
-    // The id of the selected expense; -1 without a selection or when the last detail query listed
-    // nothing. Meaningful in detail mode only.
+    // The id of the selected expense; -1 without a selection, in summary mode (its rows name no
+    // expense) or when the last detail query listed nothing.
     std::int32_t GetSelectedExpenseId() const;
     // Selects the first row of that id and scrolls it into view; does nothing when none matches.
     void SelectExpenseById(std::int32_t id);
@@ -50,6 +50,8 @@ public:
     std::int64_t Total() const { return m_nTotal; }
     // "합계 : %s 원" with the total.
     QString TotalText() const;
+    // The total line of any view that totals expenses: "합계 : %s 원".
+    static QString TotalTextOf(std::int64_t total);
 
     const ExpenseListModel& ListModel() const { return m_listModel; }
 

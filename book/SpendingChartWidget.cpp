@@ -4,6 +4,7 @@
 #include "book/BookFonts.h"
 #include "book/CardColours.h"
 #include "book/ManwonScale.h"
+#include "book/PhoneListStyle.h"
 #include "book/QtText.h"
 
 #include <QKeyEvent>
@@ -19,9 +20,8 @@
 
 namespace {
 
-// Pixel sizes chosen for the 480-pixel screen: the list's rows are 15 px; twelve month names of
-// 13 px fit side by side with room between them.
-constexpr int kAxisFontPixels = 15;
+// Pixel sizes chosen for the 480-pixel screen: the amounts are in the list's font; twelve month
+// names of 13 px fit side by side with room between them.
 constexpr int kMonthFontPixels = 13;
 constexpr int kTotalFontPixels = 14;
 // At most this many amount steps, so the axis labels stay apart on a plot some 400 px high.
@@ -30,8 +30,6 @@ constexpr int kMaxAmountSteps = 6;
 constexpr double kTotalHeadroom = 0.3;
 // The month names take two lines under the plot: the month and, at a new year, the year.
 constexpr int kMonthBandLines = 2;
-// The list's selected row: white on dark green.
-const QColor kSelectionColour(32, 100, 0);
 
 } // namespace
 
@@ -50,17 +48,10 @@ SpendingChartWidget::~SpendingChartWidget() = default;
 void SpendingChartWidget::setSeries(const SpendingSeries& series, const QStringList& cardNames)
 {
     const int months = static_cast<int>(series.months.size());
-    m_totals.clear();
+    m_months = series.months;
     m_barTops.assign(series.months.size(), 0);
-    m_monthNumbers.clear();
-    m_years.clear();
     std::int64_t lowest = 0;
     std::vector<std::int64_t> bottoms(series.months.size(), 0);
-    for (const SpendingMonth& month : series.months) {
-        m_totals.push_back(month.total);
-        m_monthNumbers.push_back(month.month);
-        m_years.push_back(month.year);
-    }
 
     auto* chart = new QChart;
     chart->setBackgroundRoundness(0);
@@ -107,7 +98,7 @@ void SpendingChartWidget::setSeries(const SpendingSeries& series, const QStringL
     const ManwonScale scale = manwonScale(lowest, highest + room, kMaxAmountSteps);
     auto* amountAxis = new QCategoryAxis(chart);
     amountAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    amountAxis->setLabelsFont(tahomaFont(kAxisFontPixels));
+    amountAxis->setLabelsFont(listFont());
     // The lowest tick needs a category of its own to carry its label.
     amountAxis->setStartValue(static_cast<qreal>(scale.low) - 1);
     for (std::int64_t tick = scale.low; tick <= scale.high; tick += scale.step)
@@ -133,14 +124,14 @@ QString SpendingChartWidget::totalText(int index) const
 {
     if (index < 0 || index >= monthCount())
         return {};
-    return qtText(formatAmount(m_totals[std::size_t(index)]));
+    return qtText(formatAmount(m_months[std::size_t(index)].total));
 }
 
 QString SpendingChartWidget::monthText(int index) const
 {
     if (index < 0 || index >= monthCount())
         return {};
-    return QStringLiteral("%1월").arg(m_monthNumbers[std::size_t(index)]);
+    return QStringLiteral("%1월").arg(m_months[std::size_t(index)].month);
 }
 
 double SpendingChartWidget::columnWidth() const
@@ -221,7 +212,7 @@ void SpendingChartWidget::drawSelection(QPainter& painter) const
     const double width = columnWidth();
     const QRectF column(plot.left() + width * m_selected, plot.top(), width,
                         plot.height() + kMonthFontPixels * kMonthBandLines + 6);
-    painter.setPen(QPen(kSelectionColour, 2));
+    painter.setPen(QPen(kPhoneListSelectedBackground, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(column.adjusted(1, 1, -1, -1));
 }
@@ -270,7 +261,7 @@ void SpendingChartWidget::drawMonthNames(QPainter& painter) const
             break;
     }
     for (int month = 0; month < monthCount(); ++month) {
-        const int monthNumber = m_monthNumbers[std::size_t(month)];
+        const int monthNumber = m_months[std::size_t(month)].month;
         const bool shown = every == 1 || (monthNumber - 1) % every == 0;
         const bool newYear = month == 0 || monthNumber == 1;
         const double centre = plot.left() + width * (month + 0.5);
@@ -278,11 +269,11 @@ void SpendingChartWidget::drawMonthNames(QPainter& painter) const
         QFont lineFont = font;
         lineFont.setBold(month == m_selected);
         painter.setFont(lineFont);
-        painter.setPen(month == m_selected ? kSelectionColour : QColor(Qt::black));
+        painter.setPen(month == m_selected ? kPhoneListSelectedBackground : QColor(Qt::black));
         if (shown || month == m_selected)
             painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, monthText(month));
         if (newYear)
             painter.drawText(line.translated(0, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
-                             QString::number(m_years[std::size_t(month)]));
+                             QString::number(m_months[std::size_t(month)].year));
     }
 }

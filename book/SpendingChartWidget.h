@@ -22,7 +22,7 @@ public:
     // Draws the series anew; cardNames holds the legend's name of each of series.cardTypes.
     void setSeries(const SpendingSeries& series, const QStringList& cardNames);
 
-    int monthCount() const { return static_cast<int>(m_totals.size()); }
+    int monthCount() const { return static_cast<int>(m_months.size()); }
     // The picked month, or -1 before one is picked.
     int selectedMonth() const { return m_selected; }
     void selectMonth(int index);
@@ -50,9 +50,7 @@ private:
     void drawSelection(QPainter& painter) const;
 
     QStackedBarSeries* m_bars = nullptr;
-    std::vector<std::int64_t> m_totals;   // net, per month
-    std::vector<std::int64_t> m_barTops;  // the top of each stack: the sum of its positive parts
-    std::vector<int> m_monthNumbers;      // 1 to 12
-    std::vector<int> m_years;
+    std::vector<SpendingMonth> m_months;
+    std::vector<std::int64_t> m_barTops; // the top of each stack: the sum of its positive parts
     int m_selected = -1;
 };

@@ -52,6 +52,12 @@ double millisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The processor time this process spent since start, in milliseconds.
+double processorMillisecondsSince(std::clock_t start)
+{
+    return 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
 // Fills a new data.db (the delivered schema) with expenses spread over the year, in one
 // transaction; the store's own insert commits each expense and would take minutes here.
 bool makeDataDb(const QString& file, int count)
@@ -144,7 +150,7 @@ double chartToFirstPaint(CMainFrame& frame, double* cpuMs = nullptr)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const double elapsed = millisecondsSince(start);
     if (cpuMs)
-        *cpuMs = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        *cpuMs = processorMillisecondsSince(cpuStart);
     view->Chart()->viewport()->removeEventFilter(&watcher);
     frame.RouteCommand(kCommandCloseChart);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -259,7 +265,7 @@ int main(int argc, char* argv[])
         const Clock::time_point begin = Clock::now();
         chartDocument.getExpenseSummaryList(wholeYear, [](ExpenseSummaryRow) {});
         summaries.push_back(millisecondsSince(begin));
-        summariesCpu.push_back(1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+        summariesCpu.push_back(processorMillisecondsSince(cpuStart));
     }
     const Figures chart = summarize(charts);
     const Figures chartCpu = summarize(chartsCpu);

@@ -10,7 +10,10 @@
 #include "ScratchFolder.h"
 
 #include <QAction>
+#include <QColor>
 #include <QDateTime>
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <deque>
 #include <memory>
@@ -146,4 +149,16 @@ inline bool runCommand(const CMainFrame& frame, int command)
         return false;
     action->trigger();
     return true;
+}
+
+// The pixels of an area of a picture that the predicate (taking a QColor) accepts. The area is
+// taken as it is: a caller whose area may reach past the picture cuts it first.
+template <class Predicate>
+int countPixels(const QImage& image, const QRect& area, Predicate accepts)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += accepts(image.pixelColor(x, y)) ? 1 : 0;
+    return count;
 }

@@ -33,15 +33,10 @@ const SampleExpense kLaterExpenses[] = {
 // text when colour is invalid).
 bool holdsColour(const QImage& image, const QRect& area, const QColor& colour)
 {
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (colour.isValid() ? pixel.rgb() == colour.rgb() : pixel.lightness() < 100)
-                return true;
-        }
-    }
-    return false;
+    return countPixels(image, area.intersected(image.rect()), [&colour](const QColor& pixel) {
+               return colour.isValid() ? pixel.rgb() == colour.rgb() : pixel.lightness() < 100;
+           })
+        > 0;
 }
 
 } // namespace

@@ -305,7 +305,7 @@ void ImportViewTest::todaysTextsAreOfferedOnlyWithTheOptionOn()
         QCOMPARE(rowTexts(*view), QStringList{QStringLiteral("03-02 KB카드 이마트 8,000")});
     }
 
-    ExpenseDAO option(QDir(bench.dataDb.folder()).filePath("data.db").toStdU16String());
+    ExpenseDAO option(bench.dataDb.path());
     QVERIFY(option.open());
     QVERIFY(option.modifyTodaysFormats(true));
     QVERIFY(option.close());

@@ -369,15 +369,11 @@ void ListViewTest::monthSumsBeyond32BitsAndTheirTotalFit()
     ui.view->render(&picture);
     const QRect total = CQuilletView::kTotalRect;
     const QRgb background = picture.pixel(2, total.top() + 2);
-    int inkLeftOfTheRectangle = 0;
-    int inkInside = 0;
-    for (int y = total.top(); y < std::min(total.bottom(), picture.height()); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            if (picture.pixel(x, y) == background)
-                continue;
-            ++(x < total.left() ? inkLeftOfTheRectangle : inkInside);
-        }
-    }
+    const auto ink = [background](const QColor& pixel) { return pixel.rgb() != background; };
+    const int lines = std::min(total.bottom(), picture.height()) - total.top();
+    const int inkLeftOfTheRectangle = countPixels(picture, QRect(0, total.top(), total.left(), lines), ink);
+    const int inkInside =
+        countPixels(picture, QRect(total.left(), total.top(), picture.width() - total.left(), lines), ink);
     QVERIFY(inkInside > 0);
     QCOMPARE(inkLeftOfTheRectangle, 0);
 }

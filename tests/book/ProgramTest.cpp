@@ -19,26 +19,13 @@ namespace {
 
 const QColor kColumnTitlesGrey(64, 64, 64);
 
-int pixelsOf(const QImage& image, const QColor& colour, const QRect& area)
+auto ofColour(const QColor& colour)
 {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += image.pixelColor(x, y) == colour ? 1 : 0;
-    return count;
+    return [colour](const QColor& pixel) { return pixel == colour; };
 }
 
-// Pixels of text in the list's colours (dark on white).
-int darkPixelsIn(const QImage& image, const QRect& area)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            count += c.red() < 100 && c.green() < 100 && c.blue() < 100 ? 1 : 0;
-        }
-    return count;
-}
+// Text in the list's colours (dark on white).
+bool isDark(const QColor& c) { return c.red() < 100 && c.green() < 100 && c.blue() < 100; }
 
 } // namespace
 
@@ -92,15 +79,15 @@ void ProgramTest::opensTheDataDbBesideItAndPaints()
     // and under it this year's one summary row; last year's expense makes no second row.
     const QImage image = QImage(screenshot).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!image.isNull());
-    QVERIFY2(pixelsOf(image, QColor(46, 139, 34), image.rect()) >= 500, "no card icon in the title");
+    QVERIFY2(countPixels(image, image.rect(), ofColour(QColor(46, 139, 34))) >= 500, "no card icon in the title");
     int barBottom = -1;
     for (int y = 0; y < image.height(); ++y)
-        if (pixelsOf(image, kColumnTitlesGrey, QRect(0, y, image.width(), 1)) > image.width() / 2)
+        if (countPixels(image, QRect(0, y, image.width(), 1), ofColour(kColumnTitlesGrey)) > image.width() / 2)
             barBottom = y;
     QVERIFY2(barBottom > 0, "no column titles");
     const QRect firstRow(10, barBottom + 1, image.width() - 20, kPhoneListRowHeight);
-    QVERIFY2(darkPixelsIn(image, firstRow) > 50, "no summary row");
-    QCOMPARE(darkPixelsIn(image, firstRow.translated(0, kPhoneListRowHeight)), 0);
+    QVERIFY2(countPixels(image, firstRow, isDark) > 50, "no summary row");
+    QCOMPARE(countPixels(image, firstRow.translated(0, kPhoneListRowHeight), isDark), 0);
 }
 
 QTEST_GUILESS_MAIN(ProgramTest)
