@@ -36,16 +36,17 @@ std::vector<StoredMessage> storedMessages(int which, // 1 accepted, 0 rejected, 
     return result;
 }
 
-void parseMessages(benchmark::State& state, int which)
+// Parses the messages round and round with traces silenced; counts messages a second and the
+// share accepted.
+template <typename Parse>
+void runParses(benchmark::State& state, const std::vector<StoredMessage>& messages, Parse parse)
 {
     const DebugSink previous = setDebugSink([](std::u16string_view) {});
-    const std::vector<StoredMessage> messages = storedMessages(which);
-    const CardSmsParser parser;
     std::size_t next = 0;
     std::int64_t accepted = 0;
     for (auto _ : state) {
         ExpenseRecord record{};
-        accepted += parser.parseMessage(messages[next], record);
+        accepted += parse(messages[next], record);
         benchmark::DoNotOptimize(record);
         next = next + 1 == messages.size() ? 0 : next + 1;
     }
@@ -54,22 +55,19 @@ void parseMessages(benchmark::State& state, int which)
     setDebugSink(previous);
 }
 
+void parseMessages(benchmark::State& state, int which)
+{
+    const CardSmsParser parser;
+    runParses(state, storedMessages(which),
+              [&](const StoredMessage& message, ExpenseRecord& record) { return parser.parseMessage(message, record); });
+}
+
 void parseWithFormatsOf(benchmark::State& state, const std::vector<SampleMessage>& samples, MessageFormats formats)
 {
-    const DebugSink previous = setDebugSink([](std::u16string_view) {});
-    const std::vector<StoredMessage> messages = storedMessages(-1, samples);
     const CardSmsParser parser;
-    std::size_t next = 0;
-    std::int64_t accepted = 0;
-    for (auto _ : state) {
-        ExpenseRecord record{};
-        accepted += parseWithFormats(parser, messages[next], record, formats);
-        benchmark::DoNotOptimize(record);
-        next = next + 1 == messages.size() ? 0 : next + 1;
-    }
-    state.counters["msg/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["accepted%"] = 100.0 * static_cast<double>(accepted) / static_cast<double>(state.iterations());
-    setDebugSink(previous);
+    runParses(state, storedMessages(-1, samples), [&](const StoredMessage& message, ExpenseRecord& record) {
+        return parseWithFormats(parser, message, record, formats);
+    });
 }
 
 void BM_ParseMix(benchmark::State& state) { parseMessages(state, -1); }
