@@ -92,7 +92,7 @@ bool CQuilletDoc::modifyConfiguration(const ConfigurationRecord& record)
 
 MessageFormats CQuilletDoc::getMessageFormats()
 {
-    return store_.getTodaysFormats() ? MessageFormats::Current : MessageFormats::Classic;
+    return formatsOfOption(store_.getTodaysFormats());
 }
 
 bool CQuilletDoc::modifyMessageFormats(MessageFormats formats)

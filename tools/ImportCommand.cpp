@@ -90,9 +90,8 @@ int runImport(const ImportOptions& options)
     if (!store.open())
         return failWith(options.database + ": cannot open it as data.db");
 
-    const MessageFormats formats = formatsFromName(options.formats)
-                                       .value_or(store.getTodaysFormats() ? MessageFormats::Current
-                                                                          : MessageFormats::Classic);
+    const MessageFormats formats =
+        formatsFromName(options.formats).value_or(formatsOfOption(store.getTodaysFormats()));
     std::vector<ExpenseRecord> pending;
     std::string problem;
     const bool read = pendingPayments(options.volume, store, formats, pending, problem);

@@ -65,7 +65,7 @@ void WatcherPipeline::storeCardMessage(const StoredMessage& message)
 {
     // The option is read with the configuration for every message, so that turning it on or off
     // in the book holds from the next message on, without restarting the watcher.
-    const MessageFormats formats = store_.getTodaysFormats() ? MessageFormats::Current : MessageFormats::Classic;
+    const MessageFormats formats = formatsOfOption(store_.getTodaysFormats());
     ExpenseRecord record{};
     if (!parseWithFormats(parser_, message, record, formats))
         return;

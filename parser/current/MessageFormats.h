@@ -20,6 +20,12 @@ enum class MessageFormats : std::int32_t {
 std::string_view formatsName(MessageFormats formats);
 std::optional<MessageFormats> formatsFromName(std::string_view name);
 
+// The formats that the stored option "최신 카드문자 형식 인식" stands for.
+inline MessageFormats formatsOfOption(bool todaysFormatsOn)
+{
+    return todaysFormatsOn ? MessageFormats::Current : MessageFormats::Classic;
+}
+
 // Which rules accepted a message.
 enum class AcceptedBy : std::uint8_t { None, Classic, Current };
 

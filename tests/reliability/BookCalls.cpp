@@ -56,7 +56,7 @@ std::vector<ExpenseRecord> listPastMessages(ExpenseDAO& store)
         return offered;
     std::vector<PastPayment> payments;
     // As the book does: the stored option chooses the card-text formats at every import.
-    const MessageFormats formats = store.getTodaysFormats() ? MessageFormats::Current : MessageFormats::Classic;
+    const MessageFormats formats = formatsOfOption(store.getTodaysFormats());
     listPastPayments(model->volumePath, CardSmsParser(), formats, [&store](const ExpenseQuery& query) {
         return store.getExpenseDetailListCount(query);
     }, payments);
