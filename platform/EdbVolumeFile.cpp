@@ -169,7 +169,11 @@ std::int64_t lastChangeSequence(sqlite3* volume)
 }
 
 VolumeWriteTransaction::VolumeWriteTransaction(sqlite3* volume)
-    : volume_(volume), begun_(execute(volume, "BEGIN IMMEDIATE"))
+    : volume_(volume),
+      insertRecord_(std::make_unique<SqliteStatement>(volume, "INSERT INTO edb_record (database_id) VALUES (?1)")),
+      insertProperty_(std::make_unique<SqliteStatement>(
+          volume, "INSERT INTO edb_property (record_id, position, prop_id, type, value) VALUES (?1, ?2, ?3, ?4, ?5)")),
+      begun_(execute(volume, "BEGIN IMMEDIATE"))
 {
 }
 
@@ -181,8 +185,7 @@ VolumeWriteTransaction::~VolumeWriteTransaction()
 
 std::int64_t VolumeWriteTransaction::addRecord(std::int64_t databaseId)
 {
-    SqliteStatement insert(volume_, "INSERT INTO edb_record (database_id) VALUES (?1)");
-    if (!begun_ || insert.bind(1, databaseId).step() != SQLITE_DONE)
+    if (!begun_ || insertRecord_->restart().bind(1, databaseId).step() != SQLITE_DONE)
         return 0;
     // A record is named by a 32-bit identifier when it is read or announced; one past that (after
     // another writer stored a huge identifier) could never be read, so it is not made.
@@ -190,18 +193,27 @@ std::int64_t VolumeWriteTransaction::addRecord(std::int64_t databaseId)
     return record <= std::int64_t{std::numeric_limits<std::uint32_t>::max()} ? record : 0;
 }
 
+bool VolumeWriteTransaction::addRecordProperties(std::int64_t recordId, std::span<const EdbValue> values)
+{
+    return begun_ && insertProperties(recordId, 0, values);
+}
+
 bool VolumeWriteTransaction::addProperties(std::int64_t recordId, std::span<const EdbValue> values)
 {
     SqliteStatement last(volume_, "SELECT COALESCE(MAX(position), 0) FROM edb_property WHERE record_id = ?1");
     if (!begun_ || last.bind(1, recordId).step() != SQLITE_ROW)
         return false;
-    std::int64_t position = sqlite3_column_int64(last.get(), 0);
+    const std::int64_t position = sqlite3_column_int64(last.get(), 0);
     last.finish();
+    return insertProperties(recordId, position, values);
+}
 
-    SqliteStatement insert(volume_, "INSERT INTO edb_property (record_id, position, prop_id, type, value) "
-                                    "VALUES (?1, ?2, ?3, ?4, ?5)");
+bool VolumeWriteTransaction::insertProperties(std::int64_t recordId, std::int64_t lastPosition,
+                                              std::span<const EdbValue> values)
+{
+    SqliteStatement& insert = *insertProperty_;
     for (const EdbValue& property : values) {
-        insert.restart().bind(1, recordId).bind(2, ++position).bind(3, property.id).bind(4, property.type);
+        insert.restart().bind(1, recordId).bind(2, ++lastPosition).bind(3, property.id).bind(4, property.type);
         if (const auto* number = std::get_if<std::int64_t>(&property.value)) {
             insert.bind(5, *number);
         } else if (const auto* text = std::get_if<std::u16string>(&property.value)) {

@@ -55,7 +55,9 @@ struct EdbValue {
     std::variant<std::int64_t, std::u16string, std::vector<std::uint8_t>> value;
 };
 
-// Writing a record: one transaction that takes the write lock at once (waiting for other writers up
+class SqliteStatement;
+
+// Writing records: one transaction that takes the write lock at once (waiting for other writers up
 // to the busy timeout), so that record ids and commits come in the same order.
 class VolumeWriteTransaction {
 public:
@@ -67,12 +69,18 @@ public:
     bool begun() const { return begun_; }
     // A new, empty record in the database; 0 on failure.
     std::int64_t addRecord(std::int64_t databaseId);
+    // The properties of a record just added, in order at positions 1, 2, ...
+    bool addRecordProperties(std::int64_t recordId, std::span<const EdbValue> values);
     // Appends the properties in order after the record's last one.
     bool addProperties(std::int64_t recordId, std::span<const EdbValue> values);
     bool commit();
 
 private:
+    bool insertProperties(std::int64_t recordId, std::int64_t lastPosition, std::span<const EdbValue> values);
+
     sqlite3* volume_;
+    std::unique_ptr<SqliteStatement> insertRecord_;
+    std::unique_ptr<SqliteStatement> insertProperty_;
     bool begun_ = false;
     bool committed_ = false;
 };

@@ -3,7 +3,6 @@
 #include "platform/EmbeddedDatabase.h"
 #include "platform/SqliteStatement.h"
 
-#include <limits>
 
 namespace {
 
@@ -21,11 +20,6 @@ constexpr const char* kNewestTime =
     " WHERE t.prop_id = 3 AND t.type = ?2 AND t.position = 3 AND r.database_id = ?1"
     " ORDER BY t.value DESC LIMIT 1";
 
-bool execute(sqlite3* connection, const char* sql)
-{
-    return sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
 } // namespace
 
 InboxBatch::InboxBatch() = default;
@@ -39,18 +33,15 @@ bool InboxBatch::open(const std::string& hostPath, int& error)
     sqlite3* volume = connection_.get();
     // A whole backup is one transaction: pages kept in memory up to 16 MiB are not spilled to the
     // file and its journal before the commit.
-    execute(volume, "PRAGMA cache_size = -16384");
+    sqlite3_exec(volume, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     find_ = std::make_unique<SqliteStatement>(volume, kFindMessage);
-    addRecord_ = std::make_unique<SqliteStatement>(volume, "INSERT INTO edb_record (database_id) VALUES (?1)");
-    addProperty_ = std::make_unique<SqliteStatement>(
-        volume, "INSERT INTO edb_property (record_id, position, prop_id, type, value) VALUES (?1, ?2, ?3, ?4, ?5)");
     // The creation trigger notes every new record for the watching programs; a silent record's
     // note is taken back inside the same transaction, so that no program ever sees it.
     // The note is the table's last row (found by its key, whatever the table's size).
     forgetCreation_ = std::make_unique<SqliteStatement>(
         volume, "DELETE FROM edb_change WHERE seq = (SELECT MAX(seq) FROM edb_change) AND record_id = ?1 "
                 "AND kind = 1025");
-    if (!find_->prepared() || !addRecord_->prepared() || !addProperty_->prepared() || !forgetCreation_->prepared()) {
+    if (!find_->prepared() || !forgetCreation_->prepared()) {
         connection_.reset();
         error = kEdbErrorNotAVolume;
         return false;
@@ -69,10 +60,12 @@ std::uint64_t InboxBatch::newestReceiveTime()
 
 bool InboxBatch::begin()
 {
-    if (!connection_ || inTransaction_)
+    if (!connection_ || transaction_)
         return false;
-    inTransaction_ = execute(connection_.get(), "BEGIN IMMEDIATE");
-    return inTransaction_;
+    transaction_.emplace(connection_.get());
+    if (!transaction_->begun())
+        transaction_.reset();
+    return transaction_.has_value();
 }
 
 bool InboxBatch::holds(const IncomingSms& message)
@@ -90,26 +83,13 @@ bool InboxBatch::holds(const IncomingSms& message)
 
 InboxBatch::Outcome InboxBatch::add(const IncomingSms& message, Announce announce)
 {
-    if (!inTransaction_)
+    if (!transaction_)
         return Outcome::failed;
     if (holds(message))
         return Outcome::alreadyPresent;
-    if (addRecord_->restart().bind(1, inbox_).step() != SQLITE_DONE)
+    const std::int64_t record = transaction_->addRecord(inbox_);
+    if (record == 0 || !transaction_->addRecordProperties(record, inboxProperties(message, record)))
         return Outcome::failed;
-    // Records are named by 32-bit identifiers when read or announced (EdbVolumeFile.cpp).
-    const std::int64_t record = sqlite3_last_insert_rowid(connection_.get());
-    if (record > std::int64_t{std::numeric_limits<std::uint32_t>::max()})
-        return Outcome::failed;
-    std::int64_t position = 0;
-    for (const EdbValue& property : inboxProperties(message, record)) {
-        addProperty_->restart().bind(1, record).bind(2, ++position).bind(3, property.id).bind(4, property.type);
-        if (const auto* number = std::get_if<std::int64_t>(&property.value))
-            addProperty_->bind(5, *number);
-        else if (const auto* text = std::get_if<std::u16string>(&property.value))
-            addProperty_->bind(5, std::u16string_view(*text));
-        if (addProperty_->step() != SQLITE_DONE)
-            return Outcome::failed;
-    }
     if (announce == Announce::no && forgetCreation_->restart().bind(1, record).step() != SQLITE_DONE)
         return Outcome::failed;
     return Outcome::written;
@@ -117,18 +97,12 @@ InboxBatch::Outcome InboxBatch::add(const IncomingSms& message, Announce announc
 
 bool InboxBatch::commit()
 {
-    if (!inTransaction_)
+    if (!transaction_)
         return false;
-    inTransaction_ = false;
-    if (execute(connection_.get(), "COMMIT"))
-        return true;
-    execute(connection_.get(), "ROLLBACK");
-    return false;
+    // A commit that fails is rolled back as the transaction ends.
+    const bool committed = transaction_->commit();
+    transaction_.reset();
+    return committed;
 }
 
-void InboxBatch::rollback()
-{
-    if (inTransaction_)
-        execute(connection_.get(), "ROLLBACK");
-    inTransaction_ = false;
-}
+void InboxBatch::rollback() { transaction_.reset(); }

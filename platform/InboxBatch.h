@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class SqliteStatement;
@@ -42,9 +43,7 @@ private:
 
     VolumeConnection connection_;
     std::int64_t inbox_ = 0;
-    bool inTransaction_ = false;
     std::unique_ptr<SqliteStatement> find_;
-    std::unique_ptr<SqliteStatement> addRecord_;
-    std::unique_ptr<SqliteStatement> addProperty_;
     std::unique_ptr<SqliteStatement> forgetCreation_;
+    std::optional<VolumeWriteTransaction> transaction_;
 };

@@ -58,7 +58,7 @@ bool InboxWriter::store(VolumeWriteTransaction& transaction, const IncomingSms& 
 {
     const std::int64_t id = transaction.addRecord(inbox_);
     record = static_cast<EdbRecordId>(id);
-    return id != 0 && transaction.addProperties(id, inboxProperties(message, id));
+    return id != 0 && transaction.addRecordProperties(id, inboxProperties(message, id));
 }
 
 EdbRecordId InboxWriter::deliver(const IncomingSms& message)

@@ -164,13 +164,7 @@ inline pid_t startProgram(const std::filesystem::path& program, const std::vecto
     const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (log < 0)
         return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(log, STDOUT_FILENO);
-        ::dup2(log, STDERR_FILENO);
-        ::execve(program.c_str(), argv.data(), envp.data());
-        ::_exit(127);
-    }
+    const pid_t child = spawnChild(argv, envp.data(), -1, log, log);
     ::close(log);
     return child;
 }

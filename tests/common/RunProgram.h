@@ -43,6 +43,23 @@ inline std::vector<std::string> commandWords(const std::filesystem::path& progra
     return words;
 }
 
+// Starts the program named by argv[0] as a child of this process, in the environment given, with the
+// descriptors as its standard input, output and error (-1 leaves this process's own). Gives its pid,
+// or -1 when it could not be started.
+inline pid_t spawnChild(ExecStrings& argv, char** envp, int in, int out, int err)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::pair<int, int> streams[] = {{in, STDIN_FILENO}, {out, STDOUT_FILENO}, {err, STDERR_FILENO}};
+    for (const auto& [file, stream] : streams)
+        if (file >= 0)
+            posix_spawn_file_actions_adddup2(&actions, file, stream);
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, argv.data()[0], &actions, nullptr, argv.data(), envp);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? child : -1;
+}
+
 struct ProgramRun {
     int exitStatus = -1; // -1 when it could not be started or did not exit normally
     int signal = 0;      // the signal that ended it, 0 when it exited
@@ -92,17 +109,9 @@ inline ProgramRun runProgram(const std::filesystem::path& program, const std::ve
     const int err = ::memfd_create("program-errors", MFD_CLOEXEC);
     if (in >= 0 && out >= 0 && err >= 0) {
         ExecStrings argv(commandWords(program, arguments));
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
-        pid_t child = 0;
-        const int spawned = ::posix_spawn(&child, argv.data()[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t child = spawnChild(argv, environ, in, out, err);
         int status = 0;
-        if (spawned == 0 && ::waitpid(child, &status, 0) == child) {
+        if (child > 0 && ::waitpid(child, &status, 0) == child) {
             if (WIFEXITED(status))
                 run.exitStatus = WEXITSTATUS(status);
             else if (WIFSIGNALED(status))

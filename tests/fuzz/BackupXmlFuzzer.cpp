@@ -5,22 +5,16 @@
 
 #include "phonesync/AndroidBackupReader.h"
 #include "phonesync/XmlBackupFilter.h"
+#include "FuzzCheck.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 namespace {
 
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "backup xml fuzz check failed: %s\n", what);
-        std::abort();
-    }
-}
+constexpr FuzzCheck check("backup xml");
 
 bool validUtf8(std::string_view text)
 {

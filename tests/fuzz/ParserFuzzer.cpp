@@ -15,6 +15,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/FixedText.h"
 #include "platform/TextConvert.h"
+#include "FuzzCheck.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -43,13 +45,7 @@ struct GuardedRecord {
     unsigned char after[64];
 };
 
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "parser fuzz check failed: %s\n", what);
-        std::abort();
-    }
-}
+constexpr FuzzCheck check("parser");
 
 bool allBytesAre(const void* data, std::size_t size, unsigned char value)
 {
@@ -58,6 +54,18 @@ bool allBytesAre(const void* data, std::size_t size, unsigned char value)
         if (bytes[i] != value)
             return false;
     return true;
+}
+
+// Nothing written around the record, and the fields the parser must leave alone as the caller had them.
+void checkUntouched(const GuardedRecord& guarded, std::string_view prefix)
+{
+    check(allBytesAre(guarded.before, sizeof guarded.before, kGuard), prefix, "written before the record");
+    check(allBytesAre(guarded.after, sizeof guarded.after, kGuard), prefix, "written past the record");
+    const ExpenseRecord& record = guarded.record;
+    check(allBytesAre(&record.id, sizeof record.id, kCallerValue), prefix, "id left alone");
+    check(allBytesAre(record.expenseTime, sizeof record.expenseTime, kCallerValue), prefix, "expenseTime left alone");
+    check(allBytesAre(&record.count, sizeof record.count, kCallerValue), prefix, "count left alone");
+    check(allBytesAre(record.billDate, sizeof record.billDate, kCallerValue), prefix, "billDate left alone");
 }
 
 template <std::size_t Width>
@@ -148,18 +156,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t result = parser.parseMessage(message, first.record);
     const std::int32_t again = parser.parseMessage(message, second.record);
 
-    check(allBytesAre(first.before, sizeof first.before, kGuard), "written before the record");
-    check(allBytesAre(first.after, sizeof first.after, kGuard), "written past the record");
+    checkUntouched(first, "");
     check(result == 0 || result == 1, "result is 0 or 1");
     check(again == result, "the same message gives the same result");
     check(std::memcmp(&first.record, &second.record, sizeof first.record) == 0,
           "the same message gives the same record");
 
     const ExpenseRecord& record = first.record;
-    check(allBytesAre(&record.id, sizeof record.id, kCallerValue), "id left alone");
-    check(allBytesAre(record.expenseTime, sizeof record.expenseTime, kCallerValue), "expenseTime left alone");
-    check(allBytesAre(&record.count, sizeof record.count, kCallerValue), "count left alone");
-    check(allBytesAre(record.billDate, sizeof record.billDate, kCallerValue), "billDate left alone");
     if (result == 1) {
         check(record.cardType >= 0 && record.cardType < kCardTypeCount, "card type in the table");
         check(record.expenseType == kExpenseApproval || record.expenseType == kExpenseCancellation,
@@ -173,14 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(parseWithFormats(parser, message, todayAgain.record, MessageFormats::Current) == todays,
           "today's formats: the same message gives the same result");
     check(std::memcmp(&today, &todayAgain, sizeof today) == 0, "today's formats: the same message gives the same record");
-    check(allBytesAre(today.before, sizeof today.before, kGuard), "today's formats: written before the record");
-    check(allBytesAre(today.after, sizeof today.after, kGuard), "today's formats: written past the record");
-    check(allBytesAre(&today.record.id, sizeof today.record.id, kCallerValue), "today's formats: id left alone");
-    check(allBytesAre(today.record.expenseTime, sizeof today.record.expenseTime, kCallerValue),
-          "today's formats: expenseTime left alone");
-    check(allBytesAre(&today.record.count, sizeof today.record.count, kCallerValue), "today's formats: count left alone");
-    check(allBytesAre(today.record.billDate, sizeof today.record.billDate, kCallerValue),
-          "today's formats: billDate left alone");
+    checkUntouched(today, "today's formats: ");
     if (result == 1) {
         check(todays == 1 && outcome.acceptedBy == AcceptedBy::Classic, "what the 2010 rules accept stays theirs");
         check(std::memcmp(&today.record, &first.record, sizeof first.record) == 0,

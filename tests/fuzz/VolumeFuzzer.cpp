@@ -16,6 +16,7 @@
 #include "platform/FixedText.h"
 #include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
+#include "FuzzCheck.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sqlite3.h>
@@ -44,13 +45,7 @@ std::filesystem::path g_root;
 sqlite3* g_writer = nullptr;
 std::int64_t g_inbox = 0;
 
-void check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "volume fuzz check failed: %s\n", what);
-        std::abort();
-    }
-}
+constexpr FuzzCheck check("volume");
 
 bool guardsIntact(const GuardedMessage& guarded)
 {

@@ -1,6 +1,7 @@
 // Notifications of the embedded-database stand-in: what a change in a watched database posts to the
 // window, read through the notification descriptor on this thread.
 
+#include "ExecuteSql.h"
 #include "ScratchFolder.h"
 #include "platform/DevicePath.h"
 #include "platform/EdbNotifications.h"
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <sqlite3.h>
 
 #include <vector>
 
@@ -67,13 +67,7 @@ protected:
             edbDispatchNotifications();
     }
 
-    void execute(const char* sql)
-    {
-        sqlite3* raw = nullptr;
-        sqlite3_open(folder.file("mms.edb").c_str(), &raw);
-        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-        sqlite3_close(raw);
-    }
+    void execute(const char* sql) { EXPECT_TRUE(executeSql(folder.file("mms.edb"), sql)) << sql; }
 
     ScratchFolder folder;
     InboxWriter inbox;

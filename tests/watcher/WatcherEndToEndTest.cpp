@@ -5,6 +5,7 @@
 
 #include "platform/ProcessStart.h"
 #include "platform/ShowMode.h"
+#include "ExecuteSql.h"
 #include "ProcessProbe.h"
 #include "ScratchFolder.h"
 
@@ -67,11 +68,8 @@ protected:
 
     void setAutoRunType(int autoRunType)
     {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(database().c_str(), &db), SQLITE_OK);
         const std::string update = "UPDATE configuration SET autoRunType = " + std::to_string(autoRunType);
-        EXPECT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        EXPECT_TRUE(executeSql(database(), update)) << update;
     }
 
     // Starts the watcher and waits until its message store is open.

@@ -12,6 +12,7 @@
 #include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
 #include "store/DatabaseSchema.h"
+#include "ExecuteSql.h"
 #include "ScratchFolder.h"
 #include "TraceCapture.h"
 
@@ -107,20 +108,11 @@ protected:
     }
 
     // A change to the volume that the phone itself makes (the user edits or deletes a message).
-    void changeVolume(const std::string& statement)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(volume().c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
-        sqlite3_close(db);
-    }
+    void changeVolume(const std::string& statement) { EXPECT_TRUE(executeSql(volume(), statement)) << statement; }
 
-    void setConfiguration(const char* statement)
+    void setConfiguration(const std::string& statement)
     {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(database().c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        EXPECT_TRUE(executeSql(database(), statement)) << statement;
     }
 
     std::vector<Row> rows()
@@ -325,7 +317,7 @@ TEST_F(WatcherPipelineTest, ADeviceTypeOutsideTheTableStartsNoMessageStore)
 {
     createVolume();
     for (int deviceType : {2, -1}) {
-        setConfiguration(("UPDATE configuration SET deviceType = " + std::to_string(deviceType)).c_str());
+        setConfiguration("UPDATE configuration SET deviceType = " + std::to_string(deviceType));
         TraceCapture capture;
         WatcherPipeline watcher(toUtf16(database()));
         watcher.startUp(window());
