@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::size_t kTimeLength = 19; // YYYY/MM/DD HH:MM:SS
 
+} // namespace
+
 std::u16string expenseTimeText(const CalendarTime& time)
 {
     const TraceArg fields[] = {traceArg(time.year), traceArg(time.month),  traceArg(time.day),
@@ -16,8 +18,6 @@ std::u16string expenseTimeText(const CalendarTime& time)
     formatTrace(u"%04d-%02d-%02d %02d:%02d:%02d", fields, std::size(fields), text);
     return text;
 }
-
-} // namespace
 
 std::optional<CalendarTime> storeTimeOf(std::u16string_view text)
 {

@@ -14,6 +14,9 @@
 // text has another form or names no real time.
 std::optional<CalendarTime> storeTimeOf(std::u16string_view text);
 
+// The expense time (YYYY-MM-DD HH:MM:SS, ASCII digits) of a calendar time.
+std::u16string expenseTimeText(const CalendarTime& time);
+
 // The expense time of the message's receive time; nothing when that is not a real time of the
 // store's form.
 std::optional<std::u16string> expenseTimeOfMessage(const StoredMessage& message);
