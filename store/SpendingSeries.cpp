@@ -1,5 +1,6 @@
 #include "store/SpendingSeries.h"
 
+#include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 
 #include <algorithm>
@@ -54,28 +55,19 @@ std::optional<int> monthNumberOf(std::u16string_view billDate)
     return monthNumber(*year, *month);
 }
 
-void appendDigits(std::u16string& text, unsigned value, int width)
-{
-    std::u16string digits(static_cast<std::size_t>(width), u'0');
-    for (int i = width - 1; i >= 0 && value > 0; --i, value /= 10)
-        digits[static_cast<std::size_t>(i)] = static_cast<char16_t>(u'0' + value % 10);
-    text += digits;
-}
-
 std::u16string monthText(int year, int month)
 {
+    const TraceArg fields[] = {traceArg(year), traceArg(month)};
     std::u16string text;
-    appendDigits(text, unsigned(year), 4);
-    text += u'-';
-    appendDigits(text, unsigned(month), 2);
+    formatTrace(u"%04d-%02d", fields, std::size(fields), text);
     return text;
 }
 
 std::u16string dayText(int year, int month, unsigned day)
 {
-    std::u16string text = monthText(year, month);
-    text += u'-';
-    appendDigits(text, day, 2);
+    const TraceArg fields[] = {traceArg(year), traceArg(month), traceArg(day)};
+    std::u16string text;
+    formatTrace(u"%04d-%02d-%02d", fields, std::size(fields), text);
     return text;
 }
 
