@@ -198,7 +198,7 @@ int runList(const std::string& path, bool trace)
     if (pathError || fileName.size() > 98 || fileName.find(u'\\') != std::u16string::npos)
         return failWith(path + ": the file name must have at most 98 characters and no '\\' to be read as a volume");
 
-    setDebugSink(trace ? standardErrorSink() : DebugSink([](std::u16string_view) {}));
+    setDebugSink(commandSink(trace));
     setDeviceRoot(toUtf16(absolute.parent_path().string()));
     const std::u16string devicePath = u"\\" + fileName;
     if (!StartDB(nullptr, devicePath.c_str()))
