@@ -25,21 +25,6 @@ std::optional<int> digitsAt(std::u16string_view text, std::size_t position, std:
     return value;
 }
 
-// YYYY-MM-DD of a real calendar day.
-std::optional<year_month_day> parseDay(std::u16string_view text)
-{
-    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
-        return std::nullopt;
-    const auto year = digitsAt(text, 0, 4);
-    const auto month = digitsAt(text, 5, 2);
-    const auto day = digitsAt(text, 8, 2);
-    if (!year || !month || !day)
-        return std::nullopt;
-    const year_month_day date{std::chrono::year(*year), std::chrono::month(unsigned(*month)),
-                              std::chrono::day(unsigned(*day))};
-    return date.ok() ? std::optional(date) : std::nullopt;
-}
-
 // Months counted from year 0, so that a month's place in the range is a subtraction.
 int monthNumber(int year, int month) { return year * 12 + (month - 1); }
 
@@ -97,6 +82,20 @@ std::vector<SpendingMonth> monthsOfRange(const year_month_day& from, const year_
 }
 
 } // namespace
+
+std::optional<year_month_day> parseDay(std::u16string_view text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const auto year = digitsAt(text, 0, 4);
+    const auto month = digitsAt(text, 5, 2);
+    const auto day = digitsAt(text, 8, 2);
+    if (!year || !month || !day)
+        return std::nullopt;
+    const year_month_day date{std::chrono::year(*year), std::chrono::month(unsigned(*month)),
+                              std::chrono::day(unsigned(*day))};
+    return date.ok() ? std::optional(date) : std::nullopt;
+}
 
 std::u16string firstDayOfLastMonths(std::u16string_view fromDate, std::u16string_view toDate, int maxMonths)
 {
