@@ -5,6 +5,7 @@
 #include "book/LimitedTextEdit.h"
 #include "book/PictureWidget.h"
 #include "book/QtText.h"
+#include "msgstore/ReceiveTime.h"
 #include "parser/CardTypes.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
@@ -137,8 +138,13 @@ std::optional<ExpenseRecord> ExpenseForm::Record() const
     if (!amount)
         return std::nullopt;
 
+    // The stored text from the pickers' fields, not their displayed text: Qt formats that by the
+    // locale, and a text in other digits would fall outside every date query.
+    const QDate date = date_->date();
+    const QTime time = time_->time();
+    const CalendarTime picked{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
     ExpenseRecord record{};
-    copyText(record.expenseTime, utf16Of(expenseTimeText(date_->date(), time_->time())));
+    copyText(record.expenseTime, expenseTimeText(picked));
     record.cardType = SelectedCardType();
     record.amount = *amount;
     copyText(record.message, utf16Of(messageFromMemo(memo_->toPlainText())));

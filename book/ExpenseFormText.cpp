@@ -22,14 +22,6 @@ QString messageFromMemo(const QString& memo)
     return message;
 }
 
-QString expenseTimeText(const QDate& date, const QTime& time)
-{
-    // Not the pickers' displayed text: Qt formats that by the locale, and a text in other digits
-    // would fall outside every date query.
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(), time.hour(),
-                             time.minute(), time.second());
-}
-
 QDateTime dateTimeOfExpenseTime(const QString& expenseTime)
 {
     // Each piece is read by its position, as a decimal number.

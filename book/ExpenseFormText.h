@@ -13,10 +13,6 @@ std::optional<std::int32_t> amountFromText(const QString& text);
 // The memo as stored: every carriage return + line feed becomes a single line feed.
 QString messageFromMemo(const QString& memo);
 
-// The stored time text (YYYY-MM-DD HH:MM:SS, ASCII digits) of a picked date and time, whatever
-// digits the user's locale shows them with.
-QString expenseTimeText(const QDate& date, const QTime& time);
-
 // The date and time of a stored time text, read by position (YYYY-MM-DD HH:MM:SS); an invalid
 // QDateTime when the text does not hold a real date and time.
 QDateTime dateTimeOfExpenseTime(const QString& expenseTime);

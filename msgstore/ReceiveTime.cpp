@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::size_t kTimeLength = 19; // YYYY/MM/DD HH:MM:SS
 
+} // namespace
+
 std::u16string expenseTimeText(const CalendarTime& time)
 {
     const TraceArg fields[] = {traceArg(time.year), traceArg(time.month),  traceArg(time.day),
@@ -17,11 +19,8 @@ std::u16string expenseTimeText(const CalendarTime& time)
     return text;
 }
 
-} // namespace
-
-std::optional<std::u16string> expenseTimeOfMessage(const StoredMessage& message)
+std::optional<CalendarTime> storeTimeOf(std::u16string_view text)
 {
-    const std::u16string_view text = textOf(message.messageTime);
     if (text.size() != kTimeLength)
         return std::nullopt;
     // Digits where the form has digits, its separators in their places.
@@ -42,7 +41,15 @@ std::optional<std::u16string> expenseTimeOfMessage(const StoredMessage& message)
     std::uint64_t fileTime = 0;
     if (!calendarToFileTime(time, fileTime))
         return std::nullopt;
-    return expenseTimeText(time);
+    return time;
+}
+
+std::optional<std::u16string> expenseTimeOfMessage(const StoredMessage& message)
+{
+    const std::optional<CalendarTime> time = storeTimeOf(textOf(message.messageTime));
+    if (!time)
+        return std::nullopt;
+    return expenseTimeText(*time);
 }
 
 std::u16string expenseTimeNow() { return expenseTimeText(localCalendarNow()); }

@@ -4,9 +4,18 @@
 // YYYY-MM-DD HH:MM:SS, and an empty or malformed time would keep the expense out of every list.
 
 #include "msgstore/StoredMessage.h"
+#include "platform/FileTime.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
+
+// The time of a text of the store's form (YYYY/MM/DD HH:MM:SS, ASCII digits); nothing when the
+// text has another form or names no real time.
+std::optional<CalendarTime> storeTimeOf(std::u16string_view text);
+
+// The expense time (YYYY-MM-DD HH:MM:SS, ASCII digits) of a calendar time.
+std::u16string expenseTimeText(const CalendarTime& time);
 
 // The expense time of the message's receive time; nothing when that is not a real time of the
 // store's form.

@@ -99,13 +99,3 @@ FileSyncResult BackupSync::syncFile(const std::string& path)
     result.ok = true;
     return result;
 }
-
-std::string syncCountLine(const std::string& path, const SyncCounts& counts, bool announcing)
-{
-    std::string line = path + ": " + std::to_string(counts.read) + " read, " + std::to_string(counts.written) +
-                       " written, " + std::to_string(counts.alreadyPresent) + " already present, " +
-                       std::to_string(counts.skipped) + " skipped";
-    if (announcing)
-        line += ", " + std::to_string(counts.announced) + " announced";
-    return line;
-}

@@ -51,7 +51,3 @@ private:
     InboxBatch batch_;
     std::optional<std::uint64_t> announceAfter_;
 };
-
-// The one line a sync prints for a file: "FILE: 12 read, 3 written, 8 already present, 1 skipped"
-// (", 2 announced" added when announcing is on).
-std::string syncCountLine(const std::string& path, const SyncCounts& counts, bool announcing);

@@ -2,7 +2,6 @@
 
 #include "platform/FileTime.h"
 
-#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -25,11 +24,9 @@ bool localFileTimeOf(std::int64_t unixMilliseconds, std::uint64_t& fileTime)
     const std::int64_t seconds = floorDivide(unixMilliseconds, 1000);
     const std::int64_t milliseconds = unixMilliseconds - seconds * 1000;
     const auto moment = static_cast<std::time_t>(seconds);
-    std::tm local{};
-    if (static_cast<std::int64_t>(moment) != seconds || !::localtime_r(&moment, &local))
+    CalendarTime time;
+    if (static_cast<std::int64_t>(moment) != seconds || !localCalendarAt(moment, time))
         return false;
-    const CalendarTime time{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                            local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};
     std::uint64_t wholeSeconds = 0;
     if (!calendarToFileTime(time, wholeSeconds))
         return false;

@@ -1,5 +1,7 @@
 #include "phonesync/XmlBackupFilter.h"
 
+#include "platform/TextConvert.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -21,14 +23,6 @@ bool isNameByte(char c)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-void appendUtf8(std::uint32_t code, std::string& out)
-{
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-}
 
 void appendCapped(std::string& name, char c)
 {
@@ -240,7 +234,7 @@ void XmlBackupFilter::completeReference(std::string& out)
     reference_ = Reference::none;
     if (pendingHigh_ != 0) {
         if (isLow(static_cast<std::uint32_t>(value))) {
-            appendUtf8(0x10000 + ((pendingHigh_ - 0xD800) << 10) + (static_cast<std::uint32_t>(value) - 0xDC00), out);
+            out += toUtf8(std::u16string{static_cast<char16_t>(pendingHigh_), static_cast<char16_t>(value)});
             pendingHigh_ = 0;
             held_.clear();
             return;

@@ -50,6 +50,11 @@ DebugSink setDebugSink(DebugSink sink)
 
 DebugSink standardErrorSink() { return writeToStderr; }
 
+DebugSink commandSink(bool showTraces)
+{
+    return showTraces ? standardErrorSink() : DebugSink([](std::u16string_view) {});
+}
+
 void DebugOutput(std::u16string_view text)
 {
     const DebugSink& sink = currentSink();

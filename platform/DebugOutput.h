@@ -15,5 +15,8 @@ DebugSink setDebugSink(DebugSink sink);
 // A sink that writes to standard error, for a command asked to show its traces.
 DebugSink standardErrorSink();
 
+// A command's sink: standard error when it is asked to show its traces, else one that drops them.
+DebugSink commandSink(bool showTraces);
+
 // Writes text to the debug output as it stands, without formatting or line end.
 void DebugOutput(std::u16string_view text);

@@ -64,18 +64,24 @@ bool calendarToFileTime(const CalendarTime& time, std::uint64_t& out)
     return true;
 }
 
+bool localCalendarAt(std::time_t moment, CalendarTime& out)
+{
+    std::tm local{};
+    if (!localtime_r(&moment, &local))
+        return false;
+    out.year = local.tm_year + 1900;
+    out.month = local.tm_mon + 1;
+    out.day = local.tm_mday;
+    out.hour = local.tm_hour;
+    out.minute = local.tm_min;
+    // A leap second (60) would not convert; the phone's clock never shows one.
+    out.second = local.tm_sec > 59 ? 59 : local.tm_sec;
+    return true;
+}
+
 CalendarTime localCalendarNow()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
     CalendarTime result;
-    result.year = local.tm_year + 1900;
-    result.month = local.tm_mon + 1;
-    result.day = local.tm_mday;
-    result.hour = local.tm_hour;
-    result.minute = local.tm_min;
-    // A leap second (60) would not convert; the phone's clock never shows one.
-    result.second = local.tm_sec > 59 ? 59 : local.tm_sec;
+    localCalendarAt(std::time(nullptr), result);
     return result;
 }

@@ -4,6 +4,7 @@
 // conversion shifts by a time zone: the fields read back are the fields written.
 
 #include <cstdint>
+#include <ctime>
 
 struct CalendarTime {
     int year = 0;
@@ -25,6 +26,10 @@ bool fileTimeToCalendar(std::uint64_t fileTime, CalendarTime& out);
 // False (last error EINVAL) for a field out of range, a day the month does not have, or a year
 // outside 1601..30827.
 bool calendarToFileTime(const CalendarTime& time, std::uint64_t& out);
+
+// A moment on this machine's local clock (the time zone TZ names), to the second; false when the
+// moment has no local time (its year does not fit).
+bool localCalendarAt(std::time_t moment, CalendarTime& out);
 
 // This machine's local clock, to the second: what the phone stamps on a message it receives.
 CalendarTime localCalendarNow();

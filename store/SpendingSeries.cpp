@@ -1,5 +1,6 @@
 #include "store/SpendingSeries.h"
 
+#include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 
 #include <algorithm>
@@ -24,21 +25,6 @@ std::optional<int> digitsAt(std::u16string_view text, std::size_t position, std:
     return value;
 }
 
-// YYYY-MM-DD of a real calendar day.
-std::optional<year_month_day> parseDay(std::u16string_view text)
-{
-    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
-        return std::nullopt;
-    const auto year = digitsAt(text, 0, 4);
-    const auto month = digitsAt(text, 5, 2);
-    const auto day = digitsAt(text, 8, 2);
-    if (!year || !month || !day)
-        return std::nullopt;
-    const year_month_day date{std::chrono::year(*year), std::chrono::month(unsigned(*month)),
-                              std::chrono::day(unsigned(*day))};
-    return date.ok() ? std::optional(date) : std::nullopt;
-}
-
 // Months counted from year 0, so that a month's place in the range is a subtraction.
 int monthNumber(int year, int month) { return year * 12 + (month - 1); }
 
@@ -54,28 +40,19 @@ std::optional<int> monthNumberOf(std::u16string_view billDate)
     return monthNumber(*year, *month);
 }
 
-void appendDigits(std::u16string& text, unsigned value, int width)
-{
-    std::u16string digits(static_cast<std::size_t>(width), u'0');
-    for (int i = width - 1; i >= 0 && value > 0; --i, value /= 10)
-        digits[static_cast<std::size_t>(i)] = static_cast<char16_t>(u'0' + value % 10);
-    text += digits;
-}
-
 std::u16string monthText(int year, int month)
 {
+    const TraceArg fields[] = {traceArg(year), traceArg(month)};
     std::u16string text;
-    appendDigits(text, unsigned(year), 4);
-    text += u'-';
-    appendDigits(text, unsigned(month), 2);
+    formatTrace(u"%04d-%02d", fields, std::size(fields), text);
     return text;
 }
 
 std::u16string dayText(int year, int month, unsigned day)
 {
-    std::u16string text = monthText(year, month);
-    text += u'-';
-    appendDigits(text, day, 2);
+    const TraceArg fields[] = {traceArg(year), traceArg(month), traceArg(day)};
+    std::u16string text;
+    formatTrace(u"%04d-%02d-%02d", fields, std::size(fields), text);
     return text;
 }
 
@@ -105,6 +82,20 @@ std::vector<SpendingMonth> monthsOfRange(const year_month_day& from, const year_
 }
 
 } // namespace
+
+std::optional<year_month_day> parseDay(std::u16string_view text)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const auto year = digitsAt(text, 0, 4);
+    const auto month = digitsAt(text, 5, 2);
+    const auto day = digitsAt(text, 8, 2);
+    if (!year || !month || !day)
+        return std::nullopt;
+    const year_month_day date{std::chrono::year(*year), std::chrono::month(unsigned(*month)),
+                              std::chrono::day(unsigned(*day))};
+    return date.ok() ? std::optional(date) : std::nullopt;
+}
 
 std::u16string firstDayOfLastMonths(std::u16string_view fromDate, std::u16string_view toDate, int maxMonths)
 {

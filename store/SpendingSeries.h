@@ -6,7 +6,9 @@
 
 #include "store/StoreRecords.h"
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +36,9 @@ struct SpendingSeries {
     int unplacedRows = 0;
     std::int64_t unplacedAmount = 0;
 };
+
+// The day of a YYYY-MM-DD text (ASCII digits) that names a real calendar day; nothing otherwise.
+std::optional<std::chrono::year_month_day> parseDay(std::u16string_view text);
 
 // The months from fromDate's month to toDate's month (both YYYY-MM-DD, inclusive), with the rows
 // added in. No months when a bound is not a valid date or fromDate is after toDate; the rows then

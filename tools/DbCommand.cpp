@@ -2,6 +2,7 @@
 // quillet db formats PATH [classic|current]: the option of today's card texts in a data.db, as the
 // book's settings show and store it ("최신 카드문자 형식 인식").
 
+#include "parser/current/MessageFormats.h"
 #include "platform/DebugOutput.h"
 #include "platform/TextConvert.h"
 #include "store/DatabaseSchema.h"
@@ -45,15 +46,15 @@ int todaysFormats(const std::string& path, const std::string& value)
     }
     bool done = true;
     if (!value.empty())
-        done = store.modifyTodaysFormats(value == "current");
-    const bool current = store.getTodaysFormats();
+        done = store.modifyTodaysFormats(formatsFromName(value) == MessageFormats::Current);
+    const MessageFormats stored = store.getTodaysFormats() ? MessageFormats::Current : MessageFormats::Classic;
     store.close();
     if (!done) {
         std::fprintf(stderr, "quillet db formats: %s: the option could not be stored (is the file read-only?)\n",
                      path.c_str());
         return 1;
     }
-    std::printf("%s\n", current ? "current" : "classic");
+    std::printf("%s\n", std::string(formatsName(stored)).c_str());
     return 0;
 }
 

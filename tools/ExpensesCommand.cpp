@@ -4,10 +4,10 @@
 #include "parser/CardTypes.h"
 #include "platform/AmountFormat.h"
 #include "platform/DebugOutput.h"
-#include "platform/FileTime.h"
 #include "platform/FixedText.h"
 #include "platform/TextConvert.h"
 #include "store/ExpenseDAO.h"
+#include "store/SpendingSeries.h"
 #include "tools/CommandRegistry.h"
 #include "tools/Csv.h"
 #include "tools/TextTable.h"
@@ -92,15 +92,7 @@ private:
 
 // YYYY-MM-DD naming a real day: the store compares days as text, so anything else would give a
 // silently wrong range.
-bool isCalendarDate(const std::string& text)
-{
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
-        return false;
-    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    return isCalendarDay(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2)));
-}
+bool isCalendarDate(const std::string& text) { return parseDay(toUtf16(text)).has_value(); }
 
 std::string groupedAmount(std::int64_t amount)
 {

@@ -81,7 +81,7 @@ bool pendingPayments(const std::string& volume, ExpenseDAO& store, MessageFormat
 
 int runImport(const ImportOptions& options)
 {
-    setDebugSink(options.trace ? standardErrorSink() : DebugSink([](std::u16string_view) {}));
+    setDebugSink(commandSink(options.trace));
     // Checked before anything is read: a file that is no data.db would otherwise list every
     // payment as failed without a word on why.
     if (const DatabaseProblem problem = databaseProblem(toUtf16(options.database)); problem != DatabaseProblem::None)

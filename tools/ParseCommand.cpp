@@ -227,7 +227,7 @@ int runParse(bool trace, MessageFormats formats)
 {
     // Traces go to stderr only when asked for; otherwise they are swallowed so that stderr
     // stays quiet.
-    setDebugSink(trace ? standardErrorSink() : DebugSink([](std::u16string_view) {}));
+    setDebugSink(commandSink(trace));
 
     LineAnswerer answerer(formats);
     bool allRead = true;

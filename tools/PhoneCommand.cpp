@@ -3,6 +3,7 @@
 // and lists a volume's messages as the programs read them.
 
 #include "msgstore/MessageStore.h"
+#include "msgstore/ReceiveTime.h"
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
 #include "platform/FileTime.h"
@@ -51,18 +52,9 @@ std::string volumeError(const std::string& path, int code)
 // "YYYY/MM/DD HH:MM:SS" exactly, with a date the calendar has.
 std::optional<std::uint64_t> parseReceiveTime(const std::string& text)
 {
-    const std::string shape = "dddd/dd/dd dd:dd:dd";
-    if (text.size() != shape.size())
-        return std::nullopt;
-    for (std::size_t i = 0; i < shape.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (shape[i] == 'd' ? !digit : text[i] != shape[i])
-            return std::nullopt;
-    }
-    const auto number = [&text](std::size_t at, std::size_t length) { return std::stoi(text.substr(at, length)); };
-    const CalendarTime time{number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)};
+    const std::optional<CalendarTime> time = storeTimeOf(toUtf16(text));
     std::uint64_t fileTime = 0;
-    if (!calendarToFileTime(time, fileTime))
+    if (!time || !calendarToFileTime(*time, fileTime))
         return std::nullopt;
     return fileTime;
 }
@@ -206,7 +198,7 @@ int runList(const std::string& path, bool trace)
     if (pathError || fileName.size() > 98 || fileName.find(u'\\') != std::u16string::npos)
         return failWith(path + ": the file name must have at most 98 characters and no '\\' to be read as a volume");
 
-    setDebugSink(trace ? standardErrorSink() : DebugSink([](std::u16string_view) {}));
+    setDebugSink(commandSink(trace));
     setDeviceRoot(toUtf16(absolute.parent_path().string()));
     const std::u16string devicePath = u"\\" + fileName;
     if (!StartDB(nullptr, devicePath.c_str()))

@@ -37,6 +37,18 @@ void printLine(std::FILE* stream, const std::string& line)
     std::fflush(stream);
 }
 
+// The one line a sync prints for a file: "FILE: 12 read, 3 written, 8 already present, 1 skipped"
+// (", 2 announced" added when announcing is on).
+std::string syncCountLine(const std::string& path, const SyncCounts& counts, bool announcing)
+{
+    std::string line = path + ": " + std::to_string(counts.read) + " read, " + std::to_string(counts.written) +
+                       " written, " + std::to_string(counts.alreadyPresent) + " already present, " +
+                       std::to_string(counts.skipped) + " skipped";
+    if (announcing)
+        line += ", " + std::to_string(counts.announced) + " announced";
+    return line;
+}
+
 // Prints the file's line; false when it failed.
 bool reportFile(const std::string& path, const FileSyncResult& result, bool announcing)
 {

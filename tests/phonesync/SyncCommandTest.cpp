@@ -21,14 +21,9 @@ CommandRun runSync(const std::vector<std::string>& arguments)
     return {run.exitStatus, run.out + run.err};
 }
 
-std::string sms(const std::string& date, const std::string& body)
-{
-    return "<sms address=\"15881788\" date=\"" + date + "\" type=\"1\" body=\"" + body + "\" />\n";
-}
-
-const std::string kFirst = sms("1700000000000", "[KB카드]홍*동님 11/15 07:13 스타벅스 5,000원 사용");
-const std::string kSecond = sms("1700000060000", "[KB카드]홍*동님 11/15 07:14 김밥천국 8,500원 사용");
-const std::string kThird = sms("1700000120000", "[KB카드]홍*동님 11/15 07:15 이마트 56,000원 사용");
+const std::string kFirst = receivedSms("1700000000000", "[KB카드]홍*동님 11/15 07:13 스타벅스 5,000원 사용");
+const std::string kSecond = receivedSms("1700000060000", "[KB카드]홍*동님 11/15 07:14 김밥천국 8,500원 사용");
+const std::string kThird = receivedSms("1700000120000", "[KB카드]홍*동님 11/15 07:15 이마트 56,000원 사용");
 
 class SyncCommand : public ::testing::Test {
 protected:
@@ -132,18 +127,20 @@ const BadInput kBadInput[] = {
      ": line 2, column 44: a DOCTYPE is not accepted in a backup"},
     {"UndeclaredEntity",
      [](SyncCommand&, const std::string& path) {
-         return writeTo(path, androidBackup(kFirst + sms("1700000001000", "&card;")));
+         return writeTo(path, androidBackup(kFirst + receivedSms("1700000001000", "&card;")));
      },
      ": line 4, column 1: undefined entity"},
     {"AnotherXmlDocument",
      [](SyncCommand&, const std::string& path) { return writeTo(path, "<html><body>" + kFirst + "</body></html>"); },
      ": line 1, column 1: not an SMS Backup & Restore file: the document is <html>"},
     {"DateThatIsNoNumber",
-     [](SyncCommand&, const std::string& path) { return writeTo(path, androidBackup(kFirst + sms("어제", "x"))); },
+     [](SyncCommand&, const std::string& path) {
+         return writeTo(path, androidBackup(kFirst + receivedSms("어제", "x")));
+     },
      ": line 4, column 1: the \"date\" attribute is missing or is not a number of milliseconds"},
     {"DateOutOfRange",
      [](SyncCommand&, const std::string& path) {
-         return writeTo(path, androidBackup(kFirst + sms("99999999999999999", "x")));
+         return writeTo(path, androidBackup(kFirst + receivedSms("99999999999999999", "x")));
      },
      ": line 4, column 1: a receive time out of range (99999999999999999 ms since 1970)"},
     {"NoBackupAtAll",

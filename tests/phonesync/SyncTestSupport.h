@@ -60,6 +60,13 @@ inline void writeText(const std::filesystem::path& path, const std::string& text
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// One received <sms> element of an Android backup; date in milliseconds since 1970.
+inline std::string receivedSms(const std::string& date, const std::string& body,
+                               const std::string& address = "15881788")
+{
+    return "<sms address=\"" + address + "\" date=\"" + date + "\" type=\"1\" body=\"" + body + "\" />\n";
+}
+
 // An Android backup of the given <sms>/<mms> elements.
 inline std::string androidBackup(const std::string& elements)
 {

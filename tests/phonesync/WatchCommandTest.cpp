@@ -9,15 +9,10 @@
 
 namespace {
 
-std::string sms(const std::string& date, const std::string& body)
-{
-    return "<sms address=\"15881788\" date=\"" + date + "\" type=\"1\" body=\"" + body + "\" />\n";
-}
-
-const std::string kOld = sms("1700000000000", "[KB카드]홍*동님 11/15 07:13 스타벅스 5,000원 사용");
-const std::string kNewest = sms("1700000060000", "[KB카드]홍*동님 11/15 07:14 김밥천국 8,500원 사용");
-const std::string kNew = sms("1700000120000", "[KB카드]홍*동님 11/15 07:15 이마트 56,000원 사용");
-const std::string kLate = sms("1600000000000", "[KB카드]홍*동님 09/13 21:26 편의점 1,200원 사용");
+const std::string kOld = receivedSms("1700000000000", "[KB카드]홍*동님 11/15 07:13 스타벅스 5,000원 사용");
+const std::string kNewest = receivedSms("1700000060000", "[KB카드]홍*동님 11/15 07:14 김밥천국 8,500원 사용");
+const std::string kNew = receivedSms("1700000120000", "[KB카드]홍*동님 11/15 07:15 이마트 56,000원 사용");
+const std::string kLate = receivedSms("1600000000000", "[KB카드]홍*동님 09/13 21:26 편의점 1,200원 사용");
 
 class WatchCommand : public ::testing::TestWithParam<int> {
 protected:

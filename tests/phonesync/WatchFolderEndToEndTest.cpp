@@ -13,15 +13,12 @@ namespace {
 const std::filesystem::path kWatcherProgram = QUILLET_WATCHER_PROGRAM;
 const std::filesystem::path kBookStandIn = QUILLET_TEST_SLEEPER;
 
-std::string sms(const std::string& address, const std::string& date, const std::string& body)
-{
-    return "<sms address=\"" + address + "\" date=\"" + date + "\" type=\"1\" body=\"" + body + "\" />\n";
-}
-
 // 2023-11-15 07:13:20 and 07:20:00 in Korea.
-const std::string kHistoryPayment = sms("1588-1788", "1700000000000", "[KB카드]홍*동님 11/15 07:13 스타벅스 5,000원 사용");
-const std::string kFriend = sms("+821012345678", "1700000030000", "저녁 먹자");
-const std::string kNewPayment = sms("+8215881788", "1700000400000", "[KB카드]홍*동님 11/15 07:20 김밥천국 8,500원 사용");
+const std::string kHistoryPayment =
+    receivedSms("1700000000000", "[KB카드]홍*동님 11/15 07:13 스타벅스 5,000원 사용", "1588-1788");
+const std::string kFriend = receivedSms("1700000030000", "저녁 먹자", "+821012345678");
+const std::string kNewPayment =
+    receivedSms("1700000400000", "[KB카드]홍*동님 11/15 07:20 김밥천국 8,500원 사용", "+8215881788");
 
 class WatchFolderEndToEnd : public ::testing::Test {
 protected:

@@ -7,18 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
-
-std::string fileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 long long optionTables(RawConnection& raw)
 {
@@ -71,12 +60,12 @@ TEST_F(TodaysFormatsOption, TheConfigurationStatementsWorkAsBeforeWithTheOptionT
 TEST_F(TodaysFormatsOption, TurningItOffAddsNothingToAFileWithoutIt)
 {
     ASSERT_TRUE(store.close());
-    const std::string before = fileBytes(databaseFile());
+    const std::string before = readFile(databaseFile());
     ASSERT_TRUE(store.open());
     EXPECT_TRUE(store.modifyTodaysFormats(false));
     EXPECT_FALSE(store.getTodaysFormats());
     ASSERT_TRUE(store.close());
-    EXPECT_EQ(fileBytes(databaseFile()), before);
+    EXPECT_EQ(readFile(databaseFile()), before);
 }
 
 TEST_F(TodaysFormatsOption, AClosedStoreReadsOffAndRefusesTheWrite)
@@ -96,7 +85,7 @@ TEST_F(TodaysFormatsOption, AReadOnlyFileRefusesItAndStaysAsItWas)
     ASSERT_TRUE(store.close());
     std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
     std::filesystem::permissions(databaseFile(), std::filesystem::perms(0444));
-    const std::string before = fileBytes(databaseFile());
+    const std::string before = readFile(databaseFile());
 
     const pid_t child = ::fork();
     if (child == 0) {
@@ -116,7 +105,7 @@ TEST_F(TodaysFormatsOption, AReadOnlyFileRefusesItAndStaysAsItWas)
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no user switch, 11 no open, 12 written, 13 reads on, 14 no error block";
-    EXPECT_EQ(fileBytes(databaseFile()), before);
+    EXPECT_EQ(readFile(databaseFile()), before);
     EXPECT_FALSE(std::filesystem::exists(folder / "data.db-journal"));
     std::filesystem::permissions(databaseFile(), std::filesystem::perms(0644));
     ASSERT_TRUE(store.open());
