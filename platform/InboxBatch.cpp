@@ -3,7 +3,6 @@
 #include "platform/EmbeddedDatabase.h"
 #include "platform/SqliteStatement.h"
 
-
 namespace {
 
 // The property of the receive time is the third; sender and text are the fourth and fifth.
