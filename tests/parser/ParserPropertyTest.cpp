@@ -97,14 +97,16 @@ StoredMessage randomMessage(RandomBody& bodies, std::u16string_view sender, std:
     return message;
 }
 
+constexpr unsigned char kPattern = 0xA5;
+
 // The record between two guard areas, all filled with one byte pattern before every parse.
 struct GuardedRecord {
+    GuardedRecord() { std::memset(this, kPattern, sizeof *this); }
+
     unsigned char before[64];
     ExpenseRecord record;
     unsigned char after[64];
 };
-
-constexpr unsigned char kPattern = 0xA5;
 
 bool allPattern(const void* data, std::size_t size)
 {
@@ -113,6 +115,17 @@ bool allPattern(const void* data, std::size_t size)
         if (bytes[i] != kPattern)
             return false;
     return true;
+}
+
+// Nothing outside the record was written, and the caller's and the store's fields were not touched.
+void assertOnlyTheParsersFieldsWritten(const GuardedRecord& guarded)
+{
+    ASSERT_TRUE(allPattern(guarded.before, sizeof guarded.before));
+    ASSERT_TRUE(allPattern(guarded.after, sizeof guarded.after));
+    ASSERT_TRUE(allPattern(&guarded.record.id, sizeof guarded.record.id));
+    ASSERT_TRUE(allPattern(guarded.record.expenseTime, sizeof guarded.record.expenseTime));
+    ASSERT_TRUE(allPattern(&guarded.record.count, sizeof guarded.record.count));
+    ASSERT_TRUE(allPattern(guarded.record.billDate, sizeof guarded.record.billDate));
 }
 
 template <std::size_t Width>
@@ -143,19 +156,11 @@ TEST(ParserProperty, RandomMessagesStayInsideTheirFieldsAndGiveTheSameAnswerTwic
         const StoredMessage message = randomMessage(bodies, issuer.sender, issuer.marker);
 
         GuardedRecord first;
-        std::memset(&first, kPattern, sizeof first);
         const std::int32_t result = parser.parseMessage(message, first.record);
         ASSERT_TRUE(result == 0 || result == 1);
-        ASSERT_TRUE(allPattern(first.before, sizeof first.before));
-        ASSERT_TRUE(allPattern(first.after, sizeof first.after));
-        // The caller's and the store's fields are never touched.
-        ASSERT_TRUE(allPattern(&first.record.id, sizeof first.record.id));
-        ASSERT_TRUE(allPattern(first.record.expenseTime, sizeof first.record.expenseTime));
-        ASSERT_TRUE(allPattern(&first.record.count, sizeof first.record.count));
-        ASSERT_TRUE(allPattern(first.record.billDate, sizeof first.record.billDate));
+        ASSERT_NO_FATAL_FAILURE(assertOnlyTheParsersFieldsWritten(first));
 
         GuardedRecord second;
-        std::memset(&second, kPattern, sizeof second);
         ASSERT_EQ(parser.parseMessage(message, second.record), result);
         ASSERT_EQ(std::memcmp(&first, &second, sizeof first), 0);
         if (result != 1)
@@ -211,20 +216,13 @@ TEST(ParserProperty, TodaysFormatsStayInsideTheirFieldsAndKeepWhatThe2010RulesAc
         const StoredMessage message = randomMessage(bodies, issuer.sender, issuer.marker);
 
         GuardedRecord classic;
-        std::memset(&classic, kPattern, sizeof classic);
         const std::int32_t classicResult = parser.parseMessage(message, classic.record);
 
         GuardedRecord first;
-        std::memset(&first, kPattern, sizeof first);
         ParseOutcome outcome;
         const std::int32_t result = parseWithFormats(parser, message, first.record, MessageFormats::Current, &outcome);
         ASSERT_TRUE(result == 0 || result == 1);
-        ASSERT_TRUE(allPattern(first.before, sizeof first.before));
-        ASSERT_TRUE(allPattern(first.after, sizeof first.after));
-        ASSERT_TRUE(allPattern(&first.record.id, sizeof first.record.id));
-        ASSERT_TRUE(allPattern(first.record.expenseTime, sizeof first.record.expenseTime));
-        ASSERT_TRUE(allPattern(&first.record.count, sizeof first.record.count));
-        ASSERT_TRUE(allPattern(first.record.billDate, sizeof first.record.billDate));
+        ASSERT_NO_FATAL_FAILURE(assertOnlyTheParsersFieldsWritten(first));
         if (classicResult == 1) {
             // What the 2010 rules accept stays exactly theirs, bytes included.
             ASSERT_EQ(result, 1);
@@ -233,7 +231,6 @@ TEST(ParserProperty, TodaysFormatsStayInsideTheirFieldsAndKeepWhatThe2010RulesAc
         }
 
         GuardedRecord second;
-        std::memset(&second, kPattern, sizeof second);
         ASSERT_EQ(parseWithFormats(parser, message, second.record, MessageFormats::Current), result);
         ASSERT_EQ(std::memcmp(&first, &second, sizeof first), 0);
         if (result != 1)
