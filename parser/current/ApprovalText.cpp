@@ -9,21 +9,24 @@ namespace {
 using Text = std::u16string_view;
 using namespace std::string_view_literals;
 
+// ---------------------------------------------------------------------------------------------
+// Word kinds
+// ---------------------------------------------------------------------------------------------
+
 enum class Kind : std::uint8_t {
     Residual,    // none of the below: part of a shop name
     Header,      // the card name, and what stands between it and the approval word
     Name,        // the holder ("홍*동", "홍*동님")
     Amount,      // an amount in won
-    Total,       // a running total or a balance, or its amount
+    Total,       // a running total, a balance or a limit, or its amount
     Foreign,     // a foreign currency or a foreign amount
     KrwMark,     // "KRW": the number after it is won
     Number,      // a number without a unit
     Date,        // "10/05", "05월09일"
     Time,        // "12:30", "05월09일22:45"
     PaymentKind, // "일시불", "03개월", "할부(11)취소", "체크", "[일시불.승인]"
-    Approval,    // "승인", "승인취소", "사용"
-    Declined,    // "승인거절"
-    Notice,      // a word only notices have
+    Approval,    // "승인", "승인취소", "사용", "자동납부", "매출접수"
+    Refusal,     // "승인거절", "승인실패", "미승인", "잔액부족", "한도초과"
     Label,       // a field label of labelled texts ("금액", "거래구분")
     ShopLabel,   // "사용처", "가맹점": the shop follows
     NameLabel,   // "손님명", "고객명": the holder follows
@@ -33,8 +36,8 @@ enum class Kind : std::uint8_t {
 
 // What a word says about the whole text, whatever its kind.
 enum WordFlag : std::uint8_t {
-    kSaysApproval = 1,     // "승인", or the word "사용"
-    kSaysCancellation = 2, // "취소"
+    kSaysApproval = 1,     // "승인", "사용", "접수", "자동납부", "자동결제", "카드납부"
+    kSaysCancellation = 2, // a cancellation word that qualifies the approval (see qualifiesApproval)
     kSaysCheckCard = 4,    // "체크"
     kSaysOverseas = 8,     // "해외"
 };
@@ -53,26 +56,68 @@ struct Word {
 constexpr std::size_t kMaxWords = 64;
 constexpr std::int64_t kAmountLimit = std::numeric_limits<std::int32_t>::max();
 
-constexpr Text kTotalWords[] = {u"누적", u"총누적", u"누계", u"잔액", u"통장잔액", u"잔여한도", u"출금가능",
-                                u"사용가능", u"가용한도", u"지역화폐"};
-constexpr Text kNoticeWords[] = {u"결제금액", u"결제예정", u"결제대금", u"청구금액", u"이용대금", u"사용합계",
-                                 u"출금", u"입금", u"인출", u"광고", u"명세서", u"납부", u"연체", u"소멸"};
+// ---------------------------------------------------------------------------------------------
+// Vocabulary
+// ---------------------------------------------------------------------------------------------
+
+// Refusals. Strong words refuse wherever they stand in a word ("[승인거절]", "미승인", "잔액부족으로");
+// weak words only where they qualify an approval: glued after one of kRefusalStems ("승인실패",
+// "거래불가", "승인오류") or beginning a word followed by nothing or by an ending ("실패", "불가합니다",
+// "오류(한도)"), so that "불가마사우나" and "오류동점" stay shops.
+constexpr Text kStrongRefusals[] = {u"거절", u"미승인", u"한도초과", u"잔액부족"};
+constexpr Text kWeakRefusals[] = {u"실패", u"불가", u"오류", u"부족", u"초과"};
+constexpr Text kRefusalStems[] = {u"승인", u"거래", u"결제", u"사용", u"이용", u"처리", u"잔액", u"한도"};
+constexpr char16_t kRefusalEndings[] = u"되하합입이로으였했됨건";
+
+// Notices, looked for in the text without its blanks, so that "결제 예정 금액" is "결제예정금액".
+// Each phrase is specific enough not to arise across a shop name and its neighbour.
+constexpr Text kNoticePhrases[] = {
+    // bills and payment-due notices: "결제 예정 금액 1,234,000원", "기준 결제하실 금액", "결제 완료"
+    u"결제예정", u"결제금액", u"결제대금", u"결제하실", u"결제완료", u"청구금액", u"청구예정", u"이용대금",
+    u"사용합계", u"명세서", u"납부하실", u"납부예정", u"납부기한", u"연체",
+    // prepayment: "선결제 … 처리되었습니다"
+    u"선결제",
+    // account movements: "04/24 출금되었습니다", "인출 되었습니다"; not "입금대행PG"
+    u"출금되", u"출금예정", u"출금완료", u"입금되", u"입금완료", u"인출되", u"인출예정",
+    // advertising and points
+    u"(광고)", u"[광고]", u"소멸예정"};
+
+// Limits, balances and totals: a word made of these pieces (with at least one of kTotalFamily) and
+// then at most its amount ("누적1,234원", "총누적", "한도잔액", "잔여한도", "사용가능", "출금가능",
+// "지역화폐"); "잔액충전소" is not one.
+constexpr Text kTotalFamily[] = {u"누적", u"누계", u"잔액", u"잔여", u"한도", u"가능", u"지역화폐"};
+constexpr Text kTotalPieces[] = {u"누적", u"누계", u"잔액", u"잔여", u"한도", u"가능", u"지역화폐", u"총",
+                                 u"사용", u"출금", u"가용", u"통장", u"이용", u"금액", u"합계"};
+
+// The syllables a cancellation or approval word may be made of: "승인취소", "매출취소", "취소완료",
+// "부분취소(-22,900원)", "할부(11)취소", "[승인취소]", "1234취소" after a card name. "취소시" is not.
+constexpr Text kApprovalPieces[] = {u"승인", u"취소", u"매출", u"부분", u"전체", u"완료", u"일시불", u"할부",
+                                    u"개월", u"해외", u"체크", u"신용", u"정상", u"원",   u"일반", u"접수",
+                                    u"건",   u"님"};
+// Approval words other than "승인": automatic payments, the BC cards' "매출접수".
+constexpr Text kApprovalWords[] = {u"승인", u"접수", u"자동납부", u"자동결제", u"카드납부"};
+
 constexpr Text kLabels[] = {u"금액", u"카드", u"거래종류", u"거래구분", u"거래시간", u"승인시각", u"승인일시",
                             u"이용일시", u"승인금액", u"이용금액", u"개인", u"법인", u"감사합니다", u"안내",
                             u"이용안내"};
 constexpr Text kShopLabels[] = {u"사용처", u"가맹점", u"가맹점명", u"이용가맹점", u"이용처"};
 constexpr Text kNameLabels[] = {u"손님명", u"고객명", u"회원명", u"이용자"};
-constexpr Text kCurrencies[] = {u"USD", u"JPY", u"EUR", u"CNY", u"GBP", u"HKD", u"SGD", u"AUD", u"CAD",
-                                u"THB", u"VND", u"PHP", u"TWD", u"CHF", u"NZD", u"MYR", u"IDR", u"US$",
+constexpr Text kCurrencies[] = {u"USD", u"JPY", u"EUR", u"CNY", u"GBP", u"HKD", u"SGD", u"AUD", u"CAD", u"THB",
+                                u"VND", u"PHP", u"TWD", u"CHF", u"NZD", u"MYR", u"IDR", u"RUB", u"INR", u"MXN",
+                                u"AED", u"TRY", u"SEK", u"NOK", u"DKK", u"PLN", u"CZK", u"MNT", u"KZT", u"US$",
                                 u"엔",  u"달러", u"유로", u"위안"};
-// Words after the shop that are not part of it.
-constexpr Text kShopTails[] = {u"하나머니", u"적립", u"적립예정", u"포인트"};
+// Words after the shop that are not part of it ("하나머니 210P 적립", "32TOP적립예정").
+constexpr Text kShopTails[] = {u"하나머니", u"적립", u"포인트"};
 // What may follow a card name inside a header word besides digits and brackets.
 constexpr Text kHeaderContinuations[] = {u"카드", u"체크", u"신용", u"승인", u"해외", u"취소", u"법인",
-                                         u"개인", u"정상", u"매출", u"부분", u"님"};
+                                         u"개인", u"정상", u"매출", u"부분", u"님",   u"기업"};
 
-// A cheap first look before the keyword searches: each character falls into one of 64 buckets, and
-// a word can hold a keyword only if it has a character in the bucket of the keyword's first one.
+// ---------------------------------------------------------------------------------------------
+// Cheap first looks before the keyword searches
+// ---------------------------------------------------------------------------------------------
+
+// Each character falls into one of 64 buckets; a word can hold a keyword only if it has a
+// character in the bucket of the keyword's first one.
 constexpr std::uint64_t bucketOf(char16_t c) { return std::uint64_t{1} << (c & 63); }
 
 template <std::size_t N>
@@ -84,26 +129,7 @@ constexpr std::uint64_t firstCharacters(const Text (&words)[N])
     return buckets;
 }
 
-// One pass over a word: the buckets of its characters, and whether it has a syllable other than
-// "원" (every keyword but the name's "님" has one; most amounts, dates, times, card numbers and Latin
-// shop names have none and skip the keyword searches).
-struct WordCharacters {
-    std::uint64_t buckets = 0;
-    bool keywordSyllable = false;
-};
-
-WordCharacters charactersOf(Text word)
-{
-    WordCharacters characters;
-    for (const char16_t c : word) {
-        characters.buckets |= bucketOf(c);
-        characters.keywordSyllable = characters.keywordSyllable || (c >= 0xAC00 && c <= 0xD7A3 && c != u'원');
-    }
-    return characters;
-}
-
-// The same for the keywords searched anywhere in a word, by their first two characters: a word
-// holds a keyword only if it has that pair of characters somewhere.
+// A word holds a keyword only if it has the keyword's first two characters side by side.
 class CharacterPairs {
 public:
     constexpr void add(char16_t first, char16_t second)
@@ -138,24 +164,26 @@ constexpr CharacterPairs leadingPair(Text keyword)
     return pairs;
 }
 
-CharacterPairs pairsOf(Text word)
+template <std::size_t N>
+constexpr CharacterPairs refusalPairs(const Text (&strong)[N])
 {
-    CharacterPairs pairs;
-    for (std::size_t i = 1; i < word.size(); ++i)
-        pairs.add(word[i - 1], word[i]);
+    CharacterPairs pairs = leadingPairs(strong);
+    for (const Text weak : kWeakRefusals)
+        pairs.addLeading(weak);
     return pairs;
 }
 
 constexpr Text kKindWords[] = {u"일시불", u"할부", u"개월", u"체크", u"신용"};
 
-constexpr std::uint64_t kTotalFirst = firstCharacters(kTotalWords);
-constexpr CharacterPairs kNoticePairs = leadingPairs(kNoticeWords);
+constexpr std::uint64_t kTotalFirst = firstCharacters(kTotalPieces);
+constexpr CharacterPairs kNoticePairs = leadingPairs(kNoticePhrases);
+constexpr CharacterPairs kRefusalPairs = refusalPairs(kStrongRefusals);
 constexpr CharacterPairs kKindPairs = leadingPairs(kKindWords);
-constexpr CharacterPairs kDeclinePair = leadingPair(u"거절"sv);
-constexpr CharacterPairs kApprovalPair = leadingPair(u"승인"sv);
+constexpr CharacterPairs kApprovalPairs = leadingPairs(kApprovalWords);
 constexpr CharacterPairs kCancellationPair = leadingPair(u"취소"sv);
 constexpr CharacterPairs kCheckPair = leadingPair(u"체크"sv);
 constexpr CharacterPairs kOverseasPair = leadingPair(u"해외"sv);
+constexpr CharacterPairs kShopTailPairs = leadingPairs(kShopTails);
 constexpr std::uint64_t kNameFirst = bucketOf(u'님') | bucketOf(u'*');
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -192,12 +220,38 @@ bool startsWithAny(Text word, const Text (&parts)[N])
     return false;
 }
 
+// The length of the piece of the table that begins word at pos, or 0.
+template <std::size_t N>
+std::size_t pieceAt(Text word, std::size_t pos, const Text (&pieces)[N])
+{
+    for (const Text piece : pieces)
+        if (word.substr(pos).starts_with(piece))
+            return piece.size();
+    return 0;
+}
+
+// Whether every Hangul syllable of the word belongs to one of the pieces (other characters, digits,
+// brackets and signs, pass).
+template <std::size_t N>
+bool hangulMadeOf(Text word, const Text (&pieces)[N])
+{
+    std::size_t pos = 0;
+    while (pos < word.size()) {
+        if (!isHangul(word[pos])) {
+            ++pos;
+            continue;
+        }
+        const std::size_t length = pieceAt(word, pos, pieces);
+        if (length == 0)
+            return false;
+        pos += length;
+    }
+    return true;
+}
+
 bool hasDigit(Text word)
 {
-    for (const char16_t c : word)
-        if (isDigit(c))
-            return true;
-    return false;
+    return std::any_of(word.begin(), word.end(), isDigit);
 }
 
 // The word without the brackets and punctuation around it, for comparing with known words.
@@ -231,8 +285,9 @@ Text coreOf(Text word)
     return word;
 }
 
-// Digits with thousands commas from pos on, and an optional decimal part that is not read.
-// Gives the position after the number; the value stops growing once past the 32-bit range.
+// Digits with thousands commas from pos on, and an optional decimal part that is not read
+// ("12,500.00" is 12500). Gives the position after the number; the value stops growing once past
+// the 32-bit range.
 std::size_t readDigits(Text word, std::size_t pos, std::int64_t& value)
 {
     value = 0;
@@ -249,17 +304,17 @@ std::size_t readDigits(Text word, std::size_t pos, std::int64_t& value)
     return pos;
 }
 
-// The first amount in won of a word: digits (with commas) right before "원", a minus sign before
-// them making it negative.
+// The first amount in won of a word: digits (with commas, and decimals of won as in "12,500.00원")
+// right before "원", a minus sign before them making it negative.
 bool findWonAmount(Text word, std::int64_t& value, bool& negative)
 {
     for (std::size_t won = 1; won < word.size(); ++won) {
         if (word[won] != u'원' || !isDigit(word[won - 1]))
             continue;
         std::size_t start = won;
-        while (start > 0 && (isDigit(word[start - 1]) || word[start - 1] == u','))
+        while (start > 0 && (isDigit(word[start - 1]) || word[start - 1] == u',' || word[start - 1] == u'.'))
             --start;
-        while (start < won && word[start] == u',')
+        while (start < won && !isDigit(word[start]))
             ++start;
         readDigits(word, start, value);
         negative = start > 0 && word[start - 1] == u'-';
@@ -280,10 +335,7 @@ bool isPlainNumber(Text core, std::int64_t& value, bool& negative)
 
 bool allOf(Text core, bool (*allowed)(char16_t))
 {
-    for (const char16_t c : core)
-        if (!allowed(c))
-            return false;
-    return true;
+    return std::all_of(core.begin(), core.end(), allowed);
 }
 
 bool isDateCharacter(char16_t c)
@@ -293,21 +345,154 @@ bool isDateCharacter(char16_t c)
 
 bool isTimeCharacter(char16_t c) { return isDateCharacter(c) || c == u':'; }
 
-bool isDateWord(Text core)
+// A card name of the family at the start of the word, masked characters of the word skipped
+// ("KB*_카드" is "KB카드"); the length of the word it covers, or 0.
+std::size_t cardNameLength(Text core, Text name)
 {
-    return !core.empty() && isDigit(core.front()) && allOf(core, isDateCharacter) &&
-           (contains(core, u"/"sv) || contains(core, u"월"sv));
+    if (core.starts_with(name))
+        return name.size();
+    std::size_t pos = 0;
+    std::size_t matched = 0;
+    while (matched < name.size() && pos < core.size()) {
+        if (matched > 0 && (core[pos] == u'*' || core[pos] == u'_')) {
+            ++pos;
+            continue;
+        }
+        if (core[pos] != name[matched])
+            return 0;
+        ++pos;
+        ++matched;
+    }
+    return matched == name.size() ? pos : 0;
 }
 
-bool isTimeWord(Text core)
+// A product name between the card name and "카드" ("삼성가족카드", "현대대한항공카드"): letters only.
+bool isProductThenCard(Text rest)
 {
+    const std::size_t card = rest.find(u"카드"sv);
+    if (card == Text::npos || card == 0)
+        return false;
+    for (std::size_t i = 0; i < card; ++i)
+        if (!isHangul(rest[i]) && !isAsciiLetter(rest[i]))
+            return false;
+    return true;
+}
+
+// A word that begins with one of the family's card names followed by a card number, a bracket,
+// the end of the word, a header continuation or a product name and "카드" ("KB국민카드1*2*승인",
+// "우리(1234)승인", "현대카드M", "삼성가족카드"). "롯데마트" and "현대백화점" begin with a family's
+// name but are shops. Gives the rest of the word after the card name, through rest.
+bool namesCardOf(Text core, const IssuerFamily& family, Text& rest)
+{
+    for (const Text name : family.cardNames) {
+        const std::size_t length = cardNameLength(core, name);
+        if (length == 0)
+            continue;
+        rest = core.substr(length);
+        if (rest.empty())
+            return true;
+        const char16_t next = rest.front();
+        if (isDigit(next) || next == u'*' || next == u'(' || next == u'[' || next == u']' || next == u')' ||
+            next == u'-' || next == u'.' || next == u'_' || startsWithAny(rest, kHeaderContinuations) ||
+            isProductThenCard(rest))
+            return true;
+        if (name.ends_with(u"카드"sv) && isAsciiLetter(next))
+            return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stage 1: word rules
+// ---------------------------------------------------------------------------------------------
+
+// One word as the rules see it: the word, its core, and the first looks at its characters.
+struct WordView {
+    Text raw;
+    Text core;
+    CharacterPairs pairs;
+    std::uint64_t buckets;
+    const IssuerFamily* family;
+};
+
+bool isRefusalWord(const WordView& w, Word&)
+{
+    if (!w.pairs.meets(kRefusalPairs))
+        return false;
+    if (containsAny(w.core, kStrongRefusals))
+        return true;
+    for (const Text weak : kWeakRefusals) {
+        for (std::size_t at = w.core.find(weak); at != Text::npos; at = w.core.find(weak, at + 1)) {
+            const std::size_t after = at + weak.size();
+            const bool ends = after == w.core.size() || !isHangul(w.core[after]) ||
+                              Text(kRefusalEndings).find(w.core[after]) != Text::npos;
+            if (at == 0 && ends)
+                return true;
+            for (const Text stem : kRefusalStems)
+                if (at >= stem.size() && w.core.substr(at - stem.size(), stem.size()) == stem)
+                    return true;
+        }
+    }
+    return false;
+}
+
+bool isTotalWord(const WordView& w, Word&)
+{
+    if ((w.buckets & kTotalFirst) == 0 || !isHangul(w.core.front()) || !containsAny(w.core, kTotalFamily))
+        return false;
+    std::size_t pos = 0;
+    while (pos < w.core.size() && isHangul(w.core[pos])) {
+        const std::size_t length = pieceAt(w.core, pos, kTotalPieces);
+        if (length == 0)
+            return false;
+        pos += length;
+    }
+    // What follows the label is its amount or a mark: no other syllable than "원".
+    for (; pos < w.core.size(); ++pos)
+        if (isHangul(w.core[pos]) && w.core[pos] != u'원')
+            return false;
+    return true;
+}
+
+bool isOwnCardName(const WordView& w, Word& word)
+{
+    Text rest;
+    if (!namesCardOf(w.core, *w.family, rest))
+        return false;
+    // "KB국민카드1*3*승인취소", "KB국민카드1234취소": the approval word glued to the card name, and
+    // maybe the holder glued after it ("신한카드승인취소강*권님").
+    for (std::size_t star = 1; star < rest.size(); ++star) {
+        if (rest[star] == u'*' && isHangul(rest[star - 1])) {
+            rest = rest.substr(0, star - 1);
+            break;
+        }
+    }
+    if ((word.flags & kSaysCancellation) == 0 && contains(rest, u"취소"sv) && hangulMadeOf(rest, kApprovalPieces))
+        word.flags |= kSaysCancellation;
+    return true;
+}
+
+bool isWonAmount(const WordView& w, Word& word) { return findWonAmount(w.raw, word.value, word.negative); }
+
+bool isTimeWord(const WordView& w, Word&)
+{
+    const Text core = w.core;
     const std::size_t colon = core.find(u':');
     return !core.empty() && isDigit(core.front()) && colon != Text::npos && colon + 1 < core.size() &&
            isDigit(core[colon - 1]) && isDigit(core[colon + 1]) && allOf(core, isTimeCharacter);
 }
 
-bool isPaymentKind(Text core)
+bool isDateWord(const WordView& w, Word&)
 {
+    const Text core = w.core;
+    return isDigit(core.front()) && allOf(core, isDateCharacter) && (contains(core, u"/"sv) || contains(core, u"월"sv));
+}
+
+bool isPaymentKind(const WordView& w, Word&)
+{
+    if (!w.pairs.meets(kKindPairs))
+        return false;
+    const Text core = w.core;
     if (contains(core, u"일시불"sv) || contains(core, u"할부"sv))
         return true;
     const std::size_t months = core.find(u"개월"sv);
@@ -315,6 +500,12 @@ bool isPaymentKind(Text core)
         return true;
     return core == u"체크"sv || core == u"신용"sv || core == u"체크승인"sv || core == u"신용승인"sv;
 }
+
+bool isShopLabel(const WordView& w, Word&) { return isHangul(w.core.front()) && equalsAny(w.core, kShopLabels); }
+bool isNameLabel(const WordView& w, Word&) { return isHangul(w.core.front()) && equalsAny(w.core, kNameLabels); }
+bool isLabel(const WordView& w, Word&) { return isHangul(w.core.front()) && equalsAny(w.core, kLabels); }
+
+bool isApprovalWord(const WordView&, Word& word) { return (word.flags & (kSaysApproval | kSaysCancellation)) != 0; }
 
 bool isMaskedName(Text core)
 {
@@ -334,14 +525,17 @@ bool isMaskedName(Text core)
     return hangul;
 }
 
-bool isNameWord(Text core, std::uint64_t characters)
+bool isNameWord(const WordView& w, Word&)
 {
-    return (characters & kNameFirst) != 0 && (core.ends_with(u"님"sv) || isMaskedName(core));
+    return (w.buckets & kNameFirst) != 0 && (w.core.ends_with(u"님"sv) || isMaskedName(w.core));
 }
 
+bool isKrwMark(const WordView& w, Word&) { return w.core == u"KRW"sv; }
+
 // A currency alone ("USD", "엔") or glued to its amount ("USD89.53", "12.50USD(US", "1.77(US$", "30달러").
-bool isCurrency(Text core)
+bool isCurrency(const WordView& w, Word&)
 {
+    const Text core = w.core;
     const auto mayStartOne = [](char16_t c) {
         return isUpper(c) || c == u'$' || c == u'엔' || c == u'달' || c == u'유' || c == u'위';
     };
@@ -362,10 +556,12 @@ bool isCurrency(Text core)
     return false;
 }
 
-bool isCardNumber(Text core)
+bool isNumber(const WordView& w, Word& word) { return isPlainNumber(w.core, word.value, word.negative); }
+
+bool isCardNumber(const WordView& w, Word&)
 {
     bool mark = false;
-    for (const char16_t c : core) {
+    for (const char16_t c : w.core) {
         if (isDigit(c) || c == u'*')
             mark = true;
         else if (c != u'(' && c != u')' && c != u'-')
@@ -374,63 +570,169 @@ bool isCardNumber(Text core)
     return mark;
 }
 
-// "(JP)", "(US)": the country of an overseas approval.
-bool isCountryCode(Text word, Text core)
+// "(JP)", "(US)": the country of an overseas approval; "하나머니", "210P", "적립", "32TOP적립예정".
+bool isFiller(const WordView& w, Word&)
 {
-    return word.starts_with(u"("sv) && core.size() == 2 && isUpper(core[0]) && isUpper(core[1]);
+    if (w.raw.starts_with(u"("sv) && w.core.size() == 2 && isUpper(w.core[0]) && isUpper(w.core[1]))
+        return true;
+    return w.pairs.meets(kShopTailPairs) && containsAny(w.core, kShopTails);
 }
 
-// A word that begins with one of the family's card names followed by a card number, a bracket,
-// the end of the word, or one of the header continuations ("KB국민카드1*2*승인", "우리(1234)승인",
-// "현대카드M"). "롯데마트" and "현대백화점" begin with a family's name but are shops.
-bool isHeaderWord(Text core, const IssuerFamily& family)
+struct WordRule {
+    const char* name;
+    Kind kind;
+    bool (*matches)(const WordView& word, Word& out);
+};
+
+// The word rules in precedence order: a word takes the kind of the first rule it meets. Refusals
+// come before totals and card names so that "잔액부족" and "KB국민카드1*2*승인거절" are refusals;
+// totals before amounts so that "누적1,234원" is never the payment; the card name before the
+// approval word so that "KB국민카드1*2*승인" is the header.
+constexpr WordRule kWordRules[] = {
+    {"refusal", Kind::Refusal, isRefusalWord},       // "승인거절", "승인실패", "미승인", "한도초과"
+    {"total", Kind::Total, isTotalWord},             // "누적1,234원", "총누적", "한도잔액", "잔여한도"
+    {"card name", Kind::Header, isOwnCardName},      // "KB국민카드1*2*승인", "우리(1234)승인"
+    {"amount", Kind::Amount, isWonAmount},           // "12,500원", "(-22,900원)", "12,500.00원"
+    {"time", Kind::Time, isTimeWord},                // "12:30", "05월09일22:45"
+    {"date", Kind::Date, isDateWord},                // "10/05", "05월09일"
+    {"payment kind", Kind::PaymentKind, isPaymentKind}, // "일시불", "03개월", "체크"
+    {"shop label", Kind::ShopLabel, isShopLabel},    // "사용처", "가맹점"
+    {"name label", Kind::NameLabel, isNameLabel},    // "고객명", "손님명"
+    {"label", Kind::Label, isLabel},                 // "금액", "거래구분", "승인시각"
+    {"approval", Kind::Approval, isApprovalWord},    // "승인", "승인취소", "사용", "자동납부"
+    {"name", Kind::Name, isNameWord},                // "홍*동님", "홍*동"
+    {"KRW", Kind::KrwMark, isKrwMark},               // "KRW 29,000.00"
+    {"currency", Kind::Foreign, isCurrency},         // "USD", "USD89.53", "12.50USD(US)"
+    {"number", Kind::Number, isNumber},              // "12,300", "25.99"
+    {"card number", Kind::CardNumber, isCardNumber}, // "(1234)", "1*2*"
+    {"filler", Kind::Filler, isFiller},              // "(JP)", "하나머니", "적립"
+};
+
+// What a word says about the whole text, set before the kind rules (an approval word may also be
+// the card name or the amount: "KB국민카드1*2*승인", "부분취소(-22,900원)").
+std::uint8_t flagsOf(const WordView& w)
 {
-    for (const Text name : family.cardNames) {
-        if (!core.starts_with(name))
-            continue;
-        const Text rest = core.substr(name.size());
-        if (rest.empty())
-            return true;
-        const char16_t next = rest.front();
-        if (isDigit(next) || next == u'*' || next == u'(' || next == u'[' || next == u']' || next == u')' ||
-            next == u'-' || next == u'.' || startsWithAny(rest, kHeaderContinuations))
-            return true;
-        if (name.ends_with(u"카드"sv) && isAsciiLetter(next))
-            return true;
-    }
-    return false;
+    std::uint8_t flags = 0;
+    if (w.pairs.meets(kApprovalPairs) && containsAny(w.core, kApprovalWords))
+        flags |= kSaysApproval;
+    if (w.core == u"사용"sv)
+        flags |= kSaysApproval;
+    if (w.pairs.meets(kCancellationPair) && contains(w.core, u"취소"sv) && hangulMadeOf(w.core, kApprovalPieces))
+        flags |= kSaysCancellation;
+    if (w.pairs.meets(kCheckPair) && contains(w.core, u"체크"sv))
+        flags |= kSaysCheckCard;
+    if (w.pairs.meets(kOverseasPair) && contains(w.core, u"해외"sv))
+        flags |= kSaysOverseas;
+    return flags;
 }
+
+// One pass over a word: the buckets of its characters, and whether it has a syllable other than
+// "원" (every keyword but the name's "님" has one; most amounts, dates, times, card numbers and
+// Latin shop names have none and skip the keyword searches).
+WordView viewOf(Text raw, const IssuerFamily* family)
+{
+    WordView w{raw, coreOf(raw), {}, 0, family};
+    bool keywordSyllable = false;
+    for (const char16_t c : w.core) {
+        w.buckets |= bucketOf(c);
+        keywordSyllable = keywordSyllable || (isHangul(c) && c != u'원');
+    }
+    if (keywordSyllable)
+        for (std::size_t i = 1; i < w.core.size(); ++i)
+            w.pairs.add(w.core[i - 1], w.core[i]);
+    return w;
+}
+
+Kind kindOf(const WordView& w, Word& word)
+{
+    if (w.core.empty())
+        return Kind::Filler;
+    word.flags = flagsOf(w);
+    for (const WordRule& rule : kWordRules)
+        if (rule.matches(w, word))
+            return rule.kind;
+    return Kind::Residual;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Splitting a text into words
+// ---------------------------------------------------------------------------------------------
+
+// Separators besides blanks and line ends, for the slash- and dot-separated layouts
+// ("일시불.39,300원.32TOP적립예정.현대오일뱅크", "04/06 23:15/5,080원/누적…/쿠팡", "일시불/ 56,050원/승인/"):
+// a '.' or '/' beside a syllable, or after a time. Dates ("10/05"), decimals ("25.99") and Latin
+// names ("A/S", "NETFLIX.COM") keep theirs.
+bool separatesWords(Text text, std::size_t pos, std::size_t wordBegin)
+{
+    const char16_t c = text[pos];
+    if (c != u'.' && c != u'/')
+        return false;
+    const bool syllableBefore = pos > 0 && isHangul(text[pos - 1]);
+    const bool syllableAfter = pos + 1 < text.size() && isHangul(text[pos + 1]);
+    if (syllableBefore || syllableAfter)
+        return true;
+    return c == u'/' && text.substr(wordBegin, pos - wordBegin).find(u':') != Text::npos;
+}
+
+// A running total glued to the shop ("스타벅스누적12,000원"): where the total begins, or npos.
+std::size_t gluedTotalAt(Text word)
+{
+    if (!hasDigit(word))
+        return Text::npos;
+    for (const Text total : kTotalFamily) {
+        const std::size_t at = word.find(total);
+        if (at != Text::npos && at > 0 && isHangul(word[at - 1]) && at + total.size() < word.size() &&
+            isDigit(word[at + total.size()]))
+            return at;
+    }
+    return Text::npos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The text
+// ---------------------------------------------------------------------------------------------
 
 class TextWords {
 public:
-    TextWords(Text text, const IssuerFamily& family) : text_(text), family_(family)
-    {
-        split();
-        for (std::size_t i = 0; i < count_; ++i)
-            words_[i].kind = classify(i);
-        settleNumbers();
-        extendHeader();
-    }
+    TextWords(Text text, const IssuerFamily* family) : text_(text), family_(family) { split(); }
 
-    Rejection read(ApprovalReading& reading) const;
+    // Stage 1 and 2: the kinds of the words.
+    void classify();
+    // Stage 3.
+    Rejection read(SenderTrust trust, ApprovalReading& reading) const;
+
+    std::size_t size() const { return count_; }
+    // The first word that names a card of the family, or size().
+    std::size_t cardNameOf(const IssuerFamily& family) const;
+
+    // Neighbour rules.
+    void totalTakesItsAmount();
+    void nameLabelTakesTheName();
+    void currencyClaimsItsNumber();
+    void productNameJoinsTheHeader();
 
 private:
     void split();
-    Kind classify(std::size_t index);
-    void settleNumbers();
-    void extendHeader();
+    void addWord(std::size_t begin, std::size_t end, std::uint16_t line);
+    bool noticePhraseAnywhere() const;
     Text textOf(const Word& word) const { return text_.substr(word.begin, word.end - word.begin); }
+    std::size_t nextOnLine(std::size_t index) const;
     Text runFrom(std::size_t first) const;
     std::size_t firstResidualFrom(std::size_t first) const;
+    std::size_t firstOf(Kind kind) const;
 
     Text text_;
-    const IssuerFamily& family_;
+    const IssuerFamily* family_;
     std::array<Word, kMaxWords> words_; // the first count_ are set
     std::size_t count_ = 0;
-    std::size_t header_ = kMaxWords;
-    bool pendingTotal_ = false;
-    bool pendingName_ = false;
 };
+
+void TextWords::addWord(std::size_t begin, std::size_t end, std::uint16_t line)
+{
+    if (count_ < kMaxWords)
+        words_[count_++] = Word{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(end), line,
+                                Kind::Residual, 0, false, 0};
+}
 
 void TextWords::split()
 {
@@ -443,121 +745,114 @@ void TextWords::split()
             continue;
         }
         const std::size_t begin = pos;
-        while (pos < text_.size() && text_[pos] != u' ' && text_[pos] != u'\n')
+        while (pos < text_.size() && text_[pos] != u' ' && text_[pos] != u'\n' && !separatesWords(text_, pos, begin))
             ++pos;
-        words_[count_++] = Word{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(pos), line,
-                                Kind::Residual, 0, false, 0};
-    }
-}
-
-Kind TextWords::classify(std::size_t index)
-{
-    Word& word = words_[index];
-    const Text raw = textOf(word);
-    const Text core = coreOf(raw);
-    if (core.empty())
-        return Kind::Filler;
-    const bool nameFollows = pendingName_;
-    pendingName_ = false;
-    const WordCharacters shape = charactersOf(core);
-    const std::uint64_t characters = shape.buckets;
-    const auto mayHold = [characters](std::uint64_t first) { return (characters & first) != 0; };
-    const CharacterPairs pairs = shape.keywordSyllable ? pairsOf(core) : CharacterPairs();
-    const bool hangul = isHangul(core.front());
-    if (pairs.meets(kApprovalPair) && contains(core, u"승인"sv))
-        word.flags |= kSaysApproval;
-    if (pairs.meets(kCancellationPair) && contains(core, u"취소"sv))
-        word.flags |= kSaysCancellation;
-    if (pairs.meets(kCheckPair) && contains(core, u"체크"sv))
-        word.flags |= kSaysCheckCard;
-    if (pairs.meets(kOverseasPair) && contains(core, u"해외"sv))
-        word.flags |= kSaysOverseas;
-    if (core == u"사용"sv)
-        word.flags |= kSaysApproval;
-
-    if (mayHold(kTotalFirst) && startsWithAny(core, kTotalWords)) {
-        pendingTotal_ = !hasDigit(core);
-        return Kind::Total;
-    }
-    if (header_ == kMaxWords && isHeaderWord(core, family_)) {
-        header_ = index;
-        return Kind::Header;
-    }
-    if (pairs.meets(kDeclinePair) && contains(core, u"거절"sv))
-        return Kind::Declined;
-    if (pairs.meets(kNoticePairs) && containsAny(core, kNoticeWords))
-        return Kind::Notice;
-    if (findWonAmount(raw, word.value, word.negative)) {
-        const bool total = pendingTotal_;
-        pendingTotal_ = false;
-        return total ? Kind::Total : Kind::Amount;
-    }
-    if (isTimeWord(core))
-        return Kind::Time;
-    if (isDateWord(core))
-        return Kind::Date;
-    if (pairs.meets(kKindPairs) && isPaymentKind(core))
-        return Kind::PaymentKind;
-    if (hangul) {
-        if (equalsAny(core, kShopLabels))
-            return Kind::ShopLabel;
-        if (equalsAny(core, kNameLabels)) {
-            pendingName_ = true;
-            return Kind::NameLabel;
+        const Text word = text_.substr(begin, pos - begin);
+        const std::size_t total = gluedTotalAt(word);
+        if (total != Text::npos) {
+            addWord(begin, begin + total, line);
+            addWord(begin + total, pos, line);
+        } else if (pos > begin) {
+            addWord(begin, pos, line);
         }
-        if (equalsAny(core, kLabels))
-            return Kind::Label;
+        if (pos < text_.size() && text_[pos] != u' ' && text_[pos] != u'\n')
+            ++pos; // a '.' or '/' that separates
     }
-    if (word.flags & (kSaysApproval | kSaysCancellation))
-        return Kind::Approval;
-    if (isNameWord(core, characters) || nameFollows)
-        return Kind::Name;
-    if (core == u"KRW"sv)
-        return Kind::KrwMark;
-    if (isCurrency(core))
-        return Kind::Foreign;
-    if (isPlainNumber(core, word.value, word.negative)) {
-        const bool total = pendingTotal_;
-        pendingTotal_ = false;
-        return total ? Kind::Total : Kind::Number;
-    }
-    if (isCardNumber(core))
-        return Kind::CardNumber;
-    if (isCountryCode(raw, core) || equalsAny(core, kShopTails))
-        return Kind::Filler;
-    return Kind::Residual;
 }
 
-// A number beside a currency is a foreign amount; after "KRW" it is an amount in won.
-void TextWords::settleNumbers()
+void TextWords::classify()
 {
+    for (std::size_t i = 0; i < count_; ++i)
+        words_[i].kind = kindOf(viewOf(textOf(words_[i]), family_), words_[i]);
+    totalTakesItsAmount();
+    nameLabelTakesTheName();
+    currencyClaimsItsNumber();
+    productNameJoinsTheHeader();
+}
+
+std::size_t TextWords::nextOnLine(std::size_t index) const
+{
+    std::size_t next = index + 1;
+    while (next < count_ && words_[next].kind == Kind::Filler)
+        ++next;
+    return next;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stage 2: neighbour rules, in this order
+// ---------------------------------------------------------------------------------------------
+
+// "누적 300,000원", "총누적\n100,000원", "한도잔액 1,000,000원", "(지역화폐 8,000원 사용)": a total
+// label without an amount of its own makes the amount or number after it (fillers skipped) a total.
+void TextWords::totalTakesItsAmount()
+{
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (words_[i].kind != Kind::Total || hasDigit(textOf(words_[i])))
+            continue;
+        const std::size_t next = nextOnLine(i);
+        if (next < count_ && (words_[next].kind == Kind::Amount || words_[next].kind == Kind::Number))
+            words_[next].kind = Kind::Total;
+    }
+}
+
+// "손님명\n홍*동": the word after a name label is the holder, whatever it looks like.
+void TextWords::nameLabelTakesTheName()
+{
+    for (std::size_t i = 0; i + 1 < count_; ++i)
+        if (words_[i].kind == Kind::NameLabel && words_[i + 1].kind == Kind::Residual)
+            words_[i + 1].kind = Kind::Name;
+}
+
+// "KRW 29,000.00" is won; "USD 25.99", "JPY 1,200", "1,234.00 RUB" are foreign, and so is an
+// unlisted three-letter code beside a number, so that a currency is never the shop.
+void TextWords::currencyClaimsItsNumber()
+{
+    const auto isCode = [this](std::size_t i) {
+        const Text core = coreOf(textOf(words_[i]));
+        return words_[i].kind == Kind::Residual && core.size() == 3 && allOf(core, isUpper);
+    };
     for (std::size_t i = 0; i < count_; ++i) {
         if (words_[i].kind != Kind::Number)
             continue;
-        const Kind before = i > 0 ? words_[i - 1].kind : Kind::Filler;
-        const Kind after = i + 1 < count_ ? words_[i + 1].kind : Kind::Filler;
-        if (before == Kind::KrwMark)
+        const bool hasBefore = i > 0;
+        const bool hasAfter = i + 1 < count_;
+        if (hasBefore && words_[i - 1].kind == Kind::KrwMark) {
             words_[i].kind = Kind::Amount;
-        else if (before == Kind::Foreign || after == Kind::Foreign)
+            continue;
+        }
+        if (hasBefore && isCode(i - 1))
+            words_[i - 1].kind = Kind::Foreign;
+        if (hasAfter && isCode(i + 1))
+            words_[i + 1].kind = Kind::Foreign;
+        if ((hasBefore && words_[i - 1].kind == Kind::Foreign) || (hasAfter && words_[i + 1].kind == Kind::Foreign))
             words_[i].kind = Kind::Foreign;
     }
 }
 
 // "현대카드 M 승인", "현대 대한항공030 승인": the card's product name between the card name and the
 // approval word belongs to the header, not to the shop.
-void TextWords::extendHeader()
+void TextWords::productNameJoinsTheHeader()
 {
-    if (header_ >= count_)
+    const std::size_t header = firstOf(Kind::Header);
+    if (header >= count_)
         return;
-    std::size_t next = header_ + 1;
-    while (next < count_ && words_[next].line == words_[header_].line &&
+    std::size_t next = header + 1;
+    while (next < count_ && words_[next].line == words_[header].line &&
            (words_[next].kind == Kind::Residual || words_[next].kind == Kind::CardNumber))
         ++next;
-    if (next < count_ && next > header_ + 1 && words_[next].line == words_[header_].line &&
+    if (next < count_ && next > header + 1 && words_[next].line == words_[header].line &&
         words_[next].kind == Kind::Approval) {
-        for (std::size_t i = header_ + 1; i < next; ++i)
+        for (std::size_t i = header + 1; i < next; ++i)
             words_[i].kind = Kind::Header;
     }
+}
+
+std::size_t TextWords::firstOf(Kind kind) const
+{
+    for (std::size_t i = 0; i < count_; ++i)
+        if (words_[i].kind == kind)
+            return i;
+    return count_;
 }
 
 std::size_t TextWords::firstResidualFrom(std::size_t first) const
@@ -568,7 +863,8 @@ std::size_t TextWords::firstResidualFrom(std::size_t first) const
     return count_;
 }
 
-// The words of one line from first on that are all residual, as one text with their blanks.
+// The words of one line from first on that are all residual, as one text with what stands between
+// them ("지에스(GS)25 역삼점", "A/S센터").
 Text TextWords::runFrom(std::size_t first) const
 {
     if (first >= count_)
@@ -580,78 +876,132 @@ Text TextWords::runFrom(std::size_t first) const
     return text_.substr(words_[first].begin, words_[last].end - words_[first].begin);
 }
 
-Rejection TextWords::read(ApprovalReading& reading) const
+std::size_t TextWords::cardNameOf(const IssuerFamily& family) const
 {
+    Text rest;
+    for (std::size_t i = 0; i < count_; ++i)
+        if (namesCardOf(coreOf(textOf(words_[i])), family, rest))
+            return i;
+    return count_;
+}
+
+// The text without its blanks and line ends holds a notice phrase.
+bool TextWords::noticePhraseAnywhere() const
+{
+    std::array<char16_t, 512> joined;
+    std::size_t n = 0;
+    CharacterPairs pairs;
+    for (std::size_t i = 0; i < count_; ++i) {
+        for (std::size_t c = words_[i].begin; c < words_[i].end && n < joined.size(); ++c) {
+            joined[n] = text_[c];
+            if (n > 0)
+                pairs.add(joined[n - 1], joined[n]);
+            ++n;
+        }
+    }
+    if (!pairs.meets(kNoticePairs))
+        return false;
+    return containsAny(Text(joined.data(), n), kNoticePhrases);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stage 3: text rules
+// ---------------------------------------------------------------------------------------------
+
+// What the words say about the whole text, gathered once for the text rules.
+struct TextFacts {
+    bool refusal = false;
     bool approval = false;
     bool cancellation = false;
     bool checkCard = false;
     bool overseas = false;
     bool foreign = false;
-    std::size_t amount = count_;
-    std::size_t shopLabel = count_;
-    std::size_t time = count_;
+    std::size_t header;
+    std::size_t amount;
+    std::size_t shopLabel;
+    std::size_t time;
+    std::size_t date;
+};
+
+Rejection TextWords::read(SenderTrust trust, ApprovalReading& reading) const
+{
+    TextFacts facts{};
+    facts.header = facts.amount = facts.shopLabel = facts.time = facts.date = count_;
     for (std::size_t i = 0; i < count_; ++i) {
         const Word& word = words_[i];
+        std::size_t* first = nullptr;
         switch (word.kind) {
-        case Kind::Declined:
-            return Rejection::Declined;
-        case Kind::Notice:
-            return Rejection::Notice;
-        case Kind::Residual:
-        case Kind::Filler:
-            continue;
-        case Kind::Foreign:
-            foreign = true;
-            break;
-        case Kind::Amount:
-            if (amount == count_)
-                amount = i;
-            break;
-        case Kind::PaymentKind:
-            approval = true;
-            break;
-        case Kind::ShopLabel:
-            if (shopLabel == count_)
-                shopLabel = i;
-            break;
-        case Kind::Time:
-            if (time == count_)
-                time = i;
-            break;
-        default:
-            break;
+        case Kind::Refusal: facts.refusal = true; break;
+        case Kind::Foreign: facts.foreign = true; break;
+        case Kind::PaymentKind: facts.approval = true; break;
+        case Kind::Header: first = &facts.header; break;
+        case Kind::Amount: first = &facts.amount; break;
+        case Kind::ShopLabel: first = &facts.shopLabel; break;
+        case Kind::Time: first = &facts.time; break;
+        case Kind::Date: first = &facts.date; break;
+        default: break;
         }
-        approval = approval || (word.flags & kSaysApproval);
-        cancellation = cancellation || (word.flags & kSaysCancellation);
-        checkCard = checkCard || (word.flags & kSaysCheckCard);
-        overseas = overseas || (word.flags & kSaysOverseas);
+        if (first && *first == count_)
+            *first = i;
+        if (word.kind == Kind::Residual || word.kind == Kind::Filler)
+            continue; // a shop's or a footer's words say nothing about the approval
+        facts.approval = facts.approval || (word.flags & kSaysApproval);
+        facts.cancellation = facts.cancellation || (word.flags & kSaysCancellation);
+        facts.checkCard = facts.checkCard || (word.flags & kSaysCheckCard);
+        facts.overseas = facts.overseas || (word.flags & kSaysOverseas);
     }
-    if (header_ >= count_)
-        return Rejection::NoCardName;
-    // Some check-card texts carry no approval word at all: a card name, a time and an amount in won
-    // are the use of the card ("KB국민체크(9876) 홍*동 08/29 13:05 15,000원 이마트트레이더스").
-    approval = approval || (time < count_ && amount < count_);
-    if (!approval && !cancellation)
-        return Rejection::NoApprovalWord;
 
-    if (amount < count_) {
-        if (words_[amount].value > kAmountLimit)
+    // refusal: a refused approval is never spending, whatever else the text says.
+    if (facts.refusal)
+        return Rejection::Declined;
+    // notice: bills, payments, account movements and advertising, whatever their blanks.
+    if (noticePhraseAnywhere())
+        return Rejection::Notice;
+    // card: the family's card name; from the issuer's own number, a text without one stands for
+    // the family's card when it names no other issuer's card and has an approval, an amount in won
+    // and a time ("[일시불.승인(0157)]04/06 23:15/5,080원 / 누적…/쿠팡", "[MY COMPANY] 승인 …").
+    const bool hasWhen = facts.time < count_ || facts.date < count_;
+    if (facts.header >= count_) {
+        if (trust == SenderTrust::UnknownNumber)
+            return Rejection::NoCardName;
+        for (const IssuerFamily* other : allFamilies())
+            if (other != family_ && cardNameOf(*other) < count_)
+                return Rejection::CardOfAnotherIssuer;
+        if (!(facts.approval || facts.cancellation) || facts.amount >= count_ || facts.time >= count_)
+            return Rejection::NoCardName;
+    }
+    // approval: an approval, cancellation or payment-kind word; some check-card texts carry none,
+    // and a card name, a time and an amount in won are the use of the card
+    // ("KB국민체크(9876) 홍*동 08/29 13:05 15,000원 이마트트레이더스").
+    const bool approval = facts.approval || (facts.time < count_ && facts.amount < count_);
+    if (!approval && !facts.cancellation)
+        return Rejection::NoApprovalWord;
+    // An unknown number's text must be unmistakable: an amount in won and a date or time as well.
+    if (trust == SenderTrust::UnknownNumber && (facts.amount >= count_ || !hasWhen))
+        return Rejection::UnknownSender;
+
+    // amount: the first amount in won that is no total; else a foreign amount (0).
+    bool cancellation = facts.cancellation;
+    if (facts.amount < count_) {
+        if (words_[facts.amount].value > kAmountLimit)
             return Rejection::AmountOutOfRange;
-        reading.amount = static_cast<std::int32_t>(words_[amount].value);
-        cancellation = cancellation || words_[amount].negative;
-    } else if (foreign || overseas) {
+        reading.amount = static_cast<std::int32_t>(words_[facts.amount].value);
+        cancellation = cancellation || words_[facts.amount].negative;
+    } else if (facts.foreign || facts.overseas) {
         reading.amount = 0;
     } else {
         return Rejection::NoAmount;
     }
     reading.cancellation = cancellation;
-    reading.cardType = family_.cardTypeFor(coreOf(textOf(words_[header_])), checkCard);
+    const Text header = facts.header < count_ ? coreOf(textOf(words_[facts.header])) : Text();
+    reading.cardType = family_->cardTypeFor(header, facts.checkCard);
 
+    // shop: after a shop label, else after the time, else the first run of residual words.
     std::size_t shop = count_;
-    if (shopLabel < count_)
-        shop = firstResidualFrom(shopLabel + 1);
-    if (shop == count_ && time < count_)
-        shop = firstResidualFrom(time + 1);
+    if (facts.shopLabel < count_)
+        shop = firstResidualFrom(facts.shopLabel + 1);
+    if (shop == count_ && facts.time < count_)
+        shop = firstResidualFrom(facts.time + 1);
     if (shop == count_)
         shop = firstResidualFrom(0);
     reading.shop = runFrom(shop);
@@ -666,24 +1016,44 @@ std::u16string_view rejectionText(Rejection rejection)
     case Rejection::None:
         return u"accepted";
     case Rejection::UnknownSender:
-        return u"not a card issuer's number";
+        return u"sender rule: not a card issuer's number, and not an unmistakable approval "
+               u"(card name, approval word, amount in won, date or time)";
     case Rejection::Declined:
-        return u"declined: an approval that was refused";
+        return u"refusal rule: a refused approval (거절, 실패, 불가, 미승인, 한도초과, 잔액부족, 오류)";
     case Rejection::Notice:
-        return u"notice: a bill, payment, account or advertising text";
+        return u"notice rule: a bill, payment, account or advertising phrase (결제예정, 결제하실, 결제완료, "
+               u"선결제, 출금되, (광고), ...)";
+    case Rejection::CardOfAnotherIssuer:
+        return u"card rule: names a card of another issuer than the sender's";
     case Rejection::NoCardName:
-        return u"no card name of the issuer";
+        return u"card rule: no card name of the issuer, nor an approval with an amount and a time";
     case Rejection::NoApprovalWord:
-        return u"no approval, cancellation or payment-kind word";
+        return u"approval rule: no approval, cancellation or payment-kind word";
     case Rejection::NoAmount:
-        return u"no amount in won and no foreign amount";
+        return u"amount rule: no amount in won besides limits, balances and totals, and no foreign amount";
     case Rejection::AmountOutOfRange:
-        return u"amount too large";
+        return u"amount rule: amount too large";
     }
     return u"";
 }
 
-Rejection readApprovalText(std::u16string_view text, const IssuerFamily& family, ApprovalReading& reading)
+Rejection readApprovalText(std::u16string_view text, const IssuerFamily& family, SenderTrust trust,
+                           ApprovalReading& reading)
 {
-    return TextWords(text, family).read(reading);
+    TextWords words(text, &family);
+    words.classify();
+    return words.read(trust, reading);
+}
+
+const IssuerFamily* familyNamedIn(std::u16string_view text)
+{
+    // Most texts of other numbers are no approvals at all: look for a card name only in one that
+    // has an approval word.
+    if (!containsAny(text, kApprovalWords))
+        return nullptr;
+    const TextWords words(text, nullptr);
+    for (const IssuerFamily* family : allFamilies())
+        if (words.cardNameOf(*family) < words.size())
+            return family;
+    return nullptr;
 }

@@ -1,41 +1,43 @@
 #pragma once
-// Reading one of today's card texts once it is cleaned (TextCleanup.h): its words, what each word
-// is, and from them whether the text is spending, the amount tied to the approval and the shop.
+// Reading one of today's card texts once it is cleaned (TextCleanup.h): its words, what kind each
+// word is, and from them whether the text is spending, the amount tied to the approval and the shop.
+// The rules are tables in ApprovalText.cpp, applied in three stages with one stated precedence:
 //
-// What a text must have to be spending: a card name of the sender's family at the start of a word
-// ("KB국민카드1*2*승인", "우리(1234)승인", "롯데8*2*"), and an approval, cancellation or payment-kind
-// word ("승인", "해외승인", "승인취소", "매출취소", "사용", "일시불", "03개월", "체크"). A decline
-// ("승인거절") and bills, account and advertising notices ("결제금액", "결제예정", "출금", "입금",
-// "(광고)", ...) never are.
+//   1. word kinds: each word is given the kind of the first rule of kWordRules it meets; a rule
+//      looks at the word alone (no state carried from the word before);
+//   2. neighbour rules (kNeighbourRules): a few kinds settled by the word beside them ("누적" takes
+//      the amount after it, "KRW" makes the number after it won, ...), applied in table order;
+//   3. text rules (kTextRules), in this order, the first that fails names the rejection:
+//        refusal  a refusal word (거절, 실패, 불가, 미승인, 한도초과, 잔액부족, 오류) anywhere: never spending
+//        notice   a notice phrase anywhere, whatever the blanks ("결제 예정 금액", "(광고)")
+//        card     a card name of the sender's family, or, from an issuer's number, an approval with
+//                 an amount and a time that names no other issuer's card (the family's own card)
+//        approval an approval, cancellation or payment-kind word, or a time and an amount (check cards)
+//        amount   the first amount in won that is no limit, balance or total; else a foreign amount (0)
+//   then the shop: the run after a shop label, else after the time, else the first run.
 //
-// The amount is the first amount in won that is not a running total: a word beginning with
-// "누적", "총누적", "누계", "잔액", "통장잔액", "잔여한도", ... is a total, and when it carries no
-// digits itself, so is the amount that follows it. A text with a foreign amount and none in won
-// ("USD 25.99", "JPY 1,200", "2,390 엔", "1.77(US$)") gives 0. A minus sign before the amount, or a
-// cancellation word anywhere, makes it a cancellation.
-//
-// The shop is a run of words on one line that are none of the above (nor a name, a date, a time,
-// a card number or a label): the run after a shop label ("사용처", "가맹점") if there is one, else
-// the first run after the time, else the first run anywhere (a text that puts the shop first).
+// A cancellation is a cancellation word that qualifies the approval ("승인취소", "매출취소",
+// "부분취소(-22,900원)", "KB국민카드1234취소"), or a minus before the amount; "(취소시 포인트 회수)" is not.
 
 #include "parser/current/IssuerFamily.h"
 
 #include <cstdint>
 #include <string_view>
 
-// Why a text of a known sender is not taken, or None.
+// Why a text is not taken, or None. Each value is the rule that refused it.
 enum class Rejection : std::uint8_t {
     None,
     UnknownSender,
     Declined,
     Notice,
+    CardOfAnotherIssuer,
     NoCardName,
     NoApprovalWord,
     NoAmount,
     AmountOutOfRange,
 };
 
-// A short, stable text for the reason (the "reason" of quillet parse, the trace line).
+// A short, stable text naming the rule (the "reason" of quillet parse, the trace line).
 std::u16string_view rejectionText(Rejection rejection);
 
 struct ApprovalReading {
@@ -47,4 +49,13 @@ struct ApprovalReading {
     std::u16string_view shop; // a view into the text
 };
 
-Rejection readApprovalText(std::u16string_view text, const IssuerFamily& family, ApprovalReading& reading);
+// How much the sender number says: an issuer's own number, or a number of nobody known, whose text
+// must then be an unmistakable approval (a card name, an approval word, an amount in won, a date or
+// a time) to be taken under the family its card name belongs to.
+enum class SenderTrust : std::uint8_t { IssuerNumber, UnknownNumber };
+
+Rejection readApprovalText(std::u16string_view text, const IssuerFamily& family, SenderTrust trust,
+                           ApprovalReading& reading);
+
+// The family whose card name begins a word of the text ("KB국민카드1*2*승인", "[현대카드]"), or nullptr.
+const IssuerFamily* familyNamedIn(std::u16string_view text);

@@ -8,12 +8,17 @@
 std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& record, Rejection* why)
 {
     Rejection rejection = Rejection::UnknownSender;
+    CleanText text;
+    cleanMessageText(textOf(message.body), text);
+    // An issuer's number says the family; from any other number, the card name in the text does,
+    // and the text must be an unmistakable approval.
     const IssuerFamily* family = familyForSender(textOf(message.sender));
+    const SenderTrust trust = family ? SenderTrust::IssuerNumber : SenderTrust::UnknownNumber;
+    if (!family)
+        family = familyNamedIn(text.view());
     if (family) {
-        CleanText text;
-        cleanMessageText(textOf(message.body), text);
         ApprovalReading reading;
-        rejection = readApprovalText(text.view(), *family, reading);
+        rejection = readApprovalText(text.view(), *family, trust, reading);
         if (rejection != Rejection::None)
             DebugTrace(u"current: %s", rejectionText(rejection));
         if (rejection == Rejection::None) {

@@ -13,5 +13,7 @@
 #include <cstdint>
 
 // 1 accepted and the record filled, 0 otherwise; why says what made it 0 (Rejection::None on 1).
-// A trace line "current: <reason>" is written for every message of a known sender it does not take.
+// A message of another number is read under the family whose card its text names, and taken only
+// when it is an unmistakable approval. A trace line "current: <reason>" is written for every
+// message of an issuer's number, or naming an issuer's card, that it does not take.
 std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& record, Rejection* why = nullptr);

@@ -29,6 +29,9 @@ extern const IssuerFamily kHanaFamily;
 extern const IssuerFamily kNhFamily;
 extern const IssuerFamily kJeonbukFamily;
 
+// Every family, in the order a card name is looked for in a text of an unknown number.
+std::span<const IssuerFamily* const> allFamilies();
+
 // The family of a sender number, or nullptr. "1588-1688", "+8215881688" and "15881688" are one
 // number.
 const IssuerFamily* familyForSender(std::u16string_view sender);

@@ -33,6 +33,11 @@ bool plainDigits(std::u16string_view sender, std::array<char16_t, kNumberCapacit
 
 } // namespace
 
+std::span<const IssuerFamily* const> allFamilies()
+{
+    return kFamilies;
+}
+
 const IssuerFamily* familyForSender(std::u16string_view sender)
 {
     std::array<char16_t, kNumberCapacity> digits;

@@ -28,12 +28,22 @@ bool closesCountryCode(const char16_t* text, std::size_t n)
     return n >= 4 && text[n - 1] == u')' && isUpper(text[n - 2]) && isUpper(text[n - 3]) && text[n - 4] == u'(';
 }
 
+// The digits at pos are a date or a time ("(일시불)10/05", "[일시불.승인(0157)]04/06"), not the rest
+// of a name ("지에스(GS)25 역삼점").
+bool dateOrTimeAt(std::u16string_view text, std::size_t pos)
+{
+    while (pos < text.size() && isDigit(text[pos]))
+        ++pos;
+    return pos + 1 < text.size() && (text[pos] == u'/' || text[pos] == u':') && isDigit(text[pos + 1]);
+}
+
 char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
 
-// The length of a sending mark at the start of the text ("[Web발신]" in any case), or 0.
+// The length of a sending mark at the start of the text ("[Web발신]" in any case, or a reply mark
+// "RE:" that some phones put before a text they show in a conversation), or 0.
 std::size_t sendingMarkLength(std::u16string_view text)
 {
-    static constexpr std::u16string_view kMarks[] = {u"[web발신]", u"[국제발신]"};
+    static constexpr std::u16string_view kMarks[] = {u"[web발신]", u"[국제발신]", u"re:"};
     for (const std::u16string_view mark : kMarks) {
         if (text.size() < mark.size())
             continue;
@@ -54,8 +64,8 @@ std::u16string_view withoutSendingMark(std::u16string_view text)
             text.remove_prefix(1);
     };
     skipBlanks();
-    const std::size_t mark = sendingMarkLength(text);
-    if (mark > 0) {
+    // "RE:\n[Web발신]\n…": both marks go.
+    for (std::size_t mark = sendingMarkLength(text); mark > 0; mark = sendingMarkLength(text)) {
         text.remove_prefix(mark);
         skipBlanks();
     }
@@ -91,8 +101,8 @@ void cleanMessageText(std::u16string_view body, CleanText& out)
             const char16_t last = out.text_[n - 1];
             if (last == kWon)
                 pendingBlank = isDigit(out.text_[n - 2]) && c != u')' && c != u']' && c != u',';
-            else if (last == u')')
-                pendingBlank = isDigit(c) || closesCountryCode(out.text_, n);
+            else if (last == u')' || last == u']')
+                pendingBlank = (isDigit(c) && dateOrTimeAt(text, i)) || closesCountryCode(out.text_, n);
         }
         if (pendingBlank)
             out.text_[n++] = u' ';
