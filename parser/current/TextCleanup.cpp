@@ -102,7 +102,7 @@ void cleanMessageText(std::u16string_view body, CleanText& out)
             if (last == kWon)
                 pendingBlank = isDigit(out.text_[n - 2]) && c != u')' && c != u']' && c != u',';
             else if (last == u')' || last == u']')
-                pendingBlank = (isDigit(c) && dateOrTimeAt(text, i)) || closesCountryCode(out.text_, n);
+                pendingBlank = isDigit(c) ? dateOrTimeAt(text, i) : closesCountryCode(out.text_, n);
         }
         if (pendingBlank)
             out.text_[n++] = u' ';

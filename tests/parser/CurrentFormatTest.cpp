@@ -1,19 +1,38 @@
 // Today's card texts through parseWithFormats(Current): the 2010 rules reject every row, so each
 // accepted row is the new recognizer's work, and every rejected row is one it must leave out
-// (declines, bills, notices, advertisements).
+// (declines, bills, notices, advertisements) for the exact rule its row names, so that a rule
+// switched off fails a row.
 
 #include "ParserCases.h"
 
 #include "parser/CardTypes.h"
 #include "parser/current/MessageFormats.h"
 #include "platform/FixedText.h"
+#include "platform/TextConvert.h"
 
 namespace {
 
 // Rows name their issuer and layout; the texts are real ones from other projects' public test data
 // and issue threads, with people's names masked, except the clean-up rows (one real text with the
 // marks a phone may add) and the last table's edge cases.
-class CurrentFormatTest : public testing::TestWithParam<ParseCase> {};
+struct TodaysCase {
+    const char* name; // the issuer and layout the row stands for
+    std::u16string_view sender;
+    std::u16string_view body;
+    Rejection outcome; // Rejection::None: taken, and then as the fields below say
+    std::int32_t cardType = 0;
+    std::int32_t expenseType = 0;
+    std::int32_t amount = 0;
+    std::u16string_view storeName = {};
+};
+
+void PrintTo(const TodaysCase& row, std::ostream* out) { *out << row.name; }
+
+std::string todaysCaseName(const testing::TestParamInfo<TodaysCase>& info) { return info.param.name; }
+
+class CurrentFormatTest : public testing::TestWithParam<TodaysCase> {};
+
+constexpr Rejection kTaken = Rejection::None;
 
 constexpr std::u16string_view kKb = u"15881688";
 constexpr std::u16string_view kKb2010 = u"15881788";
@@ -32,137 +51,171 @@ constexpr std::u16string_view kJeonbuk = u"15884477";
 constexpr std::int32_t kPay = kExpenseApproval;
 constexpr std::int32_t kCancel = kExpenseCancellation;
 
-const ParseCase kKbCases[] = {
-    {"KbLines", kKb, u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n10/01 12:31\n스타벅스\n누적1,234,560원", true, 4, kPay, 12500, u"스타벅스"},
-    {"KbLinesNameGlued", kKb, u"[Web발신]\nKB국민카드1*2*홍*동님\n10/27 08:10\n3,200원 일시불\nGS25 역삼점 사용\n누적 345,000원", true, 4, kPay, 3200, u"GS25 역삼점"},
-    {"KbOneLine", kKb, u"[Web발신] KB국민카드1*3*승인 홍*동 5,500원 일시불 08/13 13:22 스타벅스강남", true, 4, kPay, 5500, u"스타벅스강남"},
-    {"KbCheckWithoutApprovalWord", kKb, u"[Web발신] KB국민체크(9876) 홍*동 08/29 13:05 15,000원 이마트트레이더스", true, 19, kPay, 15000, u"이마트트레이더스"},
-    {"KbLabelledLines", kKb, u"[Web발신]\nKB국민카드1234\n승인\n12,300원 (일시불)\n스타벅스\n고객명\n홍*동님\n승인시각\n04/24 13:45\n누적\n100,000원", true, 4, kPay, 12300, u"스타벅스"},
-    {"KbCancellation", kKb, u"[Web발신]\nKB국민카드1*3*승인취소\n홍*동님\n6,500원 일시불\n11/27 15:10\n스타벅스", true, 4, kCancel, -6500, u"스타벅스"},
-    {"KbPartialCancellation", kKb, u"[KB국민카드] 8033 오*미님 쿠팡(쿠페이)-쿠 08/31 이용건 09/03 부분취소(-22,900원)", true, 4, kCancel, -22900, u"쿠팡(쿠페이)-쿠"},
-    {"KbRcsPartialCancellation", kKb, u"[Web발신]\n취소\n[KB국민카드] 8691 김*범님 쿠팡(쿠페이)-쿠 10/08 이용건 10/12 부분취소(-4,340원)", true, 4, kCancel, -4340, u"쿠팡(쿠페이)-쿠"},
-    {"KbOverseasUsd", kKb, u"[Web발신]\nKB국민카드1*2*해외승인\n홍*동님\nUSD 25.99\n09/30 23:10\nNETFLIX.COM", true, 4, kPay, 0, u"NETFLIX.COM"},
-    {"KbHyphenatedNumber", u"1588-1688", u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n45,500원 일시불\n11/13 19:02\n이마트 성수점\n누적512,300원", true, 4, kPay, 45500, u"이마트 성수점"},
-    {"KbCountryCodeNumber", u"+8215881688", u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n45,000원 일시불\n10/04 19:10\n이마트\n누적987,000원", true, 4, kPay, 45000, u"이마트"},
-    {"Kb2010Instalment", kKb2010, u"[KB카드]\n강*권님\n05월09일22:45\n(주)인터파크INT\n53,200원\n할부:12개월", true, 4, kPay, 53200, u"(주)인터파크INT"},
-    {"Kb2010Cancellation", kKb2010, u"[KB카드]\n강*권님\n05월09일22:46\n(주)인터파크INT\n53,200원\n승인취소", true, 4, kCancel, -53200, u"(주)인터파크INT"},
-    {"KbAdvertisement", kKb, u"(광고)[KB국민카드] 11/30 23:59까지 5,000원 할인 쿠폰 사용하세요", false},
+const TodaysCase kKbCases[] = {
+    {"KbLines", kKb, u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n10/01 12:31\n스타벅스\n누적1,234,560원", kTaken, 4, kPay, 12500, u"스타벅스"},
+    {"KbLinesNameGlued", kKb, u"[Web발신]\nKB국민카드1*2*홍*동님\n10/27 08:10\n3,200원 일시불\nGS25 역삼점 사용\n누적 345,000원", kTaken, 4, kPay, 3200, u"GS25 역삼점"},
+    {"KbOneLine", kKb, u"[Web발신] KB국민카드1*3*승인 홍*동 5,500원 일시불 08/13 13:22 스타벅스강남", kTaken, 4, kPay, 5500, u"스타벅스강남"},
+    {"KbCheckWithoutApprovalWord", kKb, u"[Web발신] KB국민체크(9876) 홍*동 08/29 13:05 15,000원 이마트트레이더스", kTaken, 19, kPay, 15000, u"이마트트레이더스"},
+    {"KbLabelledLines", kKb, u"[Web발신]\nKB국민카드1234\n승인\n12,300원 (일시불)\n스타벅스\n고객명\n홍*동님\n승인시각\n04/24 13:45\n누적\n100,000원", kTaken, 4, kPay, 12300, u"스타벅스"},
+    {"KbCancellation", kKb, u"[Web발신]\nKB국민카드1*3*승인취소\n홍*동님\n6,500원 일시불\n11/27 15:10\n스타벅스", kTaken, 4, kCancel, -6500, u"스타벅스"},
+    {"KbPartialCancellation", kKb, u"[KB국민카드] 8033 오*미님 쿠팡(쿠페이)-쿠 08/31 이용건 09/03 부분취소(-22,900원)", kTaken, 4, kCancel, -22900, u"쿠팡(쿠페이)-쿠"},
+    {"KbRcsPartialCancellation", kKb, u"[Web발신]\n취소\n[KB국민카드] 8691 김*범님 쿠팡(쿠페이)-쿠 10/08 이용건 10/12 부분취소(-4,340원)", kTaken, 4, kCancel, -4340, u"쿠팡(쿠페이)-쿠"},
+    {"KbOverseasUsd", kKb, u"[Web발신]\nKB국민카드1*2*해외승인\n홍*동님\nUSD 25.99\n09/30 23:10\nNETFLIX.COM", kTaken, 4, kPay, 0, u"NETFLIX.COM"},
+    {"KbHyphenatedNumber", u"1588-1688", u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n45,500원 일시불\n11/13 19:02\n이마트 성수점\n누적512,300원", kTaken, 4, kPay, 45500, u"이마트 성수점"},
+    {"KbCountryCodeNumber", u"+8215881688", u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n45,000원 일시불\n10/04 19:10\n이마트\n누적987,000원", kTaken, 4, kPay, 45000, u"이마트"},
+    {"Kb2010Instalment", kKb2010, u"[KB카드]\n강*권님\n05월09일22:45\n(주)인터파크INT\n53,200원\n할부:12개월", kTaken, 4, kPay, 53200, u"(주)인터파크INT"},
+    {"Kb2010Cancellation", kKb2010, u"[KB카드]\n강*권님\n05월09일22:46\n(주)인터파크INT\n53,200원\n승인취소", kTaken, 4, kCancel, -53200, u"(주)인터파크INT"},
+    {"KbAdvertisement", kKb, u"(광고)[KB국민카드] 11/30 23:59까지 5,000원 할인 쿠폰 사용하세요", Rejection::Notice},
 };
 
-const ParseCase kShinhanCases[] = {
-    {"ShinhanOneLineKindGlued", kShinhan, u"신한카드(1234)승인 홍*동 12,000원(일시불)10/05 12:30 스타벅스 누적1,234,567원", true, 2, kPay, 12000, u"스타벅스"},
-    {"ShinhanLines", kShinhan, u"[Web발신]\n신한카드(1234)승인 홍*동\n84,300원 일시불\n09/06 19:42\n이마트 성수\n누적1,234,567원", true, 2, kPay, 84300, u"이마트 성수"},
-    {"ShinhanCheckLines", kShinhan, u"[Web발신]\n신한체크카드(5678)승인\n홍*동\n3,000원\n08/13 08:15\n투썸플레이스", true, kCardShinhanCheck, kPay, 3000, u"투썸플레이스"},
-    {"ShinhanCheckBalance", kShinhan, u"신한체크승인 이*동(0*1*) 08/24 13:56 8,000원 동상이몽 잔액21,845,615원", true, kCardShinhanCheck, kPay, 8000, u"동상이몽"},
-    {"ShinhanCancellation", kShinhan, u"[Web발신]\n신한카드(1234)승인취소 홍*동 12,500원(일시불)11/08 13:00 스타벅스코리아", true, 2, kCancel, -12500, u"스타벅스코리아"},
-    {"Shinhan2010CancellationFullWidth", kShinhan, u"신한카드승인취소강*권님        04/13 13:57     200,570원(일시불) （주）인터파크", true, 2, kCancel, -200570, u"(주)인터파크"},
-    {"ShinhanOverseasUsd", kShinhan, u"[Web발신]\n신한카드(1234)해외승인 홍*동 USD 12.50 11/05 03:12 AMAZON.COM", true, 2, kPay, 0, u"AMAZON.COM"},
-    {"ShinhanOverseasJpy", kShinhan, u"[Web발신]\n신한카드 해외승인 홍*동 JPY 1,200 11/06 10:00", true, 2, kPay, 0, u""},
-    {"ShinhanOverseasCurrencyGlued", kShinhan, u"신한카드(1234)승인 홍*동 12.50USD(US) 10/03 14:22 STARBUCKS COFFEE 누적1,234,000원", true, 2, kPay, 0, u"STARBUCKS COFFEE"},
-    {"ShinhanBillNotice", kShinhanBills, u"[Web발신]\n[신한카드] 결제대금 인출 안내\n- 홍*동님 결제대금(1234)\n- 120,000원 중 100,000원\n  04/24일 인출 되었습니다.", false},
+const TodaysCase kShinhanCases[] = {
+    {"ShinhanOneLineKindGlued", kShinhan, u"신한카드(1234)승인 홍*동 12,000원(일시불)10/05 12:30 스타벅스 누적1,234,567원", kTaken, 2, kPay, 12000, u"스타벅스"},
+    {"ShinhanLines", kShinhan, u"[Web발신]\n신한카드(1234)승인 홍*동\n84,300원 일시불\n09/06 19:42\n이마트 성수\n누적1,234,567원", kTaken, 2, kPay, 84300, u"이마트 성수"},
+    {"ShinhanCheckLines", kShinhan, u"[Web발신]\n신한체크카드(5678)승인\n홍*동\n3,000원\n08/13 08:15\n투썸플레이스", kTaken, kCardShinhanCheck, kPay, 3000, u"투썸플레이스"},
+    {"ShinhanCheckBalance", kShinhan, u"신한체크승인 이*동(0*1*) 08/24 13:56 8,000원 동상이몽 잔액21,845,615원", kTaken, kCardShinhanCheck, kPay, 8000, u"동상이몽"},
+    {"ShinhanCancellation", kShinhan, u"[Web발신]\n신한카드(1234)승인취소 홍*동 12,500원(일시불)11/08 13:00 스타벅스코리아", kTaken, 2, kCancel, -12500, u"스타벅스코리아"},
+    {"Shinhan2010CancellationFullWidth", kShinhan, u"신한카드승인취소강*권님        04/13 13:57     200,570원(일시불) （주）인터파크", kTaken, 2, kCancel, -200570, u"(주)인터파크"},
+    {"ShinhanOverseasUsd", kShinhan, u"[Web발신]\n신한카드(1234)해외승인 홍*동 USD 12.50 11/05 03:12 AMAZON.COM", kTaken, 2, kPay, 0, u"AMAZON.COM"},
+    {"ShinhanOverseasJpy", kShinhan, u"[Web발신]\n신한카드 해외승인 홍*동 JPY 1,200 11/06 10:00", kTaken, 2, kPay, 0, u""},
+    {"ShinhanOverseasCurrencyGlued", kShinhan, u"신한카드(1234)승인 홍*동 12.50USD(US) 10/03 14:22 STARBUCKS COFFEE 누적1,234,000원", kTaken, 2, kPay, 0, u"STARBUCKS COFFEE"},
+    {"ShinhanBillNotice", kShinhanBills, u"[Web발신]\n[신한카드] 결제대금 인출 안내\n- 홍*동님 결제대금(1234)\n- 120,000원 중 100,000원\n  04/24일 인출 되었습니다.", Rejection::Notice},
 };
 
-const ParseCase kSamsungCases[] = {
-    {"SamsungLinesNumberGlued", kSamsung, u"[Web발신]\n삼성1234승인 홍*동\n89,000원 03개월\n10/01 19:05 쿠팡\n누적845,000원", true, 0, kPay, 89000, u"쿠팡"},
-    {"SamsungLines", kSamsung, u"[Web발신]\n삼성카드 승인 홍*동\n33,000원 일시불\n08/13 20:11\n이마트성수\n누적 1,234,567원", true, 0, kPay, 33000, u"이마트성수"},
-    {"SamsungOneLineStarTotal", u"15888700", u"삼성카드승인 09/25 23:28 128,000원 일시불 (주)동원석유주유 *누적 6,250,167원", true, 0, kPay, 128000, u"(주)동원석유주유"},
-    {"SamsungDecline", kSamsung, u"[Web발신]\n[삼성카드]7166 10/02 09:25 네이버페이 10,900원 승인거절 이용정지카드", false},
-    {"SamsungUsageNotice", kSamsung, u"[Web발신]\n[삼성카드]8807\n10월접수 후불하이패스\n사용합계\n7,600원", false},
+const TodaysCase kSamsungCases[] = {
+    {"SamsungLinesNumberGlued", kSamsung, u"[Web발신]\n삼성1234승인 홍*동\n89,000원 03개월\n10/01 19:05 쿠팡\n누적845,000원", kTaken, 0, kPay, 89000, u"쿠팡"},
+    {"SamsungLines", kSamsung, u"[Web발신]\n삼성카드 승인 홍*동\n33,000원 일시불\n08/13 20:11\n이마트성수\n누적 1,234,567원", kTaken, 0, kPay, 33000, u"이마트성수"},
+    {"SamsungOneLineStarTotal", u"15888700", u"삼성카드승인 09/25 23:28 128,000원 일시불 (주)동원석유주유 *누적 6,250,167원", kTaken, 0, kPay, 128000, u"(주)동원석유주유"},
+    {"SamsungDecline", kSamsung, u"[Web발신]\n[삼성카드]7166 10/02 09:25 네이버페이 10,900원 승인거절 이용정지카드", Rejection::Declined},
+    {"SamsungUsageNotice", kSamsung, u"[Web발신]\n[삼성카드]8807\n10월접수 후불하이패스\n사용합계\n7,600원", Rejection::Notice},
 };
 
-const ParseCase kHyundaiCases[] = {
-    {"HyundaiProductName", kHyundai, u"[Web발신]\n현대카드 M 승인\n홍*동\n4,800원 일시불\n10/01 08:12\nGS25\n누적 512,300원", true, 1, kPay, 4800, u"GS25"},
-    {"HyundaiCoBrandProduct", kHyundai, u"[Web발신]\n현대 대한항공030 승인\n오*주\n15,800원 일시불\n10/02 08:13\n스타벅스코리아\n누적605,206원", true, 1, kPay, 15800, u"스타벅스코리아"},
-    {"HyundaiInstalment", kHyundai, u"[Web발신]\n현대카드 승인\n홍*동님 7,900원 3개월\n08/13 09:30\n쿠팡", true, 1, kPay, 7900, u"쿠팡"},
-    {"HyundaiCancellation", kHyundai, u"[Web발신]\n현대카드 M 승인취소\n홍*동\n4,800원 일시불\n10/01 08:40\nGS25", true, 1, kCancel, -4800, u"GS25"},
-    {"HyundaiOverseasInWon", kHyundai, u"[Web발신]\n현대 네이버 해외승인\n김*수\n10/10 20:46\nKRW 29,000.00\nEXAMPLE*SUBSCRIPTION", true, 1, kPay, 29000, u"EXAMPLE*SUBSCRIPTION"},
-    {"Hyundai2010DashFullWidthShop", kHyundai, u"[현대카드C]-승인\n강*권님\n18:22\n3,780원(일시불)\n（주）현대홈쇼핑ＫＭＰＩ（일", true, 1, kPay, 3780, u"(주)현대홈쇼핑KMPI(일"},
+const TodaysCase kHyundaiCases[] = {
+    {"HyundaiProductName", kHyundai, u"[Web발신]\n현대카드 M 승인\n홍*동\n4,800원 일시불\n10/01 08:12\nGS25\n누적 512,300원", kTaken, 1, kPay, 4800, u"GS25"},
+    {"HyundaiCoBrandProduct", kHyundai, u"[Web발신]\n현대 대한항공030 승인\n오*주\n15,800원 일시불\n10/02 08:13\n스타벅스코리아\n누적605,206원", kTaken, 1, kPay, 15800, u"스타벅스코리아"},
+    {"HyundaiInstalment", kHyundai, u"[Web발신]\n현대카드 승인\n홍*동님 7,900원 3개월\n08/13 09:30\n쿠팡", kTaken, 1, kPay, 7900, u"쿠팡"},
+    {"HyundaiCancellation", kHyundai, u"[Web발신]\n현대카드 M 승인취소\n홍*동\n4,800원 일시불\n10/01 08:40\nGS25", kTaken, 1, kCancel, -4800, u"GS25"},
+    {"HyundaiOverseasInWon", kHyundai, u"[Web발신]\n현대 네이버 해외승인\n김*수\n10/10 20:46\nKRW 29,000.00\nEXAMPLE*SUBSCRIPTION", kTaken, 1, kPay, 29000, u"EXAMPLE*SUBSCRIPTION"},
+    {"Hyundai2010DashFullWidthShop", kHyundai, u"[현대카드C]-승인\n강*권님\n18:22\n3,780원(일시불)\n（주）현대홈쇼핑ＫＭＰＩ（일", kTaken, 1, kPay, 3780, u"(주)현대홈쇼핑KMPI(일"},
 };
 
-const ParseCase kLotteCases[] = {
-    {"LotteOneLine", kLotte, u"[Web발신]\n롯데카드 승인 김*겸님 52,000원 일시불 11/21 18:30 고기굽는집 누적 1,234,000원", true, 3, kPay, 52000, u"고기굽는집"},
-    {"LotteLinesBracketedName", kLotte, u"[Web발신]\n롯데카드 승인\n[홍*동]님 8,900원 일시불\n09/21 08:10 GS25 역삼점", true, 3, kPay, 8900, u"GS25 역삼점"},
-    {"LotteShopFirst", kLotte, u"[Web발신]\n(주)마이리얼트립\n250,158원 승인\n홍*동 롯데8*2*\n일시불 04/24 13:45", true, 3, kPay, 250158, u"(주)마이리얼트립"},
-    {"LotteNumberGlued", kLotte, u"[Web발신] 롯데1234 승인 홍*동 12,500원 일시불 09/21 12:10 상점 누적 200,000원", true, 3, kPay, 12500, u"상점"},
-    {"LotteTotalBeforeAmount", kLotte, u"롯데카드 승인 누적 300,000원 7,700원 10/28 12:00 맘스터치", true, 3, kPay, 7700, u"맘스터치"},
-    {"Lotte2010InstalmentCancellation", kLotte, u"롯데카드 강*권님 65,550원 할부(11)취소 05/09 23:02 (주)인터파크", true, 3, kCancel, -65550, u"(주)인터파크"},
-    {"LotteCancellation", kLotte, u"[Web발신]\n롯데카드 승인취소\n김*한\n12,000원\n10/20 13:00\n약국", true, 3, kCancel, -12000, u"약국"},
-    {"LotteShopNameBeginsWithIssuer", kLotte, u"[Web발신]\n롯데카드 승인 홍*동\n1,200원 일시불\n08/29 09:11\nGS25제주점", true, 3, kPay, 1200, u"GS25제주점"},
-    {"LotteBillNotice", kLotte, u"[Web발신]\n[롯데카드] 홍*동님, 4월 결제대금 120,000원 중 100,000원 04/24 출금되었습니다.", false},
+const TodaysCase kLotteCases[] = {
+    {"LotteOneLine", kLotte, u"[Web발신]\n롯데카드 승인 김*겸님 52,000원 일시불 11/21 18:30 고기굽는집 누적 1,234,000원", kTaken, 3, kPay, 52000, u"고기굽는집"},
+    {"LotteLinesBracketedName", kLotte, u"[Web발신]\n롯데카드 승인\n[홍*동]님 8,900원 일시불\n09/21 08:10 GS25 역삼점", kTaken, 3, kPay, 8900, u"GS25 역삼점"},
+    {"LotteShopFirst", kLotte, u"[Web발신]\n(주)마이리얼트립\n250,158원 승인\n홍*동 롯데8*2*\n일시불 04/24 13:45", kTaken, 3, kPay, 250158, u"(주)마이리얼트립"},
+    {"LotteNumberGlued", kLotte, u"[Web발신] 롯데1234 승인 홍*동 12,500원 일시불 09/21 12:10 상점 누적 200,000원", kTaken, 3, kPay, 12500, u"상점"},
+    {"LotteTotalBeforeAmount", kLotte, u"롯데카드 승인 누적 300,000원 7,700원 10/28 12:00 맘스터치", kTaken, 3, kPay, 7700, u"맘스터치"},
+    {"Lotte2010InstalmentCancellation", kLotte, u"롯데카드 강*권님 65,550원 할부(11)취소 05/09 23:02 (주)인터파크", kTaken, 3, kCancel, -65550, u"(주)인터파크"},
+    {"LotteCancellation", kLotte, u"[Web발신]\n롯데카드 승인취소\n김*한\n12,000원\n10/20 13:00\n약국", kTaken, 3, kCancel, -12000, u"약국"},
+    {"LotteShopNameBeginsWithIssuer", kLotte, u"[Web발신]\n롯데카드 승인 홍*동\n1,200원 일시불\n08/29 09:11\nGS25제주점", kTaken, 3, kPay, 1200, u"GS25제주점"},
+    {"LotteBillNotice", kLotte, u"[Web발신]\n[롯데카드] 홍*동님, 4월 결제대금 120,000원 중 100,000원 04/24 출금되었습니다.", Rejection::Notice},
 };
 
-const ParseCase kCitiCases[] = {
-    {"CitiLinesNoApprovalWord", kCiti, u"[Web발신]\n씨티카드(1234*56*)\n홍*동님\n04/24 13:45\n일시불 12,300원\n스타벅스", true, 5, kPay, 12300, u"스타벅스"},
-    {"CitiFullWidthStarTotal", kCiti, u"씨티카드(7*1*)\n이＊동님\n08/19 10:03\n일시불 4,700원\n누계 317,760원\n개인택시한국스마트카", true, 5, kPay, 4700, u"개인택시한국스마트카"},
-    {"CitiOneLineTotalBeforeShop", kCiti, u"씨티카드(6*7*)정*영님. 09/30 08:45 일시불 39,300원 누계1,234,234원 금천주유소", true, 5, kPay, 39300, u"금천주유소"},
-    {"Citi2010Cancellation", kCiti, u"씨티카드 강*권님 승인취소 05월09일 22:42 (주)인터파크(일반 65,550원", true, 5, kCancel, -65550, u"(주)인터파크(일반"},
+const TodaysCase kCitiCases[] = {
+    {"CitiLinesNoApprovalWord", kCiti, u"[Web발신]\n씨티카드(1234*56*)\n홍*동님\n04/24 13:45\n일시불 12,300원\n스타벅스", kTaken, 5, kPay, 12300, u"스타벅스"},
+    {"CitiFullWidthStarTotal", kCiti, u"씨티카드(7*1*)\n이＊동님\n08/19 10:03\n일시불 4,700원\n누계 317,760원\n개인택시한국스마트카", kTaken, 5, kPay, 4700, u"개인택시한국스마트카"},
+    {"CitiOneLineTotalBeforeShop", kCiti, u"씨티카드(6*7*)정*영님. 09/30 08:45 일시불 39,300원 누계1,234,234원 금천주유소", kTaken, 5, kPay, 39300, u"금천주유소"},
+    {"Citi2010Cancellation", kCiti, u"씨티카드 강*권님 승인취소 05월09일 22:42 (주)인터파크(일반 65,550원", kTaken, 5, kCancel, -65550, u"(주)인터파크(일반"},
 };
 
-const ParseCase kBcCases[] = {
-    {"BcOneLine", kBc, u"[Web발신]\nBC(1234)승인 홍*동 12,500원 일시불 11/08 14:23 GS25역삼점", true, kCardBc, kPay, 12500, u"GS25역삼점"},
-    {"BcCardOneLine", kBc, u"BC카드(3456)승인 홍*동 9,900원 일시불 11/02 12:00 넷플릭스", true, kCardBc, kPay, 9900, u"넷플릭스"},
-    {"KookminBcOneLine", kBc, u"국민BC(3045)승인 이*석님 12,650원 일시불 12/13 10:57 olleh-139770", true, kCardBc, kPay, 12650, u"olleh-139770"},
-    {"BusanBcTotalsBeforeShop", kBc, u"부산BC(1234)\n12,300원 사용\n개인\n홍*동님\n일시불 04/24 13:45\n총누적\n100,000원\n스타벅스", true, kCardBc, kPay, 12300, u"스타벅스"},
-    {"WooriBcKindFirst", kBc, u"[Web발신]\n[일시불.승인]\n186,000원\n우리BC(3*8*)강*권님\n04/07 23:17\n양은냄비", true, 6, kPay, 186000, u"양은냄비"},
-    {"NonghyupBcKindFirst", kBc, u"[Web발신]\n[일시불.승인]\n348,600원\n농협BC(1*0*)강*권님\n01/24 16:16\n(주)테크노에어포트몰", true, 12, kPay, 348600, u"(주)테크노에어포트몰"},
-    {"WooriBcInstalmentKindFirst", kBc, u"[Web발신]\n[10개월.승인]\n150,100원\n우리BC(3*8*)강*권님\n04/23 23:33\n(주)인터파크INT", true, 6, kPay, 150100, u"(주)인터파크INT"},
-    {"WooriBcCancellationKeepsItsCard", kBc, u"[Web발신]\n[승인취소]\n22,500원\n우리BC(0*5*)강*권님\n04/24 19:28\n(주)인터파크INT", true, 6, kCancel, -22500, u"(주)인터파크INT"},
+const TodaysCase kBcCases[] = {
+    {"BcOneLine", kBc, u"[Web발신]\nBC(1234)승인 홍*동 12,500원 일시불 11/08 14:23 GS25역삼점", kTaken, kCardBc, kPay, 12500, u"GS25역삼점"},
+    {"BcCardOneLine", kBc, u"BC카드(3456)승인 홍*동 9,900원 일시불 11/02 12:00 넷플릭스", kTaken, kCardBc, kPay, 9900, u"넷플릭스"},
+    {"KookminBcOneLine", kBc, u"국민BC(3045)승인 이*석님 12,650원 일시불 12/13 10:57 olleh-139770", kTaken, kCardBc, kPay, 12650, u"olleh-139770"},
+    {"BusanBcTotalsBeforeShop", kBc, u"부산BC(1234)\n12,300원 사용\n개인\n홍*동님\n일시불 04/24 13:45\n총누적\n100,000원\n스타벅스", kTaken, kCardBc, kPay, 12300, u"스타벅스"},
+    {"WooriBcKindFirst", kBc, u"[Web발신]\n[일시불.승인]\n186,000원\n우리BC(3*8*)강*권님\n04/07 23:17\n양은냄비", kTaken, 6, kPay, 186000, u"양은냄비"},
+    {"NonghyupBcKindFirst", kBc, u"[Web발신]\n[일시불.승인]\n348,600원\n농협BC(1*0*)강*권님\n01/24 16:16\n(주)테크노에어포트몰", kTaken, 12, kPay, 348600, u"(주)테크노에어포트몰"},
+    {"WooriBcInstalmentKindFirst", kBc, u"[Web발신]\n[10개월.승인]\n150,100원\n우리BC(3*8*)강*권님\n04/23 23:33\n(주)인터파크INT", kTaken, 6, kPay, 150100, u"(주)인터파크INT"},
+    {"WooriBcCancellationKeepsItsCard", kBc, u"[Web발신]\n[승인취소]\n22,500원\n우리BC(0*5*)강*권님\n04/24 19:28\n(주)인터파크INT", kTaken, 6, kCancel, -22500, u"(주)인터파크INT"},
 };
 
-const ParseCase kWooriCases[] = {
-    {"WooriAfterNoticeLine", kWoori, u"안내 ● 우리카드 이용안내\n우리(1234)승인\n홍*동님\n12,300원 일시불\n04/24 13:45\n스타벅스\n누적100,000원", true, kCardWoori, kPay, 12300, u"스타벅스"},
-    {"WooriLines", kWoori, u"[Web발신]\n우리카드(9012)승인\n홍*동님\n22,000원 일시불\n11/02 11:00\n카카오T", true, kCardWoori, kPay, 22000, u"카카오T"},
-    {"WooriCheckBalance", kWoori, u"[Web발신]\n우리카드(5678)체크승인 홍*동님 4,500원 11/06 09:30 메가MGC커피 잔액 302,100원", true, kCardWooriCheck, kPay, 4500, u"메가MGC커피"},
-    {"WooriAmountOnApprovalLine", kWoori, u"[Web발신]\n우리카드(1111)\n승인 12,000원\n08/29 19:20\n김밥천국", true, kCardWoori, kPay, 12000, u"김밥천국"},
+const TodaysCase kWooriCases[] = {
+    {"WooriAfterNoticeLine", kWoori, u"안내 ● 우리카드 이용안내\n우리(1234)승인\n홍*동님\n12,300원 일시불\n04/24 13:45\n스타벅스\n누적100,000원", kTaken, kCardWoori, kPay, 12300, u"스타벅스"},
+    {"WooriLines", kWoori, u"[Web발신]\n우리카드(9012)승인\n홍*동님\n22,000원 일시불\n11/02 11:00\n카카오T", kTaken, kCardWoori, kPay, 22000, u"카카오T"},
+    {"WooriCheckBalance", kWoori, u"[Web발신]\n우리카드(5678)체크승인 홍*동님 4,500원 11/06 09:30 메가MGC커피 잔액 302,100원", kTaken, kCardWooriCheck, kPay, 4500, u"메가MGC커피"},
+    {"WooriAmountOnApprovalLine", kWoori, u"[Web발신]\n우리카드(1111)\n승인 12,000원\n08/29 19:20\n김밥천국", kTaken, kCardWoori, kPay, 12000, u"김밥천국"},
 };
 
-const ParseCase kHanaCases[] = {
-    {"HanaMaskedNumberGlued", kHana, u"[Web발신]\n하나1*8*승인 박*렬 5,640원 일시불 07/29 03:28 카카오_택시_0 누적194,686원", true, kCardHana, kPay, 5640, u"카카오_택시_0"},
-    {"HanaApprovalWordLast", kHana, u"하나(1234) 홍*동님 09/21 12:40 6,500원 일시불 이디야 강남 승인", true, kCardHana, kPay, 6500, u"이디야 강남"},
-    {"HanaPointsAfterShop", kHana, u"[Web발신]\n하나카드(1234) 홍*동 승인 21,400원 일시불 10/08 12:30 배달의민족 하나머니 210P 적립", true, kCardHana, kPay, 21400, u"배달의민족"},
-    {"HanaLabelledLines", kHana, u"[Web발신]\n금액\n12,300원\n카드\n하나카드*\n손님명\n홍*동\n거래종류\n승인\n거래구분\n일시불\n사용처\n스타벅스\n거래시간\n04/24 13:45", true, kCardHana, kPay, 12300, u"스타벅스"},
-    {"HanaSk2010Slashes", kHana, u"하나SK카드(1*8*)강*권님 05/09 22:18 일시불/ 56,050원/승인/ (주)인터파크INT", true, kCardHana, kPay, 56050, u"(주)인터파크INT"},
-    {"HanaSk2010Cancellation", kHana, u"하나SK카드(1*8*)강*권님 05/09 22:19 일시불/ 56,050원/승인취소/ (주)인터파크INT", true, kCardHana, kCancel, -56050, u"(주)인터파크INT"},
-    {"HanaOverseasGluedUsd", kHana, u"하나7*1*해외승인 함*영 USD89.53 07/06 14:56 ANTHROPIC", true, kCardHana, kPay, 0, u"ANTHROPIC"},
+const TodaysCase kHanaCases[] = {
+    {"HanaMaskedNumberGlued", kHana, u"[Web발신]\n하나1*8*승인 박*렬 5,640원 일시불 07/29 03:28 카카오_택시_0 누적194,686원", kTaken, kCardHana, kPay, 5640, u"카카오_택시_0"},
+    {"HanaApprovalWordLast", kHana, u"하나(1234) 홍*동님 09/21 12:40 6,500원 일시불 이디야 강남 승인", kTaken, kCardHana, kPay, 6500, u"이디야 강남"},
+    {"HanaPointsAfterShop", kHana, u"[Web발신]\n하나카드(1234) 홍*동 승인 21,400원 일시불 10/08 12:30 배달의민족 하나머니 210P 적립", kTaken, kCardHana, kPay, 21400, u"배달의민족"},
+    {"HanaLabelledLines", kHana, u"[Web발신]\n금액\n12,300원\n카드\n하나카드*\n손님명\n홍*동\n거래종류\n승인\n거래구분\n일시불\n사용처\n스타벅스\n거래시간\n04/24 13:45", kTaken, kCardHana, kPay, 12300, u"스타벅스"},
+    {"HanaSk2010Slashes", kHana, u"하나SK카드(1*8*)강*권님 05/09 22:18 일시불/ 56,050원/승인/ (주)인터파크INT", kTaken, kCardHana, kPay, 56050, u"(주)인터파크INT"},
+    {"HanaSk2010Cancellation", kHana, u"하나SK카드(1*8*)강*권님 05/09 22:19 일시불/ 56,050원/승인취소/ (주)인터파크INT", kTaken, kCardHana, kCancel, -56050, u"(주)인터파크INT"},
+    {"HanaOverseasGluedUsd", kHana, u"하나7*1*해외승인 함*영 USD89.53 07/06 14:56 ANTHROPIC", kTaken, kCardHana, kPay, 0, u"ANTHROPIC"},
 };
 
-const ParseCase kNhCases[] = {
-    {"NhCheckBalance", kNh, u"[Web발신]\nNH카드1*3*승인\n홍*동\n12,350원 체크\n12/06 20:37\n세븐일레븐 별나라점\n잔액222,210원", true, 9, kPay, 12350, u"세븐일레븐 별나라점"},
-    {"NhCreditTotal", kNh, u"[Web발신]\nNH카드1*2*승인\n김*겸\n52,000원 일시불\n11/21 18:30\n고기굽는집\n총누적1,234,000원", true, kCardNh, kPay, 52000, u"고기굽는집"},
-    {"NhCreditApprovalWord", kNh, u"[Web발신]\nNH카드1*2*신용승인\n홍*동\n12,300원\n04/24 13:45\n스타벅스\n총누적100,000원", true, kCardNh, kPay, 12300, u"스타벅스"},
-    {"NhLocalCurrencyLine", kNh, u"[Web발신]\nNH카드5*6*승인\n홍*동 8,000원 체크\n(지역화폐 8,000원 사용)\n04/24 13:45\n더벤티 영천시", true, 9, kPay, 8000, u"더벤티 영천시"},
-    {"NhCheckCompanyShop", kNh, u"NH카드1*3*승인\n홍*동\n10,000원 체크\n03/16 00:44\n(주)이니셜커뮤니케이션즈", true, 9, kPay, 10000, u"(주)이니셜커뮤니케이션즈"},
-    {"NhInstalment", kNh, u"[Web발신]\nNH카드1*2*승인\n홍*동\n33,000원 3개월\n10/02 20:15\n쿠팡\n총누적567,000원", true, kCardNh, kPay, 33000, u"쿠팡"},
+const TodaysCase kNhCases[] = {
+    {"NhCheckBalance", kNh, u"[Web발신]\nNH카드1*3*승인\n홍*동\n12,350원 체크\n12/06 20:37\n세븐일레븐 별나라점\n잔액222,210원", kTaken, 9, kPay, 12350, u"세븐일레븐 별나라점"},
+    {"NhCreditTotal", kNh, u"[Web발신]\nNH카드1*2*승인\n김*겸\n52,000원 일시불\n11/21 18:30\n고기굽는집\n총누적1,234,000원", kTaken, kCardNh, kPay, 52000, u"고기굽는집"},
+    {"NhCreditApprovalWord", kNh, u"[Web발신]\nNH카드1*2*신용승인\n홍*동\n12,300원\n04/24 13:45\n스타벅스\n총누적100,000원", kTaken, kCardNh, kPay, 12300, u"스타벅스"},
+    {"NhLocalCurrencyLine", kNh, u"[Web발신]\nNH카드5*6*승인\n홍*동 8,000원 체크\n(지역화폐 8,000원 사용)\n04/24 13:45\n더벤티 영천시", kTaken, 9, kPay, 8000, u"더벤티 영천시"},
+    {"NhCheckCompanyShop", kNh, u"NH카드1*3*승인\n홍*동\n10,000원 체크\n03/16 00:44\n(주)이니셜커뮤니케이션즈", kTaken, 9, kPay, 10000, u"(주)이니셜커뮤니케이션즈"},
+    {"NhInstalment", kNh, u"[Web발신]\nNH카드1*2*승인\n홍*동\n33,000원 3개월\n10/02 20:15\n쿠팡\n총누적567,000원", kTaken, kCardNh, kPay, 33000, u"쿠팡"},
 };
 
-const ParseCase kJeonbukCases[] = {
-    {"JbCardKindGluedToApproval", kJeonbuk, u"[JBCard]4321 500,000원 일시불승인 10/22 13:00 롯데쇼핑주식회사", true, 8, kPay, 500000, u"롯데쇼핑주식회사"},
+const TodaysCase kJeonbukCases[] = {
+    {"JbCardKindGluedToApproval", kJeonbuk, u"[JBCard]4321 500,000원 일시불승인 10/22 13:00 롯데쇼핑주식회사", kTaken, 8, kPay, 500000, u"롯데쇼핑주식회사"},
+};
+
+// The rules that keep notices, refusals, limits and footers out of the book, one or two rows each.
+const TodaysCase kRuleCases[] = {
+    // refusal: the family of refusal words, glued or apart, wherever they stand
+    {"RefusalNhApprovalFailedBalanceShort", kNh, u"[Web발신]\nNH카드1*3*승인실패\n홍*동\n12,350원 체크\n12/06 20:37\n세븐일레븐 별나라점\n잔액부족", Rejection::Declined},
+    {"RefusalWooriApprovalImpossible", kWoori, u"[Web발신]\n우리(1234)승인불가\n홍*동님\n22,000원 일시불\n11/02 11:00\n카카오T", Rejection::Declined},
+    {"RefusalHanaNotApprovedLimitExceeded", kHana, u"[Web발신]\n하나1*8*미승인 박*렬 55,000원 일시불 07/29 03:28 쿠팡 한도초과", Rejection::Declined},
+    {"RefusalLotteSpacedWords", kLotte, u"[Web발신]\n롯데카드 승인 실패\n홍*동님 8,900원 일시불\n09/21 08:10 GS25 역삼점\n(잔액 부족)", Rejection::Declined},
+    {"RefusalKbErrorLast", kKb, u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n10/01 12:31\n스타벅스\n승인오류", Rejection::Declined},
+    // notice: bills and payments, whatever the blanks
+    {"NoticeShinhanSpacedDueAmount", kShinhanBills, u"[Web발신]\n[신한카드] 홍*동님 12월 결제 예정 금액 1,234,000원 (12/14 기준)", Rejection::Notice},
+    {"NoticeKbAmountToPay", kKb, u"[Web발신]\n[KB국민카드] 홍*동님 11/30 기준 결제하실 금액 512,300원 결제일 12/15", Rejection::Notice},
+    {"NoticeHyundaiPaymentDone", kHyundai, u"[Web발신]\n[현대카드] 홍*동님 카드대금 결제 완료\n1,234,000원 12/15", Rejection::Notice},
+    {"NoticeSamsungPrepayment", kSamsung, u"[Web발신]\n[삼성카드] 홍*동님 선결제 300,000원 12/10 14:00 처리되었습니다.", Rejection::Notice},
+    // amount: decimals of won; limits and balances before the amount are never the payment
+    {"AmountShinhanDecimalWon", kShinhan, u"[Web발신]\n신한카드(1234)승인 홍*동 12,500.00원(일시불)10/05 12:30 스타벅스", kTaken, 2, kPay, 12500, u"스타벅스"},
+    {"AmountLotteLimitBalanceFirst", kLotte, u"[Web발신]\n롯데카드 승인 홍*동\n한도잔액 1,000,000원\n7,700원 일시불\n10/28 12:00 맘스터치", kTaken, 3, kPay, 7700, u"맘스터치"},
+    {"AmountNhRemainingLimitFirst", kNh, u"[Web발신]\nNH카드1*2*승인 홍*동 잔여한도 500,000원 17,000원 일시불 11/05 21:15 카카오T택시", kTaken, kCardNh, kPay, 17000, u"카카오T택시"},
+    // cancellation: only where the word qualifies the approval, not in a footer
+    {"CancellationFooterIsNoCancellation", kHana, u"[Web발신]\n하나카드(1234) 홍*동 승인 21,400원 일시불 10/08 12:30 배달의민족\n(취소시 포인트 회수)", kTaken, kCardHana, kPay, 21400, u"배달의민족"},
+    {"CancellationGluedToCardNumber", kKb, u"[Web발신]\nKB국민카드1234취소\n홍*동님\n120,000원 05개월\n10/10 10:32\n샘플몰(페이)\n누적380,000원", kTaken, 4, kCancel, -120000, u"샘플몰(페이)"},
+    // shop: names holding a word of another kind stay whole
+    {"ShopWithBalanceWord", kKb, u"[Web발신] KB국민체크(9876) 홍*동 08/29 13:05 15,000원 잔액충전소", kTaken, 19, kPay, 15000, u"잔액충전소"},
+    {"ShopWithDepositWord", kWoori, u"[Web발신]\n우리카드(9012)승인\n홍*동님\n22,000원 일시불\n11/02 11:00\n입금대행PG", kTaken, kCardWoori, kPay, 22000, u"입금대행PG"},
+    {"ShopWithCheckWord", kShinhan, u"신한카드(1234)승인 홍*동 84,300원(일시불)09/06 19:42 체크인게스트하우스 누적1,234,567원", kTaken, 2, kPay, 84300, u"체크인게스트하우스"},
+    {"ShopWithRefusalSyllables", kShinhan, u"신한카드(1234)승인 홍*동 12,000원(일시불)10/05 12:30 불가마사우나 누적1,234,567원", kTaken, 2, kPay, 12000, u"불가마사우나"},
+    {"ShopNameWithDigitsAfterBracket", kBc, u"[Web발신]\nBC(1234)승인 홍*동 12,500원 일시불 11/08 14:23 지에스(GS)25 역삼점", kTaken, kCardBc, kPay, 12500, u"지에스(GS)25 역삼점"},
+    {"ShopTotalGluedToIt", kHana, u"[Web발신]\n하나1*8*승인 박*렬 5,640원 일시불 07/29 03:28 카카오택시누적194,686원", kTaken, kCardHana, kPay, 5640, u"카카오택시"},
+    {"ShopNeverTheCurrency", kShinhan, u"[Web발신]\n신한카드(1234)해외승인 홍*동 1,234.00 RUB 11/05 03:12 YANDEX.TAXI", kTaken, 2, kPay, 0, u"YANDEX.TAXI"},
 };
 
 // The clean-up on its own: the same approval with the marks and forms the phone may deliver.
-const ParseCase kCleanupCases[] = {
-    {"WebMarkUpperCase", kNh, u"[WEB발신]\nNH카드1*2*승인\n홍*동\n17,000원 일시불\n11/05 21:15\n카카오T택시", true, kCardNh, kPay, 17000, u"카카오T택시"},
-    {"InternationalMark", kNh, u"[국제발신]\nNH카드1*2*승인\n홍*동\n17,000원 일시불\n11/05 21:15\n카카오T택시", true, kCardNh, kPay, 17000, u"카카오T택시"},
-    {"CarriageReturns", kNh, u"[Web발신]\r\nNH카드1*2*승인\r\n홍*동\r\n17,000원 일시불\r\n11/05 21:15\r\n카카오T택시\r\n", true, kCardNh, kPay, 17000, u"카카오T택시"},
-    {"FullWidthSpacesAndTrailingBlanks", kNh, u"[Web발신]\u3000NH카드1*2*승인\u3000홍*동\u300017,000원 일시불 11/05 21:15 카카오T택시   \n  ", true, kCardNh, kPay, 17000, u"카카오T택시"},
-    {"ForwardMarkAtTheEnd", kNh, u"[Web발신]\nNH카드1*2*승인 홍*동 17,000원 일시불 11/05 21:15 카카오T택시[FW]", true, kCardNh, kPay, 17000, u"카카오T택시"},
-    {"IndentedLines", kNh, u"[Web발신]\n\t\t\t\tNH카드1*3*승인\n\t\t\t\t홍*동\n\t\t\t\t12,350원 체크\n\t\t\t\t12/06 20:37\n\t\t\t\t세븐일레븐 별나라점\n\t\t\t\t잔액222,210원", true, 9, kPay, 12350, u"세븐일레븐 별나라점"},
+const TodaysCase kCleanupCases[] = {
+    {"WebMarkUpperCase", kNh, u"[WEB발신]\nNH카드1*2*승인\n홍*동\n17,000원 일시불\n11/05 21:15\n카카오T택시", kTaken, kCardNh, kPay, 17000, u"카카오T택시"},
+    {"InternationalMark", kNh, u"[국제발신]\nNH카드1*2*승인\n홍*동\n17,000원 일시불\n11/05 21:15\n카카오T택시", kTaken, kCardNh, kPay, 17000, u"카카오T택시"},
+    {"CarriageReturns", kNh, u"[Web발신]\r\nNH카드1*2*승인\r\n홍*동\r\n17,000원 일시불\r\n11/05 21:15\r\n카카오T택시\r\n", kTaken, kCardNh, kPay, 17000, u"카카오T택시"},
+    {"FullWidthSpacesAndTrailingBlanks", kNh, u"[Web발신]\u3000NH카드1*2*승인\u3000홍*동\u300017,000원 일시불 11/05 21:15 카카오T택시   \n  ", kTaken, kCardNh, kPay, 17000, u"카카오T택시"},
+    {"ForwardMarkAtTheEnd", kNh, u"[Web발신]\nNH카드1*2*승인 홍*동 17,000원 일시불 11/05 21:15 카카오T택시[FW]", kTaken, kCardNh, kPay, 17000, u"카카오T택시"},
+    {"IndentedLines", kNh, u"[Web발신]\n\t\t\t\tNH카드1*3*승인\n\t\t\t\t홍*동\n\t\t\t\t12,350원 체크\n\t\t\t\t12/06 20:37\n\t\t\t\t세븐일레븐 별나라점\n\t\t\t\t잔액222,210원", kTaken, 9, kPay, 12350, u"세븐일레븐 별나라점"},
 };
 
 // Messages of known numbers that name no card of the sender's family, and numbers of nobody.
-const ParseCase kOtherCases[] = {
-    {"ShopOfAnotherFamilyOnly", kLotte, u"[Web발신]\n롯데마트 12,000원 10/20 13:00", false},
-    {"WrongFamilyForNumber", kSamsung, u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n10/01 12:31\n스타벅스", false},
-    {"UnknownNumber", u"16449999", u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n10/01 12:31\n스타벅스", false},
-    {"NoAmount", kKb, u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n10/01 12:31\n스타벅스", false},
-    {"AmountTooLarge", kKb, u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n99,999,999,999원 일시불\n10/01 12:31\n스타벅스", false},
-    {"EmptyBody", kKb, u"", false},
-    {"OnlyTheWebMark", kKb, u"[Web발신]", false},
+const TodaysCase kOtherCases[] = {
+    {"ShopOfAnotherFamilyOnly", kLotte, u"[Web발신]\n롯데마트 12,000원 10/20 13:00", Rejection::NoCardName},
+    {"WrongFamilyForNumber", kSamsung, u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n10/01 12:31\n스타벅스", Rejection::CardOfAnotherIssuer},
+    {"UnknownNumberKbApproval", u"16449999", u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n10/01 12:31\n스타벅스", kTaken, 4, kPay, 12500, u"스타벅스"},
+    {"UnknownNumberChat", u"01012345678", u"오늘 저녁 승인 났어?", Rejection::UnknownSender},
+    {"UnknownNumberCardNameWithoutTime", u"01012345678", u"KB국민카드 승인 났어? 12,000원이던데", Rejection::UnknownSender},
+    {"NoAmount", kKb, u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n10/01 12:31\n스타벅스", Rejection::NoAmount},
+    {"AmountTooLarge", kKb, u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n99,999,999,999원 일시불\n10/01 12:31\n스타벅스", Rejection::AmountOutOfRange},
+    {"EmptyBody", kKb, u"", Rejection::NoCardName},
+    {"OnlyTheWebMark", kKb, u"[Web발신]", Rejection::NoCardName},
 };
 
 TEST_P(CurrentFormatTest, ParsesAsTheTableSays)
 {
-    const ParseCase& row = GetParam();
+    const TodaysCase& given = GetParam();
+    const ParseCase row{given.name,     given.sender,      given.body,   given.outcome == kTaken,
+                        given.cardType, given.expenseType, given.amount, given.storeName};
     const StoredMessage message = messageOf(row, u"2026/11/21 18:30:12");
     ASSERT_EQ(textOf(message.body), row.body) << "the row's body does not fit the field";
 
@@ -175,28 +228,29 @@ TEST_P(CurrentFormatTest, ParsesAsTheTableSays)
     ExpenseRecord record = before;
     ParseOutcome outcome;
     const std::int32_t result = parseWithFormats(parser, message, record, MessageFormats::Current, &outcome);
-    ASSERT_EQ(result, row.accepted ? 1 : 0) << testing::PrintToString(std::u16string(rejectionText(outcome.rejection)));
+    EXPECT_EQ(toUtf8(rejectionText(outcome.rejection)), toUtf8(rejectionText(given.outcome)));
+    ASSERT_EQ(result, row.accepted ? 1 : 0);
     if (!row.accepted) {
         EXPECT_EQ(outcome.acceptedBy, AcceptedBy::None);
-        EXPECT_NE(outcome.rejection, Rejection::None);
         return;
     }
     EXPECT_EQ(outcome.acceptedBy, AcceptedBy::Current);
     expectRecordAsTheRowSays(record, before, row);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kb, CurrentFormatTest, testing::ValuesIn(kKbCases), parseCaseName);
-INSTANTIATE_TEST_SUITE_P(Shinhan, CurrentFormatTest, testing::ValuesIn(kShinhanCases), parseCaseName);
-INSTANTIATE_TEST_SUITE_P(Samsung, CurrentFormatTest, testing::ValuesIn(kSamsungCases), parseCaseName);
-INSTANTIATE_TEST_SUITE_P(Hyundai, CurrentFormatTest, testing::ValuesIn(kHyundaiCases), parseCaseName);
-INSTANTIATE_TEST_SUITE_P(Lotte, CurrentFormatTest, testing::ValuesIn(kLotteCases), parseCaseName);
-INSTANTIATE_TEST_SUITE_P(Citi, CurrentFormatTest, testing::ValuesIn(kCitiCases), parseCaseName);
-INSTANTIATE_TEST_SUITE_P(Bc, CurrentFormatTest, testing::ValuesIn(kBcCases), parseCaseName);
-INSTANTIATE_TEST_SUITE_P(Woori, CurrentFormatTest, testing::ValuesIn(kWooriCases), parseCaseName);
-INSTANTIATE_TEST_SUITE_P(Hana, CurrentFormatTest, testing::ValuesIn(kHanaCases), parseCaseName);
-INSTANTIATE_TEST_SUITE_P(Nh, CurrentFormatTest, testing::ValuesIn(kNhCases), parseCaseName);
-INSTANTIATE_TEST_SUITE_P(Jeonbuk, CurrentFormatTest, testing::ValuesIn(kJeonbukCases), parseCaseName);
-INSTANTIATE_TEST_SUITE_P(Cleanup, CurrentFormatTest, testing::ValuesIn(kCleanupCases), parseCaseName);
-INSTANTIATE_TEST_SUITE_P(Other, CurrentFormatTest, testing::ValuesIn(kOtherCases), parseCaseName);
+INSTANTIATE_TEST_SUITE_P(Kb, CurrentFormatTest, testing::ValuesIn(kKbCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(Shinhan, CurrentFormatTest, testing::ValuesIn(kShinhanCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(Samsung, CurrentFormatTest, testing::ValuesIn(kSamsungCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(Hyundai, CurrentFormatTest, testing::ValuesIn(kHyundaiCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(Lotte, CurrentFormatTest, testing::ValuesIn(kLotteCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(Citi, CurrentFormatTest, testing::ValuesIn(kCitiCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(Bc, CurrentFormatTest, testing::ValuesIn(kBcCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(Woori, CurrentFormatTest, testing::ValuesIn(kWooriCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(Hana, CurrentFormatTest, testing::ValuesIn(kHanaCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(Nh, CurrentFormatTest, testing::ValuesIn(kNhCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(Jeonbuk, CurrentFormatTest, testing::ValuesIn(kJeonbukCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(Rules, CurrentFormatTest, testing::ValuesIn(kRuleCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(Cleanup, CurrentFormatTest, testing::ValuesIn(kCleanupCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(Other, CurrentFormatTest, testing::ValuesIn(kOtherCases), todaysCaseName);
 
 } // namespace
