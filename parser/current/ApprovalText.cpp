@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -82,6 +83,10 @@ constexpr Text kNoticePhrases[] = {
     // advertising and points
     u"(광고)", u"[광고]", u"소멸예정"};
 
+constexpr std::size_t kLongestNoticePhrase = 4;
+static_assert(std::all_of(std::begin(kNoticePhrases), std::end(kNoticePhrases),
+                          [](Text phrase) { return phrase.size() <= kLongestNoticePhrase; }));
+
 // Limits, balances and totals: a word made of these pieces (with at least one of kTotalFamily) and
 // then at most its amount ("누적1,234원", "총누적", "한도잔액", "잔여한도", "사용가능", "출금가능",
 // "지역화폐"); "잔액충전소" is not one.
@@ -148,6 +153,35 @@ private:
     std::uint64_t bits_[4] = {};
 };
 
+// The leading pairs of a table of phrases, for testing one pair of a text at a time: two tables of
+// 256 bits under two different mixes, so that a pair of no phrase seldom passes both.
+class PairSet {
+public:
+    template <std::size_t N>
+    constexpr explicit PairSet(const Text (&phrases)[N])
+    {
+        for (const Text phrase : phrases) {
+            set(first_, mixFirst(phrase[0], phrase[1]));
+            set(second_, mixSecond(phrase[0], phrase[1]));
+        }
+    }
+    constexpr bool mayHold(char16_t first, char16_t second) const
+    {
+        return has(first_, mixFirst(first, second)) && has(second_, mixSecond(first, second));
+    }
+
+private:
+    static constexpr unsigned mixFirst(char16_t a, char16_t b) { return (a * 31u + b) & 255u; }
+    static constexpr unsigned mixSecond(char16_t a, char16_t b) { return ((a ^ (b << 3)) * 2654435761u) >> 24; }
+    static constexpr void set(std::uint64_t (&bits)[4], unsigned bit) { bits[bit >> 6] |= std::uint64_t{1} << (bit & 63); }
+    static constexpr bool has(const std::uint64_t (&bits)[4], unsigned bit)
+    {
+        return (bits[bit >> 6] >> (bit & 63)) & 1u;
+    }
+    std::uint64_t first_[4] = {};
+    std::uint64_t second_[4] = {};
+};
+
 template <std::size_t N>
 constexpr CharacterPairs leadingPairs(const Text (&keywords)[N])
 {
@@ -175,8 +209,9 @@ constexpr CharacterPairs refusalPairs(const Text (&strong)[N])
 
 constexpr Text kKindWords[] = {u"일시불", u"할부", u"개월", u"체크", u"신용"};
 
-constexpr std::uint64_t kTotalFirst = firstCharacters(kTotalPieces);
-constexpr CharacterPairs kNoticePairs = leadingPairs(kNoticePhrases);
+constexpr CharacterPairs kTotalPairs = leadingPairs(kTotalFamily);
+constexpr std::uint64_t kTotalFamilyFirst = firstCharacters(kTotalFamily);
+constexpr PairSet kNoticePairs(kNoticePhrases);
 constexpr CharacterPairs kRefusalPairs = refusalPairs(kStrongRefusals);
 constexpr CharacterPairs kKindPairs = leadingPairs(kKindWords);
 constexpr CharacterPairs kApprovalPairs = leadingPairs(kApprovalWords);
@@ -349,6 +384,8 @@ bool isTimeCharacter(char16_t c) { return isDateCharacter(c) || c == u':'; }
 // ("KB*_카드" is "KB카드"); the length of the word it covers, or 0.
 std::size_t cardNameLength(Text core, Text name)
 {
+    if (core.empty() || core.front() != name.front())
+        return 0;
     if (core.starts_with(name))
         return name.size();
     std::size_t pos = 0;
@@ -384,6 +421,8 @@ bool isProductThenCard(Text rest)
 // name but are shops. Gives the rest of the word after the card name, through rest.
 bool namesCardOf(Text core, const IssuerFamily& family, Text& rest)
 {
+    if (core.empty())
+        return false;
     for (const Text name : family.cardNames) {
         const std::size_t length = cardNameLength(core, name);
         if (length == 0)
@@ -413,7 +452,17 @@ struct WordView {
     CharacterPairs pairs;
     std::uint64_t buckets;
     const IssuerFamily* family;
+    std::uint64_t nameFirsts; // the buckets of the first characters of the family's card names
 };
+
+std::uint64_t nameFirstsOf(const IssuerFamily* family)
+{
+    std::uint64_t buckets = 0;
+    if (family)
+        for (const Text name : family->cardNames)
+            buckets |= bucketOf(name.front());
+    return buckets;
+}
 
 bool isRefusalWord(const WordView& w, Word&)
 {
@@ -438,7 +487,7 @@ bool isRefusalWord(const WordView& w, Word&)
 
 bool isTotalWord(const WordView& w, Word&)
 {
-    if ((w.buckets & kTotalFirst) == 0 || !isHangul(w.core.front()) || !containsAny(w.core, kTotalFamily))
+    if (!w.pairs.meets(kTotalPairs) || !isHangul(w.core.front()) || !containsAny(w.core, kTotalFamily))
         return false;
     std::size_t pos = 0;
     while (pos < w.core.size() && isHangul(w.core[pos])) {
@@ -457,7 +506,7 @@ bool isTotalWord(const WordView& w, Word&)
 bool isOwnCardName(const WordView& w, Word& word)
 {
     Text rest;
-    if (!namesCardOf(w.core, *w.family, rest))
+    if ((w.nameFirsts & bucketOf(w.core.front())) == 0 || !namesCardOf(w.core, *w.family, rest))
         return false;
     // "KB국민카드1*3*승인취소", "KB국민카드1234취소": the approval word glued to the card name, and
     // maybe the holder glued after it ("신한카드승인취소강*권님").
@@ -543,6 +592,8 @@ bool isCurrency(const WordView& w, Word&)
         return false;
     if (equalsAny(core, kCurrencies) || core == u"$"sv)
         return true;
+    if (!hasDigit(core))
+        return false;
     for (const Text currency : kCurrencies) {
         const std::size_t at = core.find(currency);
         if (at == Text::npos)
@@ -629,9 +680,9 @@ std::uint8_t flagsOf(const WordView& w)
 // One pass over a word: the buckets of its characters, and whether it has a syllable other than
 // "원" (every keyword but the name's "님" has one; most amounts, dates, times, card numbers and
 // Latin shop names have none and skip the keyword searches).
-WordView viewOf(Text raw, const IssuerFamily* family)
+WordView viewOf(Text raw, const IssuerFamily* family, std::uint64_t nameFirsts)
 {
-    WordView w{raw, coreOf(raw), {}, 0, family};
+    WordView w{raw, coreOf(raw), {}, 0, family, nameFirsts};
     bool keywordSyllable = false;
     for (const char16_t c : w.core) {
         w.buckets |= bucketOf(c);
@@ -643,15 +694,22 @@ WordView viewOf(Text raw, const IssuerFamily* family)
     return w;
 }
 
+// The table walked in its order; unrolled at compile time, so that each rule is inlined as if the
+// rules were written out one after the other.
+template <std::size_t... Rule>
+Kind firstRuleMet(const WordView& w, Word& word, std::index_sequence<Rule...>)
+{
+    Kind kind = Kind::Residual;
+    (void)((kWordRules[Rule].matches(w, word) ? (kind = kWordRules[Rule].kind, true) : false) || ...);
+    return kind;
+}
+
 Kind kindOf(const WordView& w, Word& word)
 {
     if (w.core.empty())
         return Kind::Filler;
     word.flags = flagsOf(w);
-    for (const WordRule& rule : kWordRules)
-        if (rule.matches(w, word))
-            return rule.kind;
-    return Kind::Residual;
+    return firstRuleMet(w, word, std::make_index_sequence<std::size(kWordRules)>());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -674,16 +732,18 @@ bool separatesWords(Text text, std::size_t pos, std::size_t wordBegin)
     return c == u'/' && text.substr(wordBegin, pos - wordBegin).find(u':') != Text::npos;
 }
 
-// A running total glued to the shop ("스타벅스누적12,000원"): where the total begins, or npos.
+// A running total glued to the shop ("스타벅스누적12,000원"): where the total begins, or npos. One
+// pass for the first syllables of the total words, each after a syllable of the shop.
 std::size_t gluedTotalAt(Text word)
 {
-    if (!hasDigit(word))
+    if (word.size() < 4 || !isHangul(word.front()))
         return Text::npos;
-    for (const Text total : kTotalFamily) {
-        const std::size_t at = word.find(total);
-        if (at != Text::npos && at > 0 && isHangul(word[at - 1]) && at + total.size() < word.size() &&
-            isDigit(word[at + total.size()]))
-            return at;
+    for (std::size_t at = 1; at + 2 < word.size(); ++at) {
+        if ((bucketOf(word[at]) & kTotalFamilyFirst) == 0 || !isHangul(word[at - 1]))
+            continue;
+        for (const Text total : kTotalFamily)
+            if (word.substr(at).starts_with(total) && at + total.size() < word.size() && isDigit(word[at + total.size()]))
+                return at;
     }
     return Text::npos;
 }
@@ -715,6 +775,7 @@ private:
     void split();
     void addWord(std::size_t begin, std::size_t end, std::uint16_t line);
     bool noticePhraseAnywhere() const;
+    bool noticePhraseFrom(char16_t first, std::size_t word, std::size_t character) const;
     Text textOf(const Word& word) const { return text_.substr(word.begin, word.end - word.begin); }
     std::size_t nextOnLine(std::size_t index) const;
     Text runFrom(std::size_t first) const;
@@ -745,8 +806,12 @@ void TextWords::split()
             continue;
         }
         const std::size_t begin = pos;
-        while (pos < text_.size() && text_[pos] != u' ' && text_[pos] != u'\n' && !separatesWords(text_, pos, begin))
+        while (pos < text_.size()) {
+            const char16_t c = text_[pos];
+            if (c == u' ' || c == u'\n' || ((c == u'.' || c == u'/') && separatesWords(text_, pos, begin)))
+                break;
             ++pos;
+        }
         const Text word = text_.substr(begin, pos - begin);
         const std::size_t total = gluedTotalAt(word);
         if (total != Text::npos) {
@@ -762,8 +827,9 @@ void TextWords::split()
 
 void TextWords::classify()
 {
+    const std::uint64_t nameFirsts = nameFirstsOf(family_);
     for (std::size_t i = 0; i < count_; ++i)
-        words_[i].kind = kindOf(viewOf(textOf(words_[i]), family_), words_[i]);
+        words_[i].kind = kindOf(viewOf(textOf(words_[i]), family_, nameFirsts), words_[i]);
     totalTakesItsAmount();
     nameLabelTakesTheName();
     currencyClaimsItsNumber();
@@ -885,23 +951,36 @@ std::size_t TextWords::cardNameOf(const IssuerFamily& family) const
     return count_;
 }
 
-// The text without its blanks and line ends holds a notice phrase.
+// The text without its blanks and line ends holds a notice phrase. A phrase is looked for only
+// where two characters side by side (blanks skipped) are the first two of one of them.
 bool TextWords::noticePhraseAnywhere() const
 {
-    std::array<char16_t, 512> joined;
-    std::size_t n = 0;
-    CharacterPairs pairs;
+    char16_t previous = 0;
     for (std::size_t i = 0; i < count_; ++i) {
-        for (std::size_t c = words_[i].begin; c < words_[i].end && n < joined.size(); ++c) {
-            joined[n] = text_[c];
-            if (n > 0)
-                pairs.add(joined[n - 1], joined[n]);
-            ++n;
+        for (std::size_t c = words_[i].begin; c < words_[i].end; ++c) {
+            const char16_t first = previous;
+            previous = text_[c];
+            if (kNoticePairs.mayHold(first, previous) && noticePhraseFrom(first, i, c))
+                return true;
         }
     }
-    if (!pairs.meets(kNoticePairs))
-        return false;
-    return containsAny(Text(joined.data(), n), kNoticePhrases);
+    return false;
+}
+
+// A notice phrase begins with first and goes on, blanks skipped, from character c of word i.
+bool TextWords::noticePhraseFrom(char16_t first, std::size_t i, std::size_t c) const
+{
+    std::array<char16_t, kLongestNoticePhrase> window;
+    std::size_t n = 0;
+    window[n++] = first;
+    for (; i < count_ && n < window.size(); ++i, c = i < count_ ? words_[i].begin : 0)
+        for (; c < words_[i].end && n < window.size(); ++c)
+            window[n++] = text_[c];
+    const Text from(window.data(), n);
+    for (const Text phrase : kNoticePhrases)
+        if (phrase[0] == first && from.starts_with(phrase))
+            return true;
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
