@@ -91,6 +91,7 @@ static_assert(std::all_of(std::begin(kNoticePhrases), std::end(kNoticePhrases),
 // then at most its amount ("누적1,234원", "총누적", "한도잔액", "잔여한도", "사용가능", "출금가능",
 // "지역화폐"); "잔액충전소" is not one.
 constexpr Text kTotalFamily[] = {u"누적", u"누계", u"잔액", u"잔여", u"한도", u"가능", u"지역화폐"};
+// The family comes first: a piece of index below its size is of the family.
 constexpr Text kTotalPieces[] = {u"누적", u"누계", u"잔액", u"잔여", u"한도", u"가능", u"지역화폐", u"총",
                                  u"사용", u"출금", u"가용", u"통장", u"이용", u"금액", u"합계"};
 
@@ -209,10 +210,12 @@ constexpr CharacterPairs refusalPairs(const Text (&strong)[N])
 
 constexpr Text kKindWords[] = {u"일시불", u"할부", u"개월", u"체크", u"신용"};
 
-constexpr CharacterPairs kTotalPairs = leadingPairs(kTotalFamily);
 constexpr std::uint64_t kTotalFamilyFirst = firstCharacters(kTotalFamily);
 constexpr PairSet kNoticePairs(kNoticePhrases);
+constexpr std::uint64_t kNoticeFirst = firstCharacters(kNoticePhrases);
 constexpr CharacterPairs kRefusalPairs = refusalPairs(kStrongRefusals);
+constexpr std::uint64_t kRefusalFirst = firstCharacters(kStrongRefusals) | firstCharacters(kWeakRefusals);
+constexpr std::uint64_t kTotalFirst = firstCharacters(kTotalPieces);
 constexpr CharacterPairs kKindPairs = leadingPairs(kKindWords);
 constexpr CharacterPairs kApprovalPairs = leadingPairs(kApprovalWords);
 constexpr CharacterPairs kCancellationPair = leadingPair(u"취소"sv);
@@ -464,41 +467,76 @@ std::uint64_t nameFirstsOf(const IssuerFamily* family)
     return buckets;
 }
 
+// The refusal word that begins at pos, strong or weak, or an empty text. The first character is
+// compared before anything else: most characters begin none.
+Text refusalAt(Text core, std::size_t pos, bool& strong)
+{
+    for (const Text word : kStrongRefusals)
+        if (core[pos] == word[0] && core.substr(pos).starts_with(word)) {
+            strong = true;
+            return word;
+        }
+    for (const Text word : kWeakRefusals)
+        if (core[pos] == word[0] && core.substr(pos).starts_with(word)) {
+            strong = false;
+            return word;
+        }
+    return {};
+}
+
 bool isRefusalWord(const WordView& w, Word&)
 {
     if (!w.pairs.meets(kRefusalPairs))
         return false;
-    if (containsAny(w.core, kStrongRefusals))
-        return true;
-    for (const Text weak : kWeakRefusals) {
-        for (std::size_t at = w.core.find(weak); at != Text::npos; at = w.core.find(weak, at + 1)) {
-            const std::size_t after = at + weak.size();
-            const bool ends = after == w.core.size() || !isHangul(w.core[after]) ||
-                              Text(kRefusalEndings).find(w.core[after]) != Text::npos;
-            if (at == 0 && ends)
+    const Text core = w.core;
+    for (std::size_t at = 0; at + 1 < core.size(); ++at) {
+        if ((bucketOf(core[at]) & kRefusalFirst) == 0)
+            continue;
+        bool strong = false;
+        const Text word = refusalAt(core, at, strong);
+        if (word.empty())
+            continue;
+        if (strong)
+            return true;
+        const std::size_t after = at + word.size();
+        const bool ends = after == core.size() || !isHangul(core[after]) ||
+                          Text(kRefusalEndings).find(core[after]) != Text::npos;
+        if (at == 0 && ends)
+            return true;
+        for (const Text stem : kRefusalStems)
+            if (at >= stem.size() && core.substr(at - stem.size(), stem.size()) == stem)
                 return true;
-            for (const Text stem : kRefusalStems)
-                if (at >= stem.size() && w.core.substr(at - stem.size(), stem.size()) == stem)
-                    return true;
-        }
     }
     return false;
 }
 
+// A word made of total pieces from its start, at least one of them of the total family, and then
+// at most its amount or a mark.
 bool isTotalWord(const WordView& w, Word&)
 {
-    if (!w.pairs.meets(kTotalPairs) || !isHangul(w.core.front()) || !containsAny(w.core, kTotalFamily))
+    const Text core = w.core;
+    if ((bucketOf(core.front()) & kTotalFirst) == 0)
         return false;
     std::size_t pos = 0;
-    while (pos < w.core.size() && isHangul(w.core[pos])) {
-        const std::size_t length = pieceAt(w.core, pos, kTotalPieces);
+    bool family = false;
+    while (pos < core.size() && isHangul(core[pos])) {
+        std::size_t length = 0;
+        for (std::size_t piece = 0; piece < std::size(kTotalPieces) && length == 0; ++piece) {
+            const Text candidate = kTotalPieces[piece];
+            if (core[pos] == candidate[0] && core.substr(pos).starts_with(candidate)) {
+                length = candidate.size();
+                family = family || piece < std::size(kTotalFamily);
+            }
+        }
         if (length == 0)
             return false;
         pos += length;
     }
+    if (!family)
+        return false;
     // What follows the label is its amount or a mark: no other syllable than "원".
-    for (; pos < w.core.size(); ++pos)
-        if (isHangul(w.core[pos]) && w.core[pos] != u'원')
+    for (; pos < core.size(); ++pos)
+        if (isHangul(core[pos]) && core[pos] != u'원')
             return false;
     return true;
 }
@@ -960,7 +998,8 @@ bool TextWords::noticePhraseAnywhere() const
         for (std::size_t c = words_[i].begin; c < words_[i].end; ++c) {
             const char16_t first = previous;
             previous = text_[c];
-            if (kNoticePairs.mayHold(first, previous) && noticePhraseFrom(first, i, c))
+            if ((bucketOf(first) & kNoticeFirst) != 0 && kNoticePairs.mayHold(first, previous) &&
+                noticePhraseFrom(first, i, c))
                 return true;
         }
     }
@@ -1112,6 +1151,29 @@ std::u16string_view rejectionText(Rejection rejection)
         return u"amount rule: no amount in won besides limits, balances and totals, and no foreign amount";
     case Rejection::AmountOutOfRange:
         return u"amount rule: amount too large";
+    }
+    return u"";
+}
+
+std::u16string_view rejectionRule(Rejection rejection)
+{
+    switch (rejection) {
+    case Rejection::None:
+        return u"accepted";
+    case Rejection::UnknownSender:
+        return u"sender";
+    case Rejection::Declined:
+        return u"refusal";
+    case Rejection::Notice:
+        return u"notice";
+    case Rejection::CardOfAnotherIssuer:
+    case Rejection::NoCardName:
+        return u"card";
+    case Rejection::NoApprovalWord:
+        return u"approval";
+    case Rejection::NoAmount:
+    case Rejection::AmountOutOfRange:
+        return u"amount";
     }
     return u"";
 }

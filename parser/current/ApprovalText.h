@@ -37,8 +37,11 @@ enum class Rejection : std::uint8_t {
     AmountOutOfRange,
 };
 
-// A short, stable text naming the rule (the "reason" of quillet parse, the trace line).
+// A short, stable text naming the rule and what it looks for (the "reason" of quillet parse).
 std::u16string_view rejectionText(Rejection rejection);
+// The rule's name alone ("refusal", "notice", "card", "approval", "amount", "sender"; "accepted"
+// for None): the trace line.
+std::u16string_view rejectionRule(Rejection rejection);
 
 struct ApprovalReading {
     std::int32_t cardType = 0;

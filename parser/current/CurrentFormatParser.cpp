@@ -20,7 +20,7 @@ std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& rec
         ApprovalReading reading;
         rejection = readApprovalText(text.view(), *family, trust, reading);
         if (rejection != Rejection::None)
-            DebugTrace(u"current: %s", rejectionText(rejection));
+            DebugTrace(u"current: refused by the %s rule", rejectionRule(rejection));
         if (rejection == Rejection::None) {
             setApprovalFields(record, reading.cardType, message);
             if (reading.cancellation)

@@ -14,6 +14,6 @@
 
 // 1 accepted and the record filled, 0 otherwise; why says what made it 0 (Rejection::None on 1).
 // A message of another number is read under the family whose card its text names, and taken only
-// when it is an unmistakable approval. A trace line "current: <reason>" is written for every
+// when it is an unmistakable approval. A trace line "current: refused by the <rule> rule" is written for every
 // message of an issuer's number, or naming an issuer's card, that it does not take.
 std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& record, Rejection* why = nullptr);

@@ -170,13 +170,13 @@ TEST_F(ParseCommand, TodaysFormatsSayWhichRulesTookALineAndWhyOthersWereLeft)
               R"({"accepted":true,"cardType":4,"cardName":"KB카드","expenseType":0,"amount":12500,"storeName":"스타벅스","message":"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n10/01 12:31\n스타벅스\n누적1,234,560원","format":"current"})");
     const auto declined = nlohmann::json::parse(current[2]);
     EXPECT_EQ(declined["accepted"], false);
-    EXPECT_TRUE(declined["reason"].get<std::string>().starts_with("declined")) << current[2];
+    EXPECT_TRUE(declined["reason"].get<std::string>().starts_with("refusal rule")) << current[2];
     EXPECT_TRUE(nlohmann::json::parse(current[3]).contains("reason")) << "a 2010 number: " << current[3];
     EXPECT_EQ(current[4], R"({"accepted":false})") << "nobody's number has no reason to give";
     EXPECT_EQ(currentRun.err, "");
 
     const ProgramRun traced = run(input, {"--formats", "current", "--trace"});
-    EXPECT_NE(traced.err.find("current: declined"), std::string::npos) << traced.err;
+    EXPECT_NE(traced.err.find("current: refused by the refusal rule"), std::string::npos) << traced.err;
 }
 
 TEST_F(ParseCommand, AnUnknownFormatsValueIsAnError)
