@@ -108,10 +108,13 @@ constexpr Text kLabels[] = {u"금액", u"카드", u"거래종류", u"거래구�
                             u"이용안내"};
 constexpr Text kShopLabels[] = {u"사용처", u"가맹점", u"가맹점명", u"이용가맹점", u"이용처"};
 constexpr Text kNameLabels[] = {u"손님명", u"고객명", u"회원명", u"이용자"};
+constexpr std::size_t kLongestCurrency = 3;
 constexpr Text kCurrencies[] = {u"USD", u"JPY", u"EUR", u"CNY", u"GBP", u"HKD", u"SGD", u"AUD", u"CAD", u"THB",
                                 u"VND", u"PHP", u"TWD", u"CHF", u"NZD", u"MYR", u"IDR", u"RUB", u"INR", u"MXN",
                                 u"AED", u"TRY", u"SEK", u"NOK", u"DKK", u"PLN", u"CZK", u"MNT", u"KZT", u"US$",
                                 u"엔",  u"달러", u"유로", u"위안"};
+static_assert(std::all_of(std::begin(kCurrencies), std::end(kCurrencies),
+                          [](Text currency) { return currency.size() <= kLongestCurrency; }));
 // Words after the shop that are not part of it ("하나머니 210P 적립", "32TOP적립예정").
 constexpr Text kShopTails[] = {u"하나머니", u"적립", u"포인트"};
 // What may follow a card name inside a header word besides digits and brackets.
@@ -628,7 +631,8 @@ bool isCurrency(const WordView& w, Word&)
     };
     if (std::none_of(core.begin(), core.end(), mayStartOne))
         return false;
-    if (equalsAny(core, kCurrencies) || core == u"$"sv)
+    // Every currency is at most three characters long; one glued to its amount has a digit.
+    if (core.size() <= kLongestCurrency && (equalsAny(core, kCurrencies) || core == u"$"sv))
         return true;
     if (!hasDigit(core))
         return false;
@@ -774,7 +778,7 @@ bool separatesWords(Text text, std::size_t pos, std::size_t wordBegin)
 // pass for the first syllables of the total words, each after a syllable of the shop.
 std::size_t gluedTotalAt(Text word)
 {
-    if (word.size() < 4 || !isHangul(word.front()))
+    if (word.size() < 4 || !isHangul(word.front()) || !(word.back() == u'원' || isDigit(word.back())))
         return Text::npos;
     for (std::size_t at = 1; at + 2 < word.size(); ++at) {
         if ((bucketOf(word[at]) & kTotalFamilyFirst) == 0 || !isHangul(word[at - 1]))

@@ -44,6 +44,8 @@ char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<ch
 std::size_t sendingMarkLength(std::u16string_view text)
 {
     static constexpr std::u16string_view kMarks[] = {u"[web발신]", u"[국제발신]", u"re:"};
+    if (text.empty() || (text.front() != u'[' && asciiLower(text.front()) != u'r'))
+        return 0;
     for (const std::u16string_view mark : kMarks) {
         if (text.size() < mark.size())
             continue;
