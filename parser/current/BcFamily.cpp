@@ -8,6 +8,7 @@
 //     "[Web발신]\n[일시불.승인]\n186,000원\n우리BC(3*8*)강*권님\n04/07 23:17\n양은냄비"
 //   lines, "사용" after the amount, totals between time and shop:
 //     "부산BC(1234)\n12,300원 사용\n개인\n홍*동님\n일시불 04/24 13:45\n총누적\n100,000원\n스타벅스"
+//   partner bank's BC card, sales received: "KB국민BC(1*2*) 홍*동님 매출접수 12,000원 일시불 10/05 12:30 GS25"
 // The banks' rows: 우리BC, 농협BC (also NH농협BC), 신한BC, 하나BC, 기업BC (also IBK기업BC), each with its
 // check-card row; every other BC card (BC카드, BC바로, SC은행BC, 씨티BC, 부산BC, ...) is "BC카드".
 
@@ -19,7 +20,7 @@ namespace {
 
 constexpr std::u16string_view kSenders[] = {u"15884000", u"15884500"};
 constexpr std::u16string_view kNames[] = {
-    u"NH농협BC", u"IBK기업BC", u"국민BC", u"SC은행BC", u"SC제일BC", u"우리BC", u"농협BC", u"신한BC", u"하나BC",
+    u"NH농협BC", u"IBK기업BC", u"KB국민BC", u"국민BC", u"SC은행BC", u"SC제일BC", u"우리BC", u"농협BC", u"신한BC", u"하나BC",
     u"기업BC",   u"씨티BC",    u"부산BC",   u"경남BC",   u"대구BC", u"BC바로", u"BC카드", u"BC",
 };
 
@@ -27,7 +28,7 @@ constexpr std::u16string_view kNames[] = {
 constexpr struct {
     std::u16string_view longName;
     std::u16string_view name;
-} kBankNameForms[] = {{u"NH농협BC", u"농협BC"}, {u"IBK기업BC", u"기업BC"}};
+} kBankNameForms[] = {{u"NH농협BC", u"농협BC"}, {u"IBK기업BC", u"기업BC"}, {u"KB국민BC", u"국민BC"}};
 
 // The BC row of a header that names a bank's BC card ("우리BC", "농협BC", "IBK기업BC", ...): the
 // bank's plain or check row; any other BC card ("BC카드", "BC바로", "SC은행BC") is "BC카드".

@@ -1,19 +1,29 @@
 #include "parser/current/CurrentFormatParser.h"
 
 #include "parser/CardSmsParser.h"
+#include "parser/current/RcsText.h"
 #include "parser/current/TextCleanup.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 
+#include <optional>
+#include <string>
+
 std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& record, Rejection* why)
 {
     Rejection rejection = Rejection::UnknownSender;
+    // An RCS message stored as its JSON is read, and kept, as its text.
+    const std::optional<std::u16string> rcs = rcsMessageText(textOf(message.body));
+    const std::u16string_view body = rcs ? std::u16string_view(*rcs) : textOf(message.body);
     CleanText text;
-    cleanMessageText(textOf(message.body), text);
-    // An issuer's number says the family; from any other number, the card name in the text does,
-    // and the text must be an unmistakable approval.
-    const IssuerFamily* family = familyForSender(textOf(message.sender));
-    const SenderTrust trust = family ? SenderTrust::IssuerNumber : SenderTrust::UnknownNumber;
+    cleanMessageText(body, text);
+    // An issuer's number says the family; a card program's shared number and any other number
+    // leave it to the card name in the text, and from any other number the text must be an
+    // unmistakable approval.
+    const std::u16string_view sender = textOf(message.sender);
+    const IssuerFamily* family = familyForSender(sender);
+    const bool programNumber = !family && isCardProgramNumber(sender);
+    const SenderTrust trust = family || programNumber ? SenderTrust::IssuerNumber : SenderTrust::UnknownNumber;
     if (!family)
         family = familyNamedIn(text.view());
     if (family) {
@@ -23,6 +33,8 @@ std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& rec
             DebugTrace(u"current: refused by the %s rule", rejectionRule(rejection));
         if (rejection == Rejection::None) {
             setApprovalFields(record, reading.cardType, message);
+            if (rcs)
+                copyText(record.message, *rcs);
             if (reading.cancellation)
                 record.expenseType = kExpenseCancellation;
             record.amount = reading.cancellation ? -reading.amount : reading.amount;

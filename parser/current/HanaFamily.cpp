@@ -1,4 +1,5 @@
-// 하나카드 (하나SK카드 and 외환카드 before it): approvals from 1800-1111.
+// 하나카드 (하나SK카드 and 외환카드 before it): approvals from 1800-1111, and still from the former
+// 외환카드/KEB하나 number 1588-6700 and the 하나SK number 1599-1155.
 //
 // Layouts (names masked):
 //   one line, masked number glued: "[Web발신]\n하나1*8*승인 박*렬 5,640원 일시불 07/29 03:28 카카오_택시_0 누적194,686원"
@@ -12,8 +13,10 @@
 
 namespace {
 
-constexpr std::u16string_view kSenders[] = {u"18001111"};
-constexpr std::u16string_view kNames[] = {u"하나카드", u"하나체크", u"하나BC", u"하나SK", u"하나"};
+// 1800-1111 today's 하나카드, 1588-6700 the former 외환카드 and KEB하나, 1599-1155 하나SK.
+constexpr std::u16string_view kSenders[] = {u"18001111", u"15886700", u"15991155"};
+constexpr std::u16string_view kNames[] = {u"KEB하나카드", u"KEB하나", u"외환카드", u"외환체크", u"외환",
+                                          u"하나카드", u"하나체크", u"하나BC", u"하나SK", u"하나"};
 
 std::int32_t hanaCardType(std::u16string_view header, bool checkCard)
 {

@@ -36,6 +36,10 @@ std::span<const IssuerFamily* const> allFamilies();
 // number.
 const IssuerFamily* familyForSender(std::u16string_view sender);
 
+// A number that a card program shares across issuers (the warehouse club's 1899-0030, whose card
+// has been 삼성 and is 현대 today): its texts name the issuer, and are read under that family.
+bool isCardProgramNumber(std::u16string_view sender);
+
 // A bank's card row: the BC row when the header names a BC card, else the bank's check row for a
 // check card and its plain row otherwise.
 std::int32_t bankCardTypeFor(std::u16string_view header, bool checkCard, std::int32_t plain, std::int32_t check);

@@ -14,6 +14,8 @@ constexpr const IssuerFamily* kFamilies[] = {
 
 constexpr std::size_t kNumberCapacity = 16;
 
+constexpr std::u16string_view kCardProgramNumbers[] = {u"18990030"};
+
 // The digits of a sender number without separators and without the country code +82; false when
 // it holds anything else or is too long to be an issuer's number.
 bool plainDigits(std::u16string_view sender, std::array<char16_t, kNumberCapacity>& digits, std::size_t& length)
@@ -51,4 +53,17 @@ const IssuerFamily* familyForSender(std::u16string_view sender)
                 return family;
     }
     return nullptr;
+}
+
+bool isCardProgramNumber(std::u16string_view sender)
+{
+    std::array<char16_t, kNumberCapacity> digits;
+    std::size_t length = 0;
+    if (!plainDigits(sender, digits, length))
+        return false;
+    const std::u16string_view number(digits.data(), length);
+    for (const std::u16string_view known : kCardProgramNumbers)
+        if (known == number)
+            return true;
+    return false;
 }

@@ -24,6 +24,7 @@ struct TodaysCase {
     std::int32_t expenseType = 0;
     std::int32_t amount = 0;
     std::u16string_view storeName = {};
+    std::u16string_view message = {}; // the stored message when it is not the body (an RCS JSON's text)
 };
 
 void PrintTo(const TodaysCase& row, std::ostream* out) { *out << row.name; }
@@ -65,6 +66,10 @@ const TodaysCase kKbCases[] = {
     {"KbCountryCodeNumber", u"+8215881688", u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n45,000원 일시불\n10/04 19:10\n이마트\n누적987,000원", kTaken, 4, kPay, 45000, u"이마트"},
     {"Kb2010Instalment", kKb2010, u"[KB카드]\n강*권님\n05월09일22:45\n(주)인터파크INT\n53,200원\n할부:12개월", kTaken, 4, kPay, 53200, u"(주)인터파크INT"},
     {"Kb2010Cancellation", kKb2010, u"[KB카드]\n강*권님\n05월09일22:46\n(주)인터파크INT\n53,200원\n승인취소", kTaken, 4, kCancel, -53200, u"(주)인터파크INT"},
+    {"KbMaskedCardName", kKb, u"[Web발신]\nKB*_카드1*2*승인\n홍*동님\n9,000원 일시불\n11/18 13:10\n사아자 분식(샘플점)\n누적800,000원", kTaken, 4, kPay, 9000, u"사아자 분식(샘플점)"},
+    {"KbReplyMarkFirstLine", kKb, u"RE:\n[Web발신]\nKB국민카드1234승인\n홍*동님\n120,000원 05개월\n10/10 10:24\n샘플몰(페이)\n누적500,000원", kTaken, 4, kPay, 120000, u"샘플몰(페이)"},
+    {"KbBlankFirstLines", kKb, u"\n\n[Web발신]\nKB국민카드1234승인\n홍*동님\n1,000원 일시불\n12/31 23:59\n편의점\n누적1원", kTaken, 4, kPay, 1000, u"편의점"},
+    {"KbCoBrandedCardName", kKb, u"[Web발신]\n대한항공카드1*2*승인\n홍*동님\n45,000원 일시불\n10/04 19:10\n이마트\n누적987,000원", kTaken, 4, kPay, 45000, u"이마트"},
     {"KbAdvertisement", kKb, u"(광고)[KB국민카드] 11/30 23:59까지 5,000원 할인 쿠폰 사용하세요", Rejection::Notice},
 };
 
@@ -78,6 +83,8 @@ const TodaysCase kShinhanCases[] = {
     {"ShinhanOverseasUsd", kShinhan, u"[Web발신]\n신한카드(1234)해외승인 홍*동 USD 12.50 11/05 03:12 AMAZON.COM", kTaken, 2, kPay, 0, u"AMAZON.COM"},
     {"ShinhanOverseasJpy", kShinhan, u"[Web발신]\n신한카드 해외승인 홍*동 JPY 1,200 11/06 10:00", kTaken, 2, kPay, 0, u""},
     {"ShinhanOverseasCurrencyGlued", kShinhan, u"신한카드(1234)승인 홍*동 12.50USD(US) 10/03 14:22 STARBUCKS COFFEE 누적1,234,000원", kTaken, 2, kPay, 0, u"STARBUCKS COFFEE"},
+    {"ShinhanAutomaticPaymentReceived", kShinhan, u"[Web발신]\n신한카드(1234) 홍*동님 자동결제 17,000원 접수 12/01 06:00 넷플릭스", kTaken, 2, kPay, 17000, u"넷플릭스"},
+    {"ShinhanApartmentFeeNormalApproval", kShinhan, u"[Web발신]\n신한카드(1234)정상승인 홍*동님 12/25 09:00 256,340원(일시불) 아파트관리비", kTaken, 2, kPay, 256340, u"아파트관리비"},
     {"ShinhanBillNotice", kShinhanBills, u"[Web발신]\n[신한카드] 결제대금 인출 안내\n- 홍*동님 결제대금(1234)\n- 120,000원 중 100,000원\n  04/24일 인출 되었습니다.", Rejection::Notice},
 };
 
@@ -85,6 +92,8 @@ const TodaysCase kSamsungCases[] = {
     {"SamsungLinesNumberGlued", kSamsung, u"[Web발신]\n삼성1234승인 홍*동\n89,000원 03개월\n10/01 19:05 쿠팡\n누적845,000원", kTaken, 0, kPay, 89000, u"쿠팡"},
     {"SamsungLines", kSamsung, u"[Web발신]\n삼성카드 승인 홍*동\n33,000원 일시불\n08/13 20:11\n이마트성수\n누적 1,234,567원", kTaken, 0, kPay, 33000, u"이마트성수"},
     {"SamsungOneLineStarTotal", u"15888700", u"삼성카드승인 09/25 23:28 128,000원 일시불 (주)동원석유주유 *누적 6,250,167원", kTaken, 0, kPay, 128000, u"(주)동원석유주유"},
+    {"SamsungFamilyCard", kSamsung, u"[Web발신]\n삼성가족카드 승인 홍*동\n33,000원 일시불\n08/13 20:11\n이마트성수\n누적 1,234,567원", kTaken, 0, kPay, 33000, u"이마트성수"},
+    {"SamsungTaxPayment", kSamsung, u"[Web발신]\n삼성카드 국세카드납부 승인 홍*동\n250,000원 일시불\n03/31 10:15\n국세청", kTaken, 0, kPay, 250000, u"국세청"},
     {"SamsungDecline", kSamsung, u"[Web발신]\n[삼성카드]7166 10/02 09:25 네이버페이 10,900원 승인거절 이용정지카드", Rejection::Declined},
     {"SamsungUsageNotice", kSamsung, u"[Web발신]\n[삼성카드]8807\n10월접수 후불하이패스\n사용합계\n7,600원", Rejection::Notice},
 };
@@ -95,6 +104,11 @@ const TodaysCase kHyundaiCases[] = {
     {"HyundaiInstalment", kHyundai, u"[Web발신]\n현대카드 승인\n홍*동님 7,900원 3개월\n08/13 09:30\n쿠팡", kTaken, 1, kPay, 7900, u"쿠팡"},
     {"HyundaiCancellation", kHyundai, u"[Web발신]\n현대카드 M 승인취소\n홍*동\n4,800원 일시불\n10/01 08:40\nGS25", kTaken, 1, kCancel, -4800, u"GS25"},
     {"HyundaiOverseasInWon", kHyundai, u"[Web발신]\n현대 네이버 해외승인\n김*수\n10/10 20:46\nKRW 29,000.00\nEXAMPLE*SUBSCRIPTION", kTaken, 1, kPay, 29000, u"EXAMPLE*SUBSCRIPTION"},
+    {"HyundaiAutomaticPayment", kHyundai, u"[Web발신]\n[현대카드] 자동납부 승인 홍*동님\n샘플공사 11월-요금 12,340원", kTaken, 1, kPay, 12340, u"샘플공사 11월-요금"},
+    {"HyundaiAutomaticPaymentPhone", kHyundai, u"[현대카드] 자동납부 승인 홍*동님 SKT 09월-**86-2827 58,220원", kTaken, 1, kPay, 58220, u"SKT 09월-**86-2827"},
+    {"HyundaiProductNameCancellation", kHyundai, u"[Web발신]\n현대 MX Black 취소\n강*준\n77,950원 일시불\n09/03 16:59\n네이버페이\n누적2,521,146원", kTaken, 1, kCancel, -77950, u"네이버페이"},
+    {"HyundaiDotSeparatedOlderLayout", kHyundai, u"[현대카드]-승인 홍*동님\n08/13 09:30\n일시불.39,300원.32TOP적립예정.현대오일뱅크", kTaken, 1, kPay, 39300, u"현대오일뱅크"},
+    {"WarehouseClubNumber", u"1899-0030", u"[Web발신]\n코스트코 현대카드 승인\n홍*동\n152,400원 일시불\n11/19 19:05\n코스트코 양재점\n누적1,234,000원", kTaken, 1, kPay, 152400, u"코스트코 양재점"},
     {"Hyundai2010DashFullWidthShop", kHyundai, u"[현대카드C]-승인\n강*권님\n18:22\n3,780원(일시불)\n（주）현대홈쇼핑ＫＭＰＩ（일", kTaken, 1, kPay, 3780, u"(주)현대홈쇼핑KMPI(일"},
 };
 
@@ -107,6 +121,8 @@ const TodaysCase kLotteCases[] = {
     {"Lotte2010InstalmentCancellation", kLotte, u"롯데카드 강*권님 65,550원 할부(11)취소 05/09 23:02 (주)인터파크", kTaken, 3, kCancel, -65550, u"(주)인터파크"},
     {"LotteCancellation", kLotte, u"[Web발신]\n롯데카드 승인취소\n김*한\n12,000원\n10/20 13:00\n약국", kTaken, 3, kCancel, -12000, u"약국"},
     {"LotteShopNameBeginsWithIssuer", kLotte, u"[Web발신]\n롯데카드 승인 홍*동\n1,200원 일시불\n08/29 09:11\nGS25제주점", kTaken, 3, kPay, 1200, u"GS25제주점"},
+    {"LotteShopFirstDoubleBlank", kLotte, u"[Web발신]\n라마바 고기집 본점\n38,000원  승인\n홍*동 OO롯데카드 1*2*\n일시불 11/19 19:05\n누적 2,000,000원", kTaken, 3, kPay, 38000, u"라마바 고기집 본점"},
+    {"LotteCompanyCardInBrackets", u"15998800", u"[Web발신]\n[MY COMPANY] 승인\n홍*동\n64,000원 일시불\n11/21 12:05\n한솥도시락", kTaken, 3, kPay, 64000, u"한솥도시락"},
     {"LotteBillNotice", kLotte, u"[Web발신]\n[롯데카드] 홍*동님, 4월 결제대금 120,000원 중 100,000원 04/24 출금되었습니다.", Rejection::Notice},
 };
 
@@ -125,6 +141,9 @@ const TodaysCase kBcCases[] = {
     {"WooriBcKindFirst", kBc, u"[Web발신]\n[일시불.승인]\n186,000원\n우리BC(3*8*)강*권님\n04/07 23:17\n양은냄비", kTaken, 6, kPay, 186000, u"양은냄비"},
     {"NonghyupBcKindFirst", kBc, u"[Web발신]\n[일시불.승인]\n348,600원\n농협BC(1*0*)강*권님\n01/24 16:16\n(주)테크노에어포트몰", kTaken, 12, kPay, 348600, u"(주)테크노에어포트몰"},
     {"WooriBcInstalmentKindFirst", kBc, u"[Web발신]\n[10개월.승인]\n150,100원\n우리BC(3*8*)강*권님\n04/23 23:33\n(주)인터파크INT", kTaken, 6, kPay, 150100, u"(주)인터파크INT"},
+    {"KookminBcSalesReceived", kBc, u"KB국민BC(1*2*) 홍*동님 매출접수 12,000원 일시불 10/05 12:30 GS25", kTaken, kCardBc, kPay, 12000, u"GS25"},
+    {"IbkBcFromBcNumber", u"1588-4000", u"[Web발신]\n기업BC(3*8*)승인 홍*동님 8,800원 일시불 04/07 12:17 김밥천국", kTaken, 16, kPay, 8800, u"김밥천국"},
+    {"BcWithoutCardName", kBc, u"[일시불.승인(0157)]04/06 23:15/5,080원 / 누적 123,400원/쿠팡", kTaken, kCardBc, kPay, 5080, u"쿠팡"},
     {"WooriBcCancellationKeepsItsCard", kBc, u"[Web발신]\n[승인취소]\n22,500원\n우리BC(0*5*)강*권님\n04/24 19:28\n(주)인터파크INT", kTaken, 6, kCancel, -22500, u"(주)인터파크INT"},
 };
 
@@ -142,6 +161,10 @@ const TodaysCase kHanaCases[] = {
     {"HanaLabelledLines", kHana, u"[Web발신]\n금액\n12,300원\n카드\n하나카드*\n손님명\n홍*동\n거래종류\n승인\n거래구분\n일시불\n사용처\n스타벅스\n거래시간\n04/24 13:45", kTaken, kCardHana, kPay, 12300, u"스타벅스"},
     {"HanaSk2010Slashes", kHana, u"하나SK카드(1*8*)강*권님 05/09 22:18 일시불/ 56,050원/승인/ (주)인터파크INT", kTaken, kCardHana, kPay, 56050, u"(주)인터파크INT"},
     {"HanaSk2010Cancellation", kHana, u"하나SK카드(1*8*)강*권님 05/09 22:19 일시불/ 56,050원/승인취소/ (주)인터파크INT", kTaken, kCardHana, kCancel, -56050, u"(주)인터파크INT"},
+    {"ExchangeCardFormerNumber", u"15886700", u"[Web발신]\n외환카드(1*2*)승인 홍*동님 12,000원 일시불 10/05 12:30 스타벅스 누적345,000원", kTaken, kCardHana, kPay, 12000, u"스타벅스"},
+    {"KebHanaFormerNumber", u"15886700", u"[Web발신]\nKEB하나(1*8*)승인 홍*동 8,500원 일시불 03/14 19:02 교보문고", kTaken, kCardHana, kPay, 8500, u"교보문고"},
+    {"HanaSkNumberSlashes", u"15991155", u"하나SK카드(1*8*)강*권님 05/09 22:18 일시불/ 56,050원/승인/ (주)인터파크INT", kTaken, kCardHana, kPay, 56050, u"(주)인터파크INT"},
+    {"HanaRcsAsJson", kHana, u"{\"title\":\"하나카드\",\"description\":\"하나1*8*승인 박*렬 5,640원 일시불 07/29 03:28 카카오_택시_0\"}", kTaken, kCardHana, kPay, 5640, u"카카오_택시_0", u"하나카드\n하나1*8*승인 박*렬 5,640원 일시불 07/29 03:28 카카오_택시_0"},
     {"HanaOverseasGluedUsd", kHana, u"하나7*1*해외승인 함*영 USD89.53 07/06 14:56 ANTHROPIC", kTaken, kCardHana, kPay, 0, u"ANTHROPIC"},
 };
 
@@ -151,6 +174,7 @@ const TodaysCase kNhCases[] = {
     {"NhCreditApprovalWord", kNh, u"[Web발신]\nNH카드1*2*신용승인\n홍*동\n12,300원\n04/24 13:45\n스타벅스\n총누적100,000원", kTaken, kCardNh, kPay, 12300, u"스타벅스"},
     {"NhLocalCurrencyLine", kNh, u"[Web발신]\nNH카드5*6*승인\n홍*동 8,000원 체크\n(지역화폐 8,000원 사용)\n04/24 13:45\n더벤티 영천시", kTaken, 9, kPay, 8000, u"더벤티 영천시"},
     {"NhCheckCompanyShop", kNh, u"NH카드1*3*승인\n홍*동\n10,000원 체크\n03/16 00:44\n(주)이니셜커뮤니케이션즈", kTaken, 9, kPay, 10000, u"(주)이니셜커뮤니케이션즈"},
+    {"NhCorporateCheck", kNh, u"[Web발신]\nNH기업1*2*승인\n(주)샘플상사\n33,000원 체크\n10/02 12:15\n한솥도시락", kTaken, 9, kPay, 33000, u"한솥도시락"},
     {"NhInstalment", kNh, u"[Web발신]\nNH카드1*2*승인\n홍*동\n33,000원 3개월\n10/02 20:15\n쿠팡\n총누적567,000원", kTaken, kCardNh, kPay, 33000, u"쿠팡"},
 };
 
@@ -214,10 +238,11 @@ const TodaysCase kOtherCases[] = {
 TEST_P(CurrentFormatTest, ParsesAsTheTableSays)
 {
     const TodaysCase& given = GetParam();
-    const ParseCase row{given.name,     given.sender,      given.body,   given.outcome == kTaken,
+    const std::u16string_view stored = given.message.empty() ? given.body : given.message;
+    const ParseCase row{given.name,     given.sender,      stored,       given.outcome == kTaken,
                         given.cardType, given.expenseType, given.amount, given.storeName};
-    const StoredMessage message = messageOf(row, u"2026/11/21 18:30:12");
-    ASSERT_EQ(textOf(message.body), row.body) << "the row's body does not fit the field";
+    const StoredMessage message = messageOf({given.name, given.sender, given.body, true}, u"2026/11/21 18:30:12");
+    ASSERT_EQ(textOf(message.body), given.body) << "the row's body does not fit the field";
 
     const CardSmsParser parser;
     ExpenseRecord classic = recordWithCallerValues();

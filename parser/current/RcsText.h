@@ -1,0 +1,12 @@
+#pragma once
+// An RCS message that some phones hand to the message store as its JSON instead of its text
+// ({"title":"하나카드 승인","description":"[Web발신]\n하나1*8*승인 …"}). Its text is what the
+// issuer wrote: the string values of its text members ("title", "text", "description", "body",
+// "message", at any depth, in the order they stand), one a line. Read with nlohmann-json; a body
+// that is no complete JSON object (or has no such member) is no RCS JSON and gives nothing.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+std::optional<std::u16string> rcsMessageText(std::u16string_view body);
