@@ -28,6 +28,7 @@ enum class Kind : std::uint8_t {
     PaymentKind, // "일시불", "03개월", "할부(11)취소", "체크", "[일시불.승인]"
     Approval,    // "승인", "승인취소", "사용", "자동납부", "매출접수"
     Refusal,     // "승인거절", "승인실패", "미승인", "잔액부족", "한도초과"
+    Notice,      // an account movement word ("출금", "입금")
     Label,       // a field label of labelled texts ("금액", "거래구분")
     ShopLabel,   // "사용처", "가맹점": the shop follows
     NameLabel,   // "손님명", "고객명": the holder follows
@@ -86,6 +87,10 @@ constexpr Text kNoticePhrases[] = {
 constexpr std::size_t kLongestNoticePhrase = 4;
 static_assert(std::all_of(std::begin(kNoticePhrases), std::end(kNoticePhrases),
                           [](Text phrase) { return phrase.size() <= kLongestNoticePhrase; }));
+
+// Account movements standing as words of their own ("출금 50,000원", "입금 안내"); glued to a shop
+// ("입금대행PG") they are part of its name.
+constexpr Text kAccountWords[] = {u"출금", u"입금", u"인출", u"출금액", u"입금액", u"이체"};
 
 // Limits, balances and totals: a word made of these pieces (with at least one of kTotalFamily) and
 // then at most its amount ("누적1,234원", "총누적", "한도잔액", "잔여한도", "사용가능", "출금가능",
@@ -544,6 +549,8 @@ bool isTotalWord(const WordView& w, Word&)
     return true;
 }
 
+bool isAccountWord(const WordView& w, Word&) { return isHangul(w.core.front()) && equalsAny(w.core, kAccountWords); }
+
 bool isOwnCardName(const WordView& w, Word& word)
 {
     Text rest;
@@ -683,6 +690,7 @@ struct WordRule {
 // approval word so that "KB국민카드1*2*승인" is the header.
 constexpr WordRule kWordRules[] = {
     {"refusal", Kind::Refusal, isRefusalWord},       // "승인거절", "승인실패", "미승인", "한도초과"
+    {"account", Kind::Notice, isAccountWord},        // "출금", "입금" standing alone
     {"total", Kind::Total, isTotalWord},             // "누적1,234원", "총누적", "한도잔액", "잔여한도"
     {"card name", Kind::Header, isOwnCardName},      // "KB국민카드1*2*승인", "우리(1234)승인"
     {"amount", Kind::Amount, isWonAmount},           // "12,500원", "(-22,900원)", "12,500.00원"
@@ -1033,6 +1041,7 @@ bool TextWords::noticePhraseFrom(char16_t first, std::size_t i, std::size_t c) c
 // What the words say about the whole text, gathered once for the text rules.
 struct TextFacts {
     bool refusal = false;
+    bool notice = false;
     bool approval = false;
     bool cancellation = false;
     bool checkCard = false;
@@ -1054,6 +1063,7 @@ Rejection TextWords::read(SenderTrust trust, ApprovalReading& reading) const
         std::size_t* first = nullptr;
         switch (word.kind) {
         case Kind::Refusal: facts.refusal = true; break;
+        case Kind::Notice: facts.notice = true; break;
         case Kind::Foreign: facts.foreign = true; break;
         case Kind::PaymentKind: facts.approval = true; break;
         case Kind::Header: first = &facts.header; break;
@@ -1077,7 +1087,7 @@ Rejection TextWords::read(SenderTrust trust, ApprovalReading& reading) const
     if (facts.refusal)
         return Rejection::Declined;
     // notice: bills, payments, account movements and advertising, whatever their blanks.
-    if (noticePhraseAnywhere())
+    if (facts.notice || noticePhraseAnywhere())
         return Rejection::Notice;
     // card: the family's card name; from the issuer's own number, a text without one stands for
     // the family's card when it names no other issuer's card and has an approval, an amount in won

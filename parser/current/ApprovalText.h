@@ -9,7 +9,8 @@
 //      the amount after it, "KRW" makes the number after it won, ...), applied in table order;
 //   3. text rules (kTextRules), in this order, the first that fails names the rejection:
 //        refusal  a refusal word (거절, 실패, 불가, 미승인, 한도초과, 잔액부족, 오류) anywhere: never spending
-//        notice   a notice phrase anywhere, whatever the blanks ("결제 예정 금액", "(광고)")
+//        notice   a notice phrase anywhere, whatever the blanks ("결제 예정 금액", "(광고)"), or an
+//                 account word standing alone ("출금 50,000원")
 //        card     a card name of the sender's family, or, from an issuer's number, an approval with
 //                 an amount and a time that names no other issuer's card (the family's own card)
 //        approval an approval, cancellation or payment-kind word, or a time and an amount (check cards)

@@ -3,8 +3,8 @@
 // issuers have sent since 2013, from the numbers they send them from now. It is asked only for a
 // message the 2010 rules reject (MessageFormats.h); what it accepts it writes as those rules do:
 // cardType, expenseType (1 for a cancellation, with a negative amount), amount (0 for an overseas
-// approval without an amount in won), message (the body as received) and storeName, and nothing
-// else.
+// approval without an amount in won), message (the body as received; an RCS message stored as its
+// JSON keeps its text) and storeName, and nothing else.
 
 #include "msgstore/StoredMessage.h"
 #include "parser/current/ApprovalText.h"

@@ -194,6 +194,7 @@ const TodaysCase kRuleCases[] = {
     {"NoticeShinhanSpacedDueAmount", kShinhanBills, u"[Web발신]\n[신한카드] 홍*동님 12월 결제 예정 금액 1,234,000원 (12/14 기준)", Rejection::Notice},
     {"NoticeKbAmountToPay", kKb, u"[Web발신]\n[KB국민카드] 홍*동님 11/30 기준 결제하실 금액 512,300원 결제일 12/15", Rejection::Notice},
     {"NoticeHyundaiPaymentDone", kHyundai, u"[Web발신]\n[현대카드] 홍*동님 카드대금 결제 완료\n1,234,000원 12/15", Rejection::Notice},
+    {"NoticeKbAccountWithdrawal", kKb, u"[Web발신]\n[KB국민카드] 홍*동님 08/29 13:05 출금 15,000원 결제계좌 확인", Rejection::Notice},
     {"NoticeSamsungPrepayment", kSamsung, u"[Web발신]\n[삼성카드] 홍*동님 선결제 300,000원 12/10 14:00 처리되었습니다.", Rejection::Notice},
     // amount: decimals of won; limits and balances before the amount are never the payment
     {"AmountShinhanDecimalWon", kShinhan, u"[Web발신]\n신한카드(1234)승인 홍*동 12,500.00원(일시불)10/05 12:30 스타벅스", kTaken, 2, kPay, 12500, u"스타벅스"},
