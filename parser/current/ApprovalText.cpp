@@ -464,6 +464,7 @@ struct WordView {
     std::uint64_t buckets;
     const IssuerFamily* family;
     std::uint64_t nameFirsts; // the buckets of the first characters of the family's card names
+    bool keywordSyllable;     // a syllable other than "원": without one, no keyword can be in the word
 };
 
 std::uint64_t nameFirstsOf(const IssuerFamily* family)
@@ -714,6 +715,8 @@ constexpr WordRule kWordRules[] = {
 std::uint8_t flagsOf(const WordView& w)
 {
     std::uint8_t flags = 0;
+    if (!w.keywordSyllable)
+        return flags;
     if (w.pairs.meets(kApprovalPairs) && containsAny(w.core, kApprovalWords))
         flags |= kSaysApproval;
     if (w.core == u"사용"sv)
@@ -732,13 +735,12 @@ std::uint8_t flagsOf(const WordView& w)
 // Latin shop names have none and skip the keyword searches).
 WordView viewOf(Text raw, const IssuerFamily* family, std::uint64_t nameFirsts)
 {
-    WordView w{raw, coreOf(raw), {}, 0, family, nameFirsts};
-    bool keywordSyllable = false;
+    WordView w{raw, coreOf(raw), {}, 0, family, nameFirsts, false};
     for (const char16_t c : w.core) {
         w.buckets |= bucketOf(c);
-        keywordSyllable = keywordSyllable || (isHangul(c) && c != u'원');
+        w.keywordSyllable = w.keywordSyllable || (isHangul(c) && c != u'원');
     }
-    if (keywordSyllable)
+    if (w.keywordSyllable)
         for (std::size_t i = 1; i < w.core.size(); ++i)
             w.pairs.add(w.core[i - 1], w.core[i]);
     return w;
