@@ -17,8 +17,12 @@
 
 namespace {
 
-// A slice that is still writing after this long is committed there and goes on in a new one.
-constexpr auto kLongestSliceTransaction = std::chrono::milliseconds(100);
+// A slice that is still writing after this long (a slow disk, a busy machine) is committed there and
+// goes on in a new transaction; but not before it has written a few hundred messages, since every
+// commit writes its touched pages twice (journal and file) and tiny ones would make a slow machine
+// slower still.
+constexpr auto kLongestSliceTransaction = std::chrono::milliseconds(200);
+constexpr std::size_t kFewestBeforeCut = 500;
 constexpr int kNotedPerSlice = 2000;
 
 struct FileClose {
@@ -122,7 +126,9 @@ std::string BackupSync::writePending(SyncCounts& counts)
         SyncCounts slice;
         const Clock::time_point started = Clock::now();
         std::size_t at = next;
-        for (; at < pending_.size() && (at == next || Clock::now() - started < kLongestSliceTransaction); ++at) {
+        for (; at < pending_.size() &&
+               (at - next < kFewestBeforeCut || Clock::now() - started < kLongestSliceTransaction);
+             ++at) {
             const Pending& message = pending_[at];
             const auto announce = message.announce ? InboxBatch::Announce::yes : InboxBatch::Announce::no;
             switch (batch_.add(message.sms, message.identity, announce)) {

@@ -47,12 +47,16 @@ bool InboxBatch::open(const std::string& hostPath, int& error)
     // A slice's pages stay in memory up to 16 MiB, so that the file is locked exclusively only while
     // the slice commits.
     sqlite3_exec(volume, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
-    // The creation trigger notes every new record for the watching programs; a silent record's
-    // note is taken back inside the same transaction, so that no program ever sees it.
-    // The note is the table's last row (found by its key, whatever the table's size).
+    // A statement inside a transaction keeps a journal of its own, for taking back just itself; past
+    // 64 KiB SQLite moves it into a temporary file, which took most of a sync's time. In memory it
+    // holds at most the few pages one message's statement touches.
+    sqlite3_exec(volume, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    // The creation trigger notes every new record for the watching programs; the notes of silent
+    // records are taken back before the transaction commits, so that no program ever sees them.
+    // They are found by their keys: after the last note the volume held when the transaction
+    // began, and for a run of consecutive silent records one statement takes all of theirs.
     forgetCreation_ = std::make_unique<SqliteStatement>(
-        volume, "DELETE FROM edb_change WHERE seq = (SELECT MAX(seq) FROM edb_change) AND record_id = ?1 "
-                "AND kind = 1025");
+        volume, "DELETE FROM edb_change WHERE seq > ?1 AND kind = 1025 AND record_id BETWEEN ?2 AND ?3");
     if (!forgetCreation_->prepared()) {
         connection_.reset();
         error = kEdbErrorNotAVolume;
@@ -79,6 +83,8 @@ bool InboxBatch::begin()
         transaction_.reset();
         return false;
     }
+    changesBefore_ = lastChangeSequence(connection_.get());
+    silentRuns_.clear();
     // Made again when a transaction that made it was rolled back; the prepared statements follow.
     if (!ensureIdentityTable(connection_.get()) ||
         (!identities_.prepared() && !identities_.prepare(connection_.get()))) {
@@ -98,8 +104,12 @@ InboxBatch::Outcome InboxBatch::add(const IncomingSms& message, const MessageIde
     if (record == 0 || !transaction_->addRecordProperties(record, inboxProperties(message, record)) ||
         !identities_.note(record, identity))
         return Outcome::failed;
-    if (announce == Announce::no && forgetCreation_->restart().bind(1, record).step() != SQLITE_DONE)
-        return Outcome::failed;
+    if (announce == Announce::no) {
+        if (!silentRuns_.empty() && silentRuns_.back().second + 1 == record)
+            silentRuns_.back().second = record;
+        else
+            silentRuns_.emplace_back(record, record);
+    }
     return Outcome::written;
 }
 
@@ -130,8 +140,15 @@ bool InboxBatch::commit()
 {
     if (!transaction_)
         return false;
-    // A commit that fails is rolled back as the transaction ends.
-    const bool committed = transaction_->commit();
+    bool forgotten = true;
+    for (const auto& [first, last] : silentRuns_) {
+        forgotten = forgotten && forgetCreation_->restart().bind(1, changesBefore_).bind(2, first).bind(3, last).step() ==
+                                     SQLITE_DONE;
+        forgetCreation_->finish();
+    }
+    silentRuns_.clear();
+    // A commit that fails, or is not tried, is rolled back as the transaction ends.
+    const bool committed = forgotten && transaction_->commit();
     transaction_.reset();
     return committed;
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class SqliteStatement;
@@ -62,4 +63,6 @@ private:
     IdentityIndex identities_;
     std::unique_ptr<SqliteStatement> forgetCreation_;
     std::optional<VolumeWriteTransaction> transaction_;
+    std::int64_t changesBefore_ = 0;                              // the volume's last change as it began
+    std::vector<std::pair<std::int64_t, std::int64_t>> silentRuns_; // consecutive silent records, first and last
 };
