@@ -89,6 +89,8 @@ void XmlBackupFilter::take(char c, std::string& out)
         }
         if (++valueBytes_ > kLongestValue) {
             dropTooLongValue(out);
+            if (c == '\n')
+                out.push_back(c);
             return;
         }
         takeContent(c, value_);
