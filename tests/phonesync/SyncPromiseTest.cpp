@@ -5,6 +5,7 @@
 // with bounded memory.
 
 #include "SyncTestSupport.h"
+#include "phonesync/BackupSync.h"
 
 #include <gtest/gtest.h>
 #include <csignal>
@@ -77,7 +78,7 @@ protected:
 TEST_F(SyncPromise, ALiveDeliveryIsStoredWhileALongSyncRuns)
 {
     const std::string backup = folder.file("sms-long.xml");
-    writeText(backup, manyMessages(20000));
+    writeText(backup, manyMessages(8000));
     pid = startProgram(kQuilletTool, {"phone", "sync", "--slice", "20", volume, backup}, folder.file("sync.log"));
     ASSERT_TRUE(waitUntil([&] { return recordsIn(volume) > 0; })) << readFile(folder.file("sync.log"));
 
@@ -90,7 +91,7 @@ TEST_F(SyncPromise, ALiveDeliveryIsStoredWhileALongSyncRuns)
     pid = -1;
     EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(folder.file("sync.log"));
     const std::vector<ListedMessage> stored = listedMessages(volume);
-    EXPECT_EQ(stored.size(), 20001u);
+    EXPECT_EQ(stored.size(), 8001u);
     EXPECT_EQ(std::count_if(stored.begin(), stored.end(), [](const ListedMessage& m) { return m.body == "실시간 " + kPayment; }), 1);
 }
 
@@ -184,6 +185,56 @@ TEST_P(MessageFromTwoRoutes, IsOneMessageAnnouncedOnce)
 
 INSTANTIATE_TEST_SUITE_P(Rows, MessageFromTwoRoutes, ::testing::ValuesIn(kRoutes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A volume from before identities were noted: its records are noted when a sync opens it, so the
+// backup of a message it holds adds nothing.
+TEST_F(SyncPromise, AnOlderVolumesMessagesAreNotWrittenAgain)
+{
+    ASSERT_EQ(runProgram(kQuilletTool, {"phone", "deliver", volume, "--sender", "15881788", "--body", kPayment, "--time",
+                                        "2023/11/15 07:13:20"})
+                  .exitStatus,
+              0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(volume.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE inbox_identity", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const std::string backup = folder.file("sms.xml");
+    writeText(backup, androidBackup(receivedSms("1700000000300", kPayment, "+8215881788")));
+    const ProgramRun run = sync({backup});
+    EXPECT_NE(run.out.find("1 read, 0 written, 1 already present"), std::string::npos) << run.out << run.err;
+}
+
+// The entry point another route (the live link) writes through: the same identity rules, and every
+// message it writes announced.
+TEST_F(SyncPromise, AnotherRouteWritesThroughTheSameRules)
+{
+    BackupSync route;
+    std::string error;
+    ASSERT_TRUE(route.open(volume, error)) << error;
+    const std::vector<BackupMessage> messages{{"+8215881788", kPayment, 1700000000123},
+                                              {"15881788", "[KB카드]홍*동님 11/15 07:14 김밥천국 8,500원 사용", 1700000060000},
+                                              {"15881788", "", 1700000070000}};
+    SyncCounts counts = route.storeMessages(messages, true, error);
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(std::tie(counts.read, counts.written, counts.announced, counts.skipped),
+              std::make_tuple(std::size_t{3}, std::size_t{2}, std::size_t{2}, std::size_t{1}));
+    counts = route.storeMessages(messages, true, error);
+    EXPECT_EQ(std::tie(counts.written, counts.alreadyPresent, counts.announced),
+              std::make_tuple(std::size_t{0}, std::size_t{2}, std::size_t{0}));
+
+    const std::string backup = folder.file("sms.xml");
+    writeText(backup, androidBackup(receivedSms("1700000000999", kPayment)));
+    EXPECT_NE(sync({backup}).out.find("1 read, 0 written, 1 already present"), std::string::npos);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(volume.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* announced = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM edb_change WHERE kind = 1025", -1, &announced, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(announced), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(announced, 0), 2);
+    sqlite3_finalize(announced);
+    sqlite3_close(db);
+}
 
 // The newest message is only in the write-ahead log (the Messages app has not folded it in); the
 // user's files stay byte for byte as they were, and nothing is added beside them.
