@@ -10,6 +10,7 @@
 #include "platform/EmbeddedDatabase.h"
 #include "platform/TextConvert.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -112,6 +113,8 @@ std::string BackupSync::take(const BackupMessage& message, SyncCounts& counts, b
         return "a receive time out of range (" + std::to_string(message.receivedAtMs) + " ms since 1970)";
     pending.identity = identityOfReceived(message.sender, message.receivedAtMs, pending.sms.body);
     pending.announce = announceAll || (announceAfter_ && pending.sms.receivedAt > *announceAfter_);
+    if (pending_.empty())
+        pending_.reserve(std::min<std::size_t>(sliceMessages_, 4096));
     pending_.push_back(std::move(pending));
     return pending_.size() >= sliceMessages_ ? writePending(counts) : std::string();
 }

@@ -10,9 +10,9 @@
 // is new, under any TZ, and a message delivered live is not written again when the backup brings it.
 //
 // Messages are written in slices: at most a slice's count of messages (2,000 unless set) in one
-// transaction, which is also cut after 100 ms; the messages are read from the file before their
-// slice takes the volume's lock, so a live `quillet phone deliver` or the watcher waits at most for
-// one slice's commit. A sync that is cut (killed, stopped, a file that turns out malformed or cut
+// transaction, which is also cut once it has run 200 ms and holds 500; the messages are read from the
+// file before their slice takes the volume's lock, so a live `quillet phone deliver` or the watcher
+// waits at most for one slice's commit. A sync that is cut (killed, stopped, a file that turns out malformed or cut
 // short) leaves whole slices behind, never part of one; the next sync writes the rest.
 //
 // Messages are written silently, as history for the import, unless announcing is on: then one

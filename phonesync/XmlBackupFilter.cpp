@@ -48,8 +48,36 @@ void XmlBackupFilter::feed(std::string_view input, std::string& out)
             if (at == input.size())
                 break;
         }
+        if (reference_ == Reference::none && pendingHigh_ == 0 && takeRun(input, at, out) && at == input.size())
+            break;
         take(input[at++], out);
     }
+}
+
+bool XmlBackupFilter::takeRun(std::string_view input, std::size_t& at, std::string& out)
+{
+    // Most bytes of a message or a text between tags mean nothing to the filter: they are copied
+    // in runs, up to the next byte that may (a quote, '&', '<'; a value's limit).
+    if (state_ == State::value) {
+        const std::size_t room = kLongestValue - std::min(valueBytes_, kLongestValue);
+        const std::size_t limit = std::min(input.size(), at + room);
+        std::size_t end = at;
+        while (end < limit && input[end] != quote_ && input[end] != '&')
+            ++end;
+        value_.append(input.data() + at, end - at);
+        valueBytes_ += end - at;
+        at = end;
+        return true;
+    }
+    if (state_ == State::text) {
+        std::size_t end = at;
+        while (end < input.size() && input[end] != '<' && input[end] != '&')
+            ++end;
+        out.append(input.data() + at, end - at);
+        at = end;
+        return true;
+    }
+    return false;
 }
 
 void XmlBackupFilter::finish(std::string& out)
