@@ -47,6 +47,7 @@ struct PendingMms {
     bool hasFrom = false;
     std::string text;
     bool hasText = false;
+    bool tooLong = false;
     std::int64_t date = 0;
 };
 
@@ -121,6 +122,8 @@ private:
             startMessage(name, attributes);
         else if (mms_.open && name == "part")
             takePart(attributes);
+        else if (mms_.open && name == "addr" && hasAttribute(attributes, XmlBackupFilter::kTooLongAttribute))
+            mms_.tooLong = true;
         else if (mms_.open && name == "addr" && attributeOf(attributes, "type") == kFromAddress && !mms_.hasFrom) {
             mms_.fromAddress = attributeOf(attributes, "address");
             mms_.hasFrom = true;
@@ -139,8 +142,14 @@ private:
                 return;
             const bool received = attributeOf(attributes, "type") == kReceivedSms;
             const std::string_view body = attributeOf(attributes, "body");
-            if (!received || !hasAttribute(attributes, "body") || body.empty()) {
+            const bool tooLong = hasAttribute(attributes, XmlBackupFilter::kTooLongAttribute);
+            if (!received || (!tooLong && (!hasAttribute(attributes, "body") || body.empty()))) {
                 ++result.skipped;
+                return;
+            }
+            if (tooLong) {
+                ++result.skipped;
+                ++result.tooLong;
                 return;
             }
             deliver(BackupMessage{std::string(attributeOf(attributes, "address")), std::string(body), date});
@@ -150,6 +159,7 @@ private:
             if (!readDate(attributes, mms_.date))
                 return;
             mms_.open = true;
+            mms_.tooLong = hasAttribute(attributes, XmlBackupFilter::kTooLongAttribute);
             mms_.inbox = attributeOf(attributes, "msg_box") == kInbox;
             mms_.ownAddress = attributeOf(attributes, "address");
         }
@@ -157,7 +167,12 @@ private:
 
     void takePart(const XML_Char** attributes)
     {
-        if (attributeOf(attributes, "ct") != "text/plain" || !hasAttribute(attributes, "text"))
+        if (attributeOf(attributes, "ct") != "text/plain")
+            return;
+        if (hasAttribute(attributes, XmlBackupFilter::kTooLongAttribute) ||
+            mms_.text.size() + attributeOf(attributes, "text").size() > kLongestMessageText)
+            mms_.tooLong = true;
+        if (mms_.tooLong || !hasAttribute(attributes, "text"))
             return;
         if (mms_.hasText)
             mms_.text.push_back('\n');
@@ -169,7 +184,10 @@ private:
     {
         if (depth_ == 2 && name == "mms" && mms_.open) {
             mms_.open = false;
-            if (!mms_.inbox || mms_.text.empty())
+            if (mms_.inbox && mms_.tooLong) {
+                ++result.skipped;
+                ++result.tooLong;
+            } else if (!mms_.inbox || mms_.text.empty())
                 ++result.skipped;
             else
                 deliver(BackupMessage{mms_.hasFrom ? mms_.fromAddress : mms_.ownAddress, std::move(mms_.text), mms_.date});
@@ -238,11 +256,15 @@ private:
 
 } // namespace
 
-BackupReadResult readAndroidBackup(std::FILE* file, const ReceivedMessageHandler& onReceived)
+BackupReadResult readAndroidBackup(std::FILE* file, const ReceivedMessageHandler& onReceived, const StopCheck& stop)
 {
     FilteredParse parse(onReceived);
     std::unique_ptr<char[]> piece(new char[kPieceBytes]);
     for (;;) {
+        if (stop && stop()) {
+            parse.failWith(kStopRequested);
+            return parse.finish(false);
+        }
         const std::size_t length = std::fread(piece.get(), 1, kPieceBytes, file);
         if (std::ferror(file)) {
             parse.failWith(std::string("cannot be read (") + std::strerror(errno) + ")");

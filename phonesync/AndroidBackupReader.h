@@ -12,7 +12,9 @@
 // and the app's call-log files (<calls><call .../></calls>), whose calls are counted and skipped.
 // `date` is milliseconds since 1970 UTC. An MMS's text is its text/plain parts, joined by line
 // breaks; its sender is the address of type 137 ("from"), else the mms's own address. Sent
-// messages, drafts, calls and messages without text are skipped.
+// messages, drafts, calls and messages without text are skipped; so is a received message with a
+// text, sender or any other value over kLongestMessageText bytes (counted as too long; the filter
+// drops such a value as it streams, so it is never held whole).
 //
 // The document streams through expat in pieces, after XmlBackupFilter (surrogate references
 // joined, attachments dropped), so memory stays small whatever the file's size. A document with a
@@ -24,8 +26,9 @@
 #include <string>
 #include <string_view>
 
-// Reads the document from an open file to its end.
-BackupReadResult readAndroidBackup(std::FILE* file, const ReceivedMessageHandler& onReceived);
+// Reads the document from an open file to its end, asking `stop` before each piece.
+BackupReadResult readAndroidBackup(std::FILE* file, const ReceivedMessageHandler& onReceived,
+                                   const StopCheck& stop = {});
 
 // The same from a document in memory (tests, fuzzing).
 BackupReadResult readAndroidBackupText(std::string_view document, const ReceivedMessageHandler& onReceived);

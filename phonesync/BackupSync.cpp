@@ -5,16 +5,26 @@
 #include "phonesync/BackupMessage.h"
 #include "phonesync/IphoneBackupReader.h"
 #include "phonesync/ReceiveTime.h"
+#include "phonesync/ReceivedIdentity.h"
 #include "phonesync/SenderNumber.h"
 #include "platform/EmbeddedDatabase.h"
 #include "platform/TextConvert.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 namespace {
+
+// A slice that is still writing after this long (a slow disk, a busy machine) is committed there and
+// goes on in a new transaction; but not before it has written a few hundred messages, since every
+// commit writes its touched pages twice (journal and file) and tiny ones would make a slow machine
+// slower still.
+constexpr auto kLongestSliceTransaction = std::chrono::milliseconds(200);
+constexpr std::size_t kFewestBeforeCut = 500;
+constexpr int kNotedPerSlice = 2000;
 
 struct FileClose {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -27,48 +37,125 @@ std::string volumeErrorText(int code)
     return std::strerror(code);
 }
 
-BackupReadResult readBackup(const BackupFile& file, const ReceivedMessageHandler& onReceived)
+BackupReadResult readBackup(const BackupFile& file, const ReceivedMessageHandler& onReceived, const StopCheck& stop)
 {
     if (file.kind == BackupKind::iphoneDatabase)
-        return readIphoneBackup(file.path, onReceived);
+        return readIphoneBackup(file.path, onReceived, stop);
     const std::unique_ptr<std::FILE, FileClose> opened(std::fopen(file.path.c_str(), "rb"));
     if (!opened) {
         BackupReadResult result;
         result.error = std::string("cannot be read (") + std::strerror(errno) + ")";
         return result;
     }
-    return readAndroidBackup(opened.get(), onReceived);
+    return readAndroidBackup(opened.get(), onReceived, stop);
 }
 
+constexpr const char* kBusy = "the message store is busy or cannot be written";
+constexpr const char* kNotWritten = "the message store could not be written";
+
 } // namespace
+
+struct BackupSync::Pending {
+    IncomingSms sms;
+    MessageIdentity identity;
+    bool announce = false;
+};
+
+BackupSync::BackupSync() = default;
+BackupSync::~BackupSync() = default;
 
 bool BackupSync::open(const std::string& volumePath, std::string& error)
 {
     int code = 0;
-    if (batch_.open(volumePath, code))
-        return true;
-    error = volumeErrorText(code);
-    return false;
+    if (!batch_.open(volumePath, code)) {
+        error = volumeErrorText(code);
+        return false;
+    }
+    return noteUnnotedRecords(error);
 }
 
-std::string BackupSync::store(const BackupMessage& message, SyncCounts& counts)
+bool BackupSync::noteUnnotedRecords(std::string& error)
 {
-    IncomingSms sms{toUtf16(koreanSenderNumber(message.sender)), toUtf16(message.body), 0};
-    if (!localFileTimeOf(message.receivedAtMs, sms.receivedAt))
-        return "a receive time out of range (" + std::to_string(message.receivedAtMs) + " ms since 1970)";
-    const bool announce = announceAfter_ && sms.receivedAt > *announceAfter_;
-    switch (batch_.add(sms, announce ? InboxBatch::Announce::yes : InboxBatch::Announce::no)) {
-    case InboxBatch::Outcome::written:
-        ++counts.written;
-        counts.announced += announce ? 1 : 0;
-        return {};
-    case InboxBatch::Outcome::alreadyPresent:
-        ++counts.alreadyPresent;
-        return {};
-    case InboxBatch::Outcome::failed:
-        break;
+    std::vector<InboxBatch::UnnotedRecord> records;
+    std::int64_t after = 0;
+    for (;;) {
+        if (!batch_.unnotedRecords(after, kNotedPerSlice, records)) {
+            error = "the message store cannot be read";
+            return false;
+        }
+        if (records.empty())
+            return true;
+        if (!batch_.begin()) {
+            error = kBusy;
+            return false;
+        }
+        for (const InboxBatch::UnnotedRecord& unnoted : records) {
+            after = unnoted.record;
+            const std::optional<MessageIdentity> identity = identityOfLocalRecord(unnoted.message);
+            if (identity && !batch_.note(unnoted.record, *identity)) {
+                batch_.rollback();
+                error = kNotWritten;
+                return false;
+            }
+        }
+        if (!batch_.commit()) {
+            error = kNotWritten;
+            return false;
+        }
     }
-    return "the message store could not be written";
+}
+
+std::string BackupSync::take(const BackupMessage& message, SyncCounts& counts, bool announceAll)
+{
+    Pending pending;
+    pending.sms = IncomingSms{toUtf16(koreanSenderNumber(message.sender)), toUtf16(message.body), 0};
+    if (!localFileTimeOf(message.receivedAtMs, pending.sms.receivedAt))
+        return "a receive time out of range (" + std::to_string(message.receivedAtMs) + " ms since 1970)";
+    pending.identity = identityOfReceived(message.sender, message.receivedAtMs, pending.sms.body);
+    pending.announce = announceAll || (announceAfter_ && pending.sms.receivedAt > *announceAfter_);
+    if (pending_.empty())
+        pending_.reserve(std::min<std::size_t>(sliceMessages_, 4096));
+    pending_.push_back(std::move(pending));
+    return pending_.size() >= sliceMessages_ ? writePending(counts) : std::string();
+}
+
+std::string BackupSync::writePending(SyncCounts& counts)
+{
+    using Clock = std::chrono::steady_clock;
+    std::size_t next = 0;
+    while (next < pending_.size()) {
+        if (!batch_.begin())
+            return kBusy;
+        SyncCounts slice;
+        const Clock::time_point started = Clock::now();
+        std::size_t at = next;
+        for (; at < pending_.size() &&
+               (at - next < kFewestBeforeCut || Clock::now() - started < kLongestSliceTransaction);
+             ++at) {
+            const Pending& message = pending_[at];
+            const auto announce = message.announce ? InboxBatch::Announce::yes : InboxBatch::Announce::no;
+            switch (batch_.add(message.sms, message.identity, announce)) {
+            case InboxBatch::Outcome::written:
+                ++slice.written;
+                slice.announced += message.announce ? 1 : 0;
+                break;
+            case InboxBatch::Outcome::alreadyPresent:
+                ++slice.alreadyPresent;
+                break;
+            case InboxBatch::Outcome::failed:
+                batch_.rollback();
+                return kNotWritten;
+            }
+        }
+        if (!batch_.commit())
+            return kNotWritten;
+        counts.written += slice.written;
+        counts.announced += slice.announced;
+        counts.alreadyPresent += slice.alreadyPresent;
+        next = at;
+    }
+    pending_.clear();
+    return {};
 }
 
 FileSyncResult BackupSync::syncFile(const std::string& path)
@@ -77,25 +164,43 @@ FileSyncResult BackupSync::syncFile(const std::string& path)
     BackupFile file;
     if (!identifyBackupFile(path, file, result.error))
         return result;
-    if (!batch_.begin()) {
-        result.error = "the message store is busy or cannot be written";
-        return result;
-    }
+    pending_.clear();
     SyncCounts counts;
-    const BackupReadResult read =
-        readBackup(file, [&](const BackupMessage& message) { return store(message, counts); });
-    if (!read.ok) {
-        batch_.rollback();
-        result.error = read.error;
-        return result;
-    }
-    if (!batch_.commit()) {
-        result.error = "the message store could not be written";
-        return result;
-    }
+    const BackupReadResult read = readBackup(
+        file, [&](const BackupMessage& message) { return take(message, counts, false); }, stop_);
+    std::string error = read.ok ? writePending(counts) : read.error;
+    pending_.clear();
     counts.read = read.read;
     counts.skipped = read.skipped;
+    counts.tooLong = read.tooLong;
     result.counts = counts;
-    result.ok = true;
+    result.ok = error.empty();
+    result.error = std::move(error);
     return result;
+}
+
+SyncCounts BackupSync::storeMessages(const std::vector<BackupMessage>& messages, bool announceNew, std::string& error)
+{
+    pending_.clear();
+    SyncCounts counts;
+    error.clear();
+    for (const BackupMessage& message : messages) {
+        ++counts.read;
+        if (message.body.empty()) {
+            ++counts.skipped;
+            continue;
+        }
+        if (message.body.size() > kLongestMessageText) {
+            ++counts.skipped;
+            ++counts.tooLong;
+            continue;
+        }
+        error = take(message, counts, announceNew);
+        if (!error.empty())
+            break;
+    }
+    if (error.empty())
+        error = writePending(counts);
+    pending_.clear();
+    return counts;
 }

@@ -1,53 +1,90 @@
 #pragma once
-// Bringing the received messages of phone backups into a message-store volume, as the phone would
-// have stored them: sender as a Korean phone shows it (SenderNumber.h), receive time on the local
-// clock (ReceiveTime.h), the text as it is.
+// Bringing received messages (of phone backups, or of another route such as the live link) into a
+// message-store volume, as the phone would have stored them: sender as a Korean phone shows it
+// (SenderNumber.h), receive time on the local clock (ReceiveTime.h), the text as it is.
 //
-// Each file is one transaction: a file that fails anywhere (malformed, cut short, unreadable, the
-// volume refusing a write) writes nothing, and the volume is as before. A message the volume already
-// holds (same sender, receive time and text) is not written again, so syncing each night's full
-// backup adds only what is new. Messages are written silently, as history for the import, unless
-// announcing is on: then one received after the given moment is announced as
-// `quillet phone deliver` announces a message, so that a running watcher stores it at once.
+// Each message is written once: a message the volume holds already, by whatever route it came, is
+// counted as already present. What makes two messages one is their identity
+// (platform/InboxIdentity.h): normalised sender, moment in UTC to the whole second, text. Neither the
+// machine's time zone nor the route changes it, so syncing each night's full backup adds only what
+// is new, under any TZ, and a message delivered live is not written again when the backup brings it.
+//
+// Messages are written in slices: at most a slice's count of messages (2,000 unless set) in one
+// transaction, which is also cut once it has run 200 ms and holds 500; the messages are read from the
+// file before their slice takes the volume's lock, so a live `quillet phone deliver` or the watcher
+// waits at most for one slice's commit. A sync that is cut (killed, stopped, a file that turns out malformed or cut
+// short) leaves whole slices behind, never part of one; the next sync writes the rest.
+//
+// Messages are written silently, as history for the import, unless announcing is on: then one
+// received after the given moment is announced as `quillet phone deliver` announces a message, so
+// that a running watcher stores it at once.
 
 #include "phonesync/BackupMessage.h"
 #include "platform/InboxBatch.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SyncCounts {
     std::size_t read = 0;
     std::size_t written = 0;
     std::size_t alreadyPresent = 0;
-    std::size_t skipped = 0;   // sent, drafts, calls, no text
+    std::size_t skipped = 0;   // sent, drafts, calls, no text, too long
+    std::size_t tooLong = 0;   // of the skipped: texts over kLongestMessageText
     std::size_t announced = 0; // of the written
 };
 
 struct FileSyncResult {
     bool ok = false;
-    std::string error; // when not ok: what is wrong with the file; nothing of it was written
+    std::string error; // when not ok: what is wrong with the file; counts.written says what was kept
     SyncCounts counts;
 };
 
 class BackupSync {
 public:
-    // Opens an existing volume with the inbox; false with a reason.
+    BackupSync();
+    ~BackupSync();
+
+    // Opens an existing volume with the inbox; false with a reason. Records written before the volume
+    // noted identities (or by a writer that notes none) are noted now, in slices.
     bool open(const std::string& volumePath, std::string& error);
 
     // Messages received after `fileTime` are announced from now on.
     void announceAfter(std::uint64_t fileTime) { announceAfter_ = fileTime; }
+
+    // At most this many messages in one transaction (at least 1).
+    void setSliceMessages(std::size_t messages) { sliceMessages_ = messages == 0 ? 1 : messages; }
+
+    // Asked between pieces of a file; true stops its sync after the last whole slice.
+    void setStopCheck(StopCheck stop) { stop_ = std::move(stop); }
 
     // The newest receive time the volume holds (file time), 0 when it holds none.
     std::uint64_t newestReceiveTime() { return batch_.newestReceiveTime(); }
 
     FileSyncResult syncFile(const std::string& path);
 
+    // The entry point for another route (the live link): writes the given received messages
+    // (sender as the route writes it, moment in milliseconds since 1970 UTC, text in UTF-8) in
+    // slices, each only when the volume does not hold it (same identity as the backups use). With
+    // `announceNew` every message written is announced, as `quillet phone deliver` announces one;
+    // without, they are written silently. Counts are of these messages (read = all of them). When
+    // the volume refuses a write, `error` says why and the slices before it stay written (counted);
+    // calling again with the same messages completes them.
+    SyncCounts storeMessages(const std::vector<BackupMessage>& messages, bool announceNew, std::string& error);
+
 private:
-    std::string store(const BackupMessage& message, SyncCounts& counts);
+    struct Pending;
+    std::string take(const BackupMessage& message, SyncCounts& counts, bool announceAll);
+    std::string writePending(SyncCounts& counts);
+    bool noteUnnotedRecords(std::string& error);
 
     InboxBatch batch_;
     std::optional<std::uint64_t> announceAfter_;
+    std::size_t sliceMessages_ = 2000;
+    StopCheck stop_;
+    std::vector<Pending> pending_;
 };

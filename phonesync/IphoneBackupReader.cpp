@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -22,11 +25,13 @@ struct StatementFinalize {
 using Connection = std::unique_ptr<sqlite3, ConnectionClose>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalize>;
 
+constexpr std::size_t kRowsBetweenStopChecks = 256;
+
 const std::vector<std::string> kMessageColumns = {"text", "handle_id", "date", "is_from_me"};
 
 // A file name as a SQLite URI path: everything but the unreserved characters and '/' escaped, so
 // that no '?' or '#' in a folder name is taken for the URI's parameters.
-std::string uriOf(const std::string& path)
+std::string uriOf(const std::string& path, const char* parameters)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string uri = "file:";
@@ -41,7 +46,56 @@ std::string uriOf(const std::string& path)
             uri.push_back(kHex[c & 15]);
         }
     }
-    return uri + "?immutable=1";
+    return uri + parameters;
+}
+
+// A private folder holding a copy of the database with its write-ahead log and its index, so that
+// SQLite can read the log's newest messages (which `immutable` would ignore) without any file of the
+// user's being written, not even the -shm that a reader of a WAL database updates. Removed with
+// everything in it when it ends.
+class PrivateCopy {
+public:
+    ~PrivateCopy()
+    {
+        if (!folder_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder_, ignored);
+        }
+    }
+
+    bool make(const std::string& path, std::string& error)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillet-sms-db-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            error = std::string("cannot make a private copy to read its write-ahead log (") + std::strerror(errno) + ")";
+            return false;
+        }
+        folder_ = pattern;
+        copy_ = (folder_ / "sms.db").string();
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::error_code copyError;
+            const std::filesystem::path from = path + suffix;
+            if (*suffix && !std::filesystem::exists(from, copyError))
+                continue;
+            if (!std::filesystem::copy_file(from, copy_ + suffix, copyError)) {
+                error = "cannot make a private copy to read its write-ahead log (" + copyError.message() + ")";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const std::string& path() const { return copy_; }
+
+private:
+    std::filesystem::path folder_;
+    std::string copy_;
+};
+
+bool hasWriteAheadLog(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path + "-wal", error) && std::filesystem::file_size(path + "-wal", error) > 0;
 }
 
 Statement prepare(sqlite3* connection, const std::string& sql)
@@ -97,10 +151,20 @@ BackupReadResult failed(std::string error)
 
 } // namespace
 
-BackupReadResult readIphoneBackup(const std::string& path, const ReceivedMessageHandler& onReceived)
+BackupReadResult readIphoneBackup(const std::string& path, const ReceivedMessageHandler& onReceived,
+                                  const StopCheck& stop)
 {
+    // Without a log the file is read in place as immutable: nothing (not even a lock) is written
+    // beside it. With one, a private copy is read, where SQLite may replay and update as it likes.
+    PrivateCopy copy;
+    std::string copyError;
+    const bool viaCopy = hasWriteAheadLog(path);
+    if (viaCopy && !copy.make(path, copyError))
+        return failed(copyError);
+    const std::string uri = viaCopy ? uriOf(copy.path(), "") : uriOf(path, "?immutable=1");
+    const int flags = viaCopy ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(uriOf(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const int opened = sqlite3_open_v2(uri.c_str(), &raw, flags, nullptr);
     const Connection connection(raw);
     if (opened != SQLITE_OK)
         return failed(std::string("cannot be opened as an iPhone messages database (") + sqlite3_errstr(opened) + ")");
@@ -128,9 +192,28 @@ BackupReadResult readIphoneBackup(const std::string& path, const ReceivedMessage
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
         ++result.read;
+        if (stop && result.read % kRowsBetweenStopChecks == 0 && stop()) {
+            result.error = kStopRequested;
+            return result;
+        }
+        if (sqlite3_column_int64(rows.get(), 3) != 0) {
+            ++result.skipped;
+            continue;
+        }
+        if (sqlite3_column_bytes(rows.get(), 0) > static_cast<int>(kLongestMessageText) ||
+            sqlite3_column_bytes(rows.get(), 4) > static_cast<int>(kLongestMessageText)) {
+            ++result.skipped;
+            ++result.tooLong;
+            continue;
+        }
         BackupMessage message{textColumn(rows.get(), 4), bodyOf(rows.get()),
                               unixMillisecondsOfAppleDate(sqlite3_column_int64(rows.get(), 2))};
-        if (sqlite3_column_int64(rows.get(), 3) != 0 || message.body.empty()) {
+        if (message.body.size() > kLongestMessageText) {
+            ++result.skipped;
+            ++result.tooLong;
+            continue;
+        }
+        if (message.body.empty()) {
             ++result.skipped;
             continue;
         }

@@ -34,6 +34,26 @@ bool localFileTimeOf(std::int64_t unixMilliseconds, std::uint64_t& fileTime)
     return true;
 }
 
+bool unixSecondsOfLocalFileTime(std::uint64_t fileTime, std::int64_t& seconds)
+{
+    CalendarTime time;
+    if (!fileTimeToCalendar(fileTime, time))
+        return false;
+    std::tm local{};
+    local.tm_year = time.year - 1900;
+    local.tm_mon = time.month - 1;
+    local.tm_mday = time.day;
+    local.tm_hour = time.hour;
+    local.tm_min = time.minute;
+    local.tm_sec = time.second;
+    local.tm_isdst = -1;
+    const std::time_t moment = std::mktime(&local);
+    if (moment == static_cast<std::time_t>(-1) && (local.tm_year != 69 || local.tm_yday != 364))
+        return false;
+    seconds = static_cast<std::int64_t>(moment);
+    return true;
+}
+
 std::int64_t unixMillisecondsOfAppleDate(std::int64_t appleDate)
 {
     const bool nanoseconds = appleDate >= kNanosecondDateFrom || appleDate <= -kNanosecondDateFrom;

@@ -55,6 +55,13 @@ public:
     EndSignals& operator=(const EndSignals&) = delete;
     int descriptor() const { return fd_; }
 
+    // Whether a signal waits, without taking it (the loop takes it when the file's sync has ended).
+    bool arrived() const
+    {
+        pollfd wait{fd_, POLLIN, 0};
+        return ::poll(&wait, 1, 0) > 0 && (wait.revents & POLLIN) != 0;
+    }
+
     // Takes the signal that arrived, so that it is not delivered when the mask comes back.
     void consume() const
     {
@@ -78,9 +85,12 @@ bool isRegularFile(const std::filesystem::path& path)
     return std::filesystem::is_regular_file(path, error);
 }
 
-void syncOne(BackupSync& sync, const std::filesystem::path& path, const FileSyncReport& report)
+// False when the sync was stopped by a signal.
+bool syncOne(BackupSync& sync, const std::filesystem::path& path, const FileSyncReport& report)
 {
-    report(path.string(), sync.syncFile(path.string()));
+    const FileSyncResult result = sync.syncFile(path.string());
+    report(path.string(), result);
+    return result.ok || result.error != kStopRequested;
 }
 
 // Every backup in the folder, in the order of their names (a file-name timestamp orders them by age).
@@ -96,8 +106,10 @@ bool syncFolder(BackupSync& sync, const std::string& folder, const FileSyncRepor
         return false;
     }
     std::sort(present.begin(), present.end());
+    // The files after a signal are left for the next run; the loop sees the signal and ends.
     for (const std::filesystem::path& path : present)
-        syncOne(sync, path, report);
+        if (!syncOne(sync, path, report))
+            break;
     return true;
 }
 
@@ -121,6 +133,8 @@ WatchResult watchBackupFolder(BackupSync& sync, const std::string& folder, const
         return result;
     }
 
+    // A signal in the middle of a file ends its sync after its last whole slice.
+    sync.setStopCheck([&endSignals] { return endSignals.arrived(); });
     if (!syncFolder(sync, folder, report, result.error))
         return result;
     sync.announceAfter(sync.newestReceiveTime());

@@ -8,7 +8,8 @@
 // Hidden files (names beginning with '.') are passed over: file-sync tools write into them and
 // rename them when they are complete, which arrives as a move into the folder. Subfolders are
 // passed over too. The loop ends cleanly on SIGINT or SIGTERM, which it takes through a signal
-// file descriptor: a signal never cuts a file's transaction short. When the system drops events (its
+// file descriptor, within a fraction of a second even in the middle of a large file: the file's
+// sync stops after its last whole slice (BackupSync.h), and the next run writes the rest. When the system drops events (its
 // queue full), the whole folder is synced again, which writes only what is missing.
 
 #include "phonesync/BackupSync.h"

@@ -10,9 +10,10 @@ namespace {
 constexpr std::size_t kNameBytes = 16;
 constexpr std::size_t kReferenceDigits = 10;
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+constexpr std::string_view kTooLongMark = " quillet-too-long=\"1\"";
 
-bool isHigh(std::uint32_t value) { return value >= 0xD800 && value <= 0xDBFF; }
-bool isLow(std::uint32_t value) { return value >= 0xDC00 && value <= 0xDFFF; }
+bool isHigh(unsigned long long value) { return value >= 0xD800 && value <= 0xDBFF; }
+bool isLow(unsigned long long value) { return value >= 0xDC00 && value <= 0xDFFF; }
 
 bool isNameByte(char c)
 {
@@ -47,11 +48,48 @@ void XmlBackupFilter::feed(std::string_view input, std::string& out)
             if (at == input.size())
                 break;
         }
+        if (reference_ == Reference::none && pendingHigh_ == 0 && takeRun(input, at, out) && at == input.size())
+            break;
         take(input[at++], out);
     }
 }
 
-void XmlBackupFilter::finish(std::string& out) { endContent(out); }
+bool XmlBackupFilter::takeRun(std::string_view input, std::size_t& at, std::string& out)
+{
+    // Most bytes of a message or a text between tags mean nothing to the filter: they are copied
+    // in runs, up to the next byte that may (a quote, '&', '<'; a value's limit).
+    if (state_ == State::value) {
+        const std::size_t room = kLongestValue - std::min(valueBytes_, kLongestValue);
+        const std::size_t limit = std::min(input.size(), at + room);
+        std::size_t end = at;
+        while (end < limit && input[end] != quote_ && input[end] != '&')
+            ++end;
+        value_.append(input.data() + at, end - at);
+        valueBytes_ += end - at;
+        at = end;
+        return true;
+    }
+    if (state_ == State::text) {
+        std::size_t end = at;
+        while (end < input.size() && input[end] != '<' && input[end] != '&')
+            ++end;
+        out.append(input.data() + at, end - at);
+        at = end;
+        return true;
+    }
+    return false;
+}
+
+void XmlBackupFilter::finish(std::string& out)
+{
+    if (state_ != State::value) {
+        endContent(out);
+        return;
+    }
+    endContent(value_);
+    out.append(value_);
+    value_.clear();
+}
 
 void XmlBackupFilter::take(char c, std::string& out)
 {
@@ -62,23 +100,36 @@ void XmlBackupFilter::take(char c, std::string& out)
             out.push_back(c);
             state_ = State::tagName;
             element_.clear();
+            markedTooLong_ = false;
             return;
         }
         takeContent(c, out);
         return;
     case State::value:
         if (c == quote_) {
-            endContent(out);
+            endContent(value_);
+            out.append(value_);
+            value_.clear();
             out.push_back(c);
             state_ = State::tag;
             inName_ = false;
             return;
         }
-        takeContent(c, out);
+        if (++valueBytes_ > kLongestValue) {
+            dropTooLongValue(out);
+            if (c == '\n')
+                out.push_back(c);
+            return;
+        }
+        takeContent(c, value_);
         return;
     case State::droppedValue:
         if (c == quote_) {
             out.push_back(c);
+            if (tooLong_ && !markedTooLong_)
+                out.append(kTooLongMark);
+            markedTooLong_ = markedTooLong_ || tooLong_;
+            tooLong_ = false;
             state_ = State::tag;
             inName_ = false;
         } else if (c == '\n') {
@@ -120,6 +171,7 @@ void XmlBackupFilter::takeInTag(char c, std::string& out)
     } else if (c == '"' || c == '\'') {
         quote_ = c;
         state_ = element_ == "part" && attribute_ == "data" ? State::droppedValue : State::value;
+        valueBytes_ = 0;
     } else if (isNameByte(c)) {
         if (!inName_)
             attribute_.clear();
@@ -233,7 +285,7 @@ void XmlBackupFilter::completeReference(std::string& out)
     const unsigned long long value = std::strtoull(digits.c_str(), nullptr, hex ? 16 : 10);
     reference_ = Reference::none;
     if (pendingHigh_ != 0) {
-        if (isLow(static_cast<std::uint32_t>(value))) {
+        if (isLow(value)) {
             out += toUtf8(std::u16string{static_cast<char16_t>(pendingHigh_), static_cast<char16_t>(value)});
             pendingHigh_ = 0;
             held_.clear();
@@ -241,14 +293,28 @@ void XmlBackupFilter::completeReference(std::string& out)
         }
         flushHalf(out);
     }
-    if (isHigh(static_cast<std::uint32_t>(value))) {
+    // Only the halves are rewritten: any other number, past U+10FFFF too, goes to the reader as it
+    // stands, which refuses what XML does not allow.
+    if (isHigh(value)) {
         pendingHigh_ = static_cast<std::uint32_t>(value);
-    } else if (isLow(static_cast<std::uint32_t>(value))) {
+    } else if (isLow(value)) {
         out.append(kReplacement);
     } else {
         out.append(held_);
     }
     held_.clear();
+}
+
+void XmlBackupFilter::dropTooLongValue(std::string& out)
+{
+    out.append(static_cast<std::size_t>(std::count(value_.begin(), value_.end(), '\n')), '\n');
+    value_.clear();
+    value_.shrink_to_fit();
+    held_.clear();
+    reference_ = Reference::none;
+    pendingHigh_ = 0;
+    tooLong_ = true;
+    state_ = State::droppedValue;
 }
 
 void XmlBackupFilter::abandonReference(std::string& out)

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <limits>
+#include <string>
 #include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -171,8 +172,6 @@ std::int64_t lastChangeSequence(sqlite3* volume)
 VolumeWriteTransaction::VolumeWriteTransaction(sqlite3* volume)
     : volume_(volume),
       insertRecord_(std::make_unique<SqliteStatement>(volume, "INSERT INTO edb_record (database_id) VALUES (?1)")),
-      insertProperty_(std::make_unique<SqliteStatement>(
-          volume, "INSERT INTO edb_property (record_id, position, prop_id, type, value) VALUES (?1, ?2, ?3, ?4, ?5)")),
       begun_(execute(volume, "BEGIN IMMEDIATE"))
 {
 }
@@ -208,24 +207,51 @@ bool VolumeWriteTransaction::addProperties(std::int64_t recordId, std::span<cons
     return insertProperties(recordId, position, values);
 }
 
+// One INSERT of `count` rows: a record's properties go in with one statement instead of one each.
+std::string insertPropertiesSql(std::size_t count)
+{
+    std::string sql = "INSERT INTO edb_property (record_id, position, prop_id, type, value) VALUES ";
+    for (std::size_t row = 0; row < count; ++row)
+        sql += row == 0 ? "(?,?,?,?,?)" : ",(?,?,?,?,?)";
+    return sql;
+}
+
 bool VolumeWriteTransaction::insertProperties(std::int64_t recordId, std::int64_t lastPosition,
                                               std::span<const EdbValue> values)
 {
-    SqliteStatement& insert = *insertProperty_;
+    // Kept well under SQLite's limit of bound parameters per statement.
+    constexpr std::size_t kRowsPerInsert = 64;
+    while (values.size() > kRowsPerInsert) {
+        if (!insertProperties(recordId, lastPosition, values.first(kRowsPerInsert)))
+            return false;
+        lastPosition += kRowsPerInsert;
+        values = values.subspan(kRowsPerInsert);
+    }
+    if (values.empty())
+        return true;
+    if (insertRows_.size() < values.size() + 1)
+        insertRows_.resize(values.size() + 1);
+    std::unique_ptr<SqliteStatement>& statement = insertRows_[values.size()];
+    if (!statement)
+        statement = std::make_unique<SqliteStatement>(volume_, insertPropertiesSql(values.size()).c_str());
+    SqliteStatement& insert = statement->restart();
+    int parameter = 0;
     for (const EdbValue& property : values) {
-        insert.restart().bind(1, recordId).bind(2, ++lastPosition).bind(3, property.id).bind(4, property.type);
+        insert.bind(parameter + 1, recordId).bind(parameter + 2, ++lastPosition);
+        insert.bind(parameter + 3, std::int64_t{property.id}).bind(parameter + 4, std::int64_t{property.type});
+        parameter += 5;
         if (const auto* number = std::get_if<std::int64_t>(&property.value)) {
-            insert.bind(5, *number);
+            insert.bind(parameter, *number);
         } else if (const auto* text = std::get_if<std::u16string>(&property.value)) {
-            insert.bind(5, std::u16string_view(*text));
+            insert.bind(parameter, std::u16string_view(*text));
         } else {
             const auto& blob = std::get<std::vector<std::uint8_t>>(property.value);
-            sqlite3_bind_blob(insert.get(), 5, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(insert.get(), parameter, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
         }
-        if (insert.step() != SQLITE_DONE)
-            return false;
     }
-    return true;
+    const bool inserted = insert.step() == SQLITE_DONE;
+    insert.finish();
+    return inserted;
 }
 
 bool VolumeWriteTransaction::commit()

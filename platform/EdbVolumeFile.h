@@ -80,7 +80,7 @@ private:
 
     sqlite3* volume_;
     std::unique_ptr<SqliteStatement> insertRecord_;
-    std::unique_ptr<SqliteStatement> insertProperty_;
+    std::vector<std::unique_ptr<SqliteStatement>> insertRows_; // by the number of rows it inserts
     bool begun_ = false;
     bool committed_ = false;
 };

@@ -5,19 +5,33 @@
 
 namespace {
 
-// The property of the receive time is the third; sender and text are the fourth and fifth.
-constexpr const char* kFindMessage =
-    "SELECT 1 FROM edb_property AS t"
-    " JOIN edb_record AS r ON r.id = t.record_id"
-    " JOIN edb_property AS s ON s.record_id = t.record_id AND s.position = 4"
-    " JOIN edb_property AS b ON b.record_id = t.record_id AND b.position = 5"
-    " WHERE t.prop_id = 3 AND t.type = ?2 AND t.value = ?3 AND t.position = 3 AND r.database_id = ?1"
-    "   AND s.value = ?4 AND b.value = ?5 LIMIT 1";
-
 constexpr const char* kNewestTime =
     "SELECT t.value FROM edb_property AS t JOIN edb_record AS r ON r.id = t.record_id"
     " WHERE t.prop_id = 3 AND t.type = ?2 AND t.position = 3 AND r.database_id = ?1"
     " ORDER BY t.value DESC LIMIT 1";
+
+// Receive time, sender and text are the third, fourth and fifth properties (PhoneInbox.h).
+constexpr const char* kUnnotedWithTable =
+    "SELECT r.id, t.value, s.value, b.value FROM edb_record AS r"
+    " JOIN edb_property AS t ON t.record_id = r.id AND t.position = 3"
+    " JOIN edb_property AS s ON s.record_id = r.id AND s.position = 4"
+    " JOIN edb_property AS b ON b.record_id = r.id AND b.position = 5"
+    " WHERE r.database_id = ?1 AND r.id > ?2"
+    "   AND NOT EXISTS (SELECT 1 FROM inbox_identity AS i WHERE i.record_id = r.id)"
+    " ORDER BY r.id LIMIT ?3";
+constexpr const char* kUnnotedWithoutTable =
+    "SELECT r.id, t.value, s.value, b.value FROM edb_record AS r"
+    " JOIN edb_property AS t ON t.record_id = r.id AND t.position = 3"
+    " JOIN edb_property AS s ON s.record_id = r.id AND s.position = 4"
+    " JOIN edb_property AS b ON b.record_id = r.id AND b.position = 5"
+    " WHERE r.database_id = ?1 AND r.id > ?2 ORDER BY r.id LIMIT ?3";
+
+std::u16string textColumn(sqlite3_stmt* row, int column)
+{
+    const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(row, column));
+    return text ? std::u16string(text, static_cast<std::size_t>(sqlite3_column_bytes16(row, column)) / 2)
+                : std::u16string();
+}
 
 } // namespace
 
@@ -30,17 +44,20 @@ bool InboxBatch::open(const std::string& hostPath, int& error)
     if (!openInboxVolume(hostPath, connection_, inbox_, error))
         return false;
     sqlite3* volume = connection_.get();
-    // A whole backup is one transaction: pages kept in memory up to 16 MiB are not spilled to the
-    // file and its journal before the commit.
+    // A slice's pages stay in memory up to 16 MiB, so that the file is locked exclusively only while
+    // the slice commits.
     sqlite3_exec(volume, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
-    find_ = std::make_unique<SqliteStatement>(volume, kFindMessage);
-    // The creation trigger notes every new record for the watching programs; a silent record's
-    // note is taken back inside the same transaction, so that no program ever sees it.
-    // The note is the table's last row (found by its key, whatever the table's size).
+    // A statement inside a transaction keeps a journal of its own, for taking back just itself; past
+    // 64 KiB SQLite moves it into a temporary file, which took most of a sync's time. In memory it
+    // holds at most the few pages one message's statement touches.
+    sqlite3_exec(volume, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
+    // The creation trigger notes every new record for the watching programs; the notes of silent
+    // records are taken back before the transaction commits, so that no program ever sees them.
+    // They are found by their keys: after the last note the volume held when the transaction
+    // began, and for a run of consecutive silent records one statement takes all of theirs.
     forgetCreation_ = std::make_unique<SqliteStatement>(
-        volume, "DELETE FROM edb_change WHERE seq = (SELECT MAX(seq) FROM edb_change) AND record_id = ?1 "
-                "AND kind = 1025");
-    if (!find_->prepared() || !forgetCreation_->prepared()) {
+        volume, "DELETE FROM edb_change WHERE seq > ?1 AND kind = 1025 AND record_id BETWEEN ?2 AND ?3");
+    if (!forgetCreation_->prepared()) {
         connection_.reset();
         error = kEdbErrorNotAVolume;
         return false;
@@ -62,44 +79,76 @@ bool InboxBatch::begin()
     if (!connection_ || transaction_)
         return false;
     transaction_.emplace(connection_.get());
-    if (!transaction_->begun())
+    if (!transaction_->begun()) {
         transaction_.reset();
-    return transaction_.has_value();
+        return false;
+    }
+    changesBefore_ = lastChangeSequence(connection_.get());
+    silentRuns_.clear();
+    // Made again when a transaction that made it was rolled back; the prepared statements follow.
+    if (!ensureIdentityTable(connection_.get()) ||
+        (!identities_.prepared() && !identities_.prepare(connection_.get()))) {
+        transaction_.reset();
+        return false;
+    }
+    return true;
 }
 
-bool InboxBatch::holds(const IncomingSms& message)
-{
-    find_->restart()
-        .bind(1, inbox_)
-        .bind(2, std::int64_t{kEdbFileTime})
-        .bind(3, static_cast<std::int64_t>(message.receivedAt))
-        .bind(4, std::u16string_view(message.sender))
-        .bind(5, std::u16string_view(message.body));
-    const bool found = find_->step() == SQLITE_ROW;
-    find_->finish();
-    return found;
-}
-
-InboxBatch::Outcome InboxBatch::add(const IncomingSms& message, Announce announce)
+InboxBatch::Outcome InboxBatch::add(const IncomingSms& message, const MessageIdentity& identity, Announce announce)
 {
     if (!transaction_)
         return Outcome::failed;
-    if (holds(message))
+    if (identities_.holds(identity))
         return Outcome::alreadyPresent;
     const std::int64_t record = transaction_->addRecord(inbox_);
-    if (record == 0 || !transaction_->addRecordProperties(record, inboxProperties(message, record)))
+    if (record == 0 || !transaction_->addRecordProperties(record, inboxProperties(message, record)) ||
+        !identities_.note(record, identity))
         return Outcome::failed;
-    if (announce == Announce::no && forgetCreation_->restart().bind(1, record).step() != SQLITE_DONE)
-        return Outcome::failed;
+    if (announce == Announce::no) {
+        if (!silentRuns_.empty() && silentRuns_.back().second + 1 == record)
+            silentRuns_.back().second = record;
+        else
+            silentRuns_.emplace_back(record, record);
+    }
     return Outcome::written;
+}
+
+bool InboxBatch::unnotedRecords(std::int64_t after, int limit, std::vector<UnnotedRecord>& records)
+{
+    records.clear();
+    if (!connection_)
+        return false;
+    SqliteStatement unnoted(connection_.get(),
+                            hasIdentityTable(connection_.get()) ? kUnnotedWithTable : kUnnotedWithoutTable);
+    unnoted.bind(1, inbox_).bind(2, after).bind(3, std::int64_t{limit});
+    int step = SQLITE_ROW;
+    while ((step = unnoted.step()) == SQLITE_ROW) {
+        sqlite3_stmt* row = unnoted.get();
+        records.push_back({sqlite3_column_int64(row, 0),
+                           IncomingSms{textColumn(row, 2), textColumn(row, 3),
+                                       static_cast<std::uint64_t>(sqlite3_column_int64(row, 1))}});
+    }
+    return step == SQLITE_DONE;
+}
+
+bool InboxBatch::note(std::int64_t record, const MessageIdentity& identity)
+{
+    return transaction_ && identities_.note(record, identity);
 }
 
 bool InboxBatch::commit()
 {
     if (!transaction_)
         return false;
-    // A commit that fails is rolled back as the transaction ends.
-    const bool committed = transaction_->commit();
+    bool forgotten = true;
+    for (const auto& [first, last] : silentRuns_) {
+        forgotten = forgotten && forgetCreation_->restart().bind(1, changesBefore_).bind(2, first).bind(3, last).step() ==
+                                     SQLITE_DONE;
+        forgetCreation_->finish();
+    }
+    silentRuns_.clear();
+    // A commit that fails, or is not tried, is rolled back as the transaction ends.
+    const bool committed = forgotten && transaction_->commit();
     transaction_.reset();
     return committed;
 }

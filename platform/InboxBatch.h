@@ -1,17 +1,23 @@
 #pragma once
-// Many received messages written into the inbox in one transaction, all or nothing, each only when
-// the inbox does not hold it yet (same sender, receive time and text). A message may be written
+// Received messages written into the inbox in transactions that the caller cuts into slices, each
+// message only when the inbox does not hold it yet: no record is noted with the same identity
+// (InboxIdentity.h: normalised sender, moment in UTC to the second, text). A message may be written
 // announced, as `quillet phone deliver` writes it (a watching program is told of it), or silently:
 // then it lies in the inbox like any other for a walk over all messages, but no program is told of
-// it. The records keep the inbox layout of PhoneInbox.h.
+// it. The records keep the inbox layout of PhoneInbox.h; the identity goes into the volume's own
+// table, made by the first transaction that needs it.
 
 #include "platform/EdbVolumeFile.h"
+#include "platform/InboxIdentity.h"
 #include "platform/PhoneInbox.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class SqliteStatement;
 
@@ -28,22 +34,35 @@ public:
     // The latest receive time (file time) of the inbox's messages; 0 when it holds none.
     std::uint64_t newestReceiveTime();
 
-    // Takes the volume's write lock (waiting for other writers up to the busy timeout).
+    // Takes the volume's write lock (waiting for other writers up to the busy timeout) and makes the
+    // identity table when the volume has none.
     bool begin();
 
     enum class Outcome { written, alreadyPresent, failed };
     enum class Announce { yes, no };
-    Outcome add(const IncomingSms& message, Announce announce);
+    Outcome add(const IncomingSms& message, const MessageIdentity& identity, Announce announce);
+
+    // A record of the inbox with no identity noted (written before the table existed, or by a writer
+    // that does not note one), as the phone holds it.
+    struct UnnotedRecord {
+        std::int64_t record = 0;
+        IncomingSms message;
+    };
+    // Up to `limit` such records with identifiers above `after`, in the order of their identifiers.
+    // Reads outside a transaction too.
+    bool unnotedRecords(std::int64_t after, int limit, std::vector<UnnotedRecord>& records);
+    // Notes the identity of an existing record; inside a transaction.
+    bool note(std::int64_t record, const MessageIdentity& identity);
 
     bool commit();
     void rollback();
 
 private:
-    bool holds(const IncomingSms& message);
-
     VolumeConnection connection_;
     std::int64_t inbox_ = 0;
-    std::unique_ptr<SqliteStatement> find_;
+    IdentityIndex identities_;
     std::unique_ptr<SqliteStatement> forgetCreation_;
     std::optional<VolumeWriteTransaction> transaction_;
+    std::int64_t changesBefore_ = 0;                              // the volume's last change as it began
+    std::vector<std::pair<std::int64_t, std::int64_t>> silentRuns_; // consecutive silent records, first and last
 };

@@ -72,6 +72,19 @@ EdbRecordId InboxWriter::deliver(const IncomingSms& message)
     return record;
 }
 
+EdbRecordId InboxWriter::deliver(const IncomingSms& message, const MessageIdentity& identity)
+{
+    if (!connection_)
+        return 0;
+    VolumeWriteTransaction transaction(connection_.get());
+    IdentityIndex identities;
+    EdbRecordId record = 0;
+    if (!transaction.begun() || !ensureIdentityTable(connection_.get()) || !identities.prepare(connection_.get()) ||
+        !store(transaction, message, record) || !identities.note(record, identity) || !transaction.commit())
+        return 0;
+    return record;
+}
+
 bool InboxWriter::deliverAll(std::span<const IncomingSms> messages)
 {
     if (!connection_)

@@ -16,6 +16,7 @@
 
 #include "platform/EdbVolumeFile.h"
 #include "platform/EmbeddedDatabase.h"
+#include "platform/InboxIdentity.h"
 
 #include <cstdint>
 #include <span>
@@ -49,6 +50,9 @@ public:
     // Stores one message in a transaction of its own, as the phone does, so that a watcher is told
     // of each message once it can be read. Gives the record's identifier, 0 when it failed.
     EdbRecordId deliver(const IncomingSms& message);
+    // The same, noting the message's identity (InboxIdentity.h) in the same transaction, so that a
+    // backup that brings the message later does not write it again.
+    EdbRecordId deliver(const IncomingSms& message, const MessageIdentity& identity);
 
     // Stores all messages in one transaction: fills a store fast, all or nothing.
     bool deliverAll(std::span<const IncomingSms> messages);

@@ -4,6 +4,7 @@
 
 #include "msgstore/MessageStore.h"
 #include "msgstore/ReceiveTime.h"
+#include "phonesync/ReceivedIdentity.h"
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
 #include "platform/FileTime.h"
@@ -172,7 +173,11 @@ int runDeliver(const DeliverOptions& options)
         return failWith(volumeError(options.path, error));
     for (std::size_t i = 0; i < deliveries.size(); ++i) {
         const Delivery& delivery = deliveries[i];
-        if (!inbox.deliver(IncomingSms{delivery.sender, delivery.body, delivery.receivedAt.value_or(now())}))
+        const IncomingSms sms{delivery.sender, delivery.body, delivery.receivedAt.value_or(now())};
+        // The identity a backup of the same message will have: the moment the local time given stands
+        // for, to the second.
+        const std::optional<MessageIdentity> identity = identityOfLocalRecord(sms);
+        if (!(identity ? inbox.deliver(sms, *identity) : inbox.deliver(sms)))
             return failWith(volumeError(options.path, EIO) + "; delivered " + std::to_string(i) + " of " +
                             std::to_string(deliveries.size()));
     }

@@ -20,14 +20,18 @@ struct SyncOptions {
     std::string volume;
     std::vector<std::string> files;
     std::optional<std::string> watchFolder;
+    std::size_t sliceMessages = 2000;
 };
 
 constexpr const char* kDetails =
     "Backups: the XML files of Android's \"SMS Backup & Restore\" (sms-<timestamp>.xml) and the iPhone's\n"
     "messages database sms.db (or an unencrypted iPhone backup folder that holds it); the kind is told\n"
     "from the content. Only received messages are written, each once: a message the volume holds\n"
-    "already (same sender, receive time and text) is counted as already present. A file that fails\n"
-    "writes nothing; the other files are still synced. Without --watch the messages are written as\n"
+    "already (same sender, same moment to the second, same text, whatever the time zone or the route\n"
+    "that brought it) is counted as already present. Messages are committed in slices, so that a\n"
+    "delivery or the watcher never waits for more than one slice; a file that fails or a sync that is\n"
+    "cut keeps the whole slices before, and syncing again completes it; the other files are still\n"
+    "synced. A text over 64 KiB is skipped and counted. Without --watch the messages are written as\n"
     "history, for QuilletBook's 지난내용반영 or `quillet import`.\n"
     "Exit status: 0 when every file was synced, 1 otherwise (a message on standard error names the file).";
 
@@ -38,12 +42,15 @@ void printLine(std::FILE* stream, const std::string& line)
 }
 
 // The one line a sync prints for a file: "FILE: 12 read, 3 written, 8 already present, 1 skipped"
-// (", 2 announced" added when announcing is on).
+// (" (1 over 64 KiB)" after the skipped when texts were too long, ", 2 announced" added when
+// announcing is on).
 std::string syncCountLine(const std::string& path, const SyncCounts& counts, bool announcing)
 {
     std::string line = path + ": " + std::to_string(counts.read) + " read, " + std::to_string(counts.written) +
                        " written, " + std::to_string(counts.alreadyPresent) + " already present, " +
                        std::to_string(counts.skipped) + " skipped";
+    if (counts.tooLong != 0)
+        line += " (" + std::to_string(counts.tooLong) + " over 64 KiB)";
     if (announcing)
         line += ", " + std::to_string(counts.announced) + " announced";
     return line;
@@ -53,7 +60,11 @@ std::string syncCountLine(const std::string& path, const SyncCounts& counts, boo
 bool reportFile(const std::string& path, const FileSyncResult& result, bool announcing)
 {
     if (!result.ok) {
-        printLine(stderr, "quillet phone sync: " + path + ": " + result.error + "; nothing written from this file");
+        const std::size_t written = result.counts.written;
+        printLine(stderr, "quillet phone sync: " + path + ": " + result.error +
+                              (written == 0 ? "; nothing written from this file"
+                                            : "; " + std::to_string(written) +
+                                                  " messages before it written, a sync of the whole file adds the rest"));
         return false;
     }
     printLine(stdout, syncCountLine(path, result.counts, announcing));
@@ -67,6 +78,7 @@ int runSync(const SyncOptions& options)
         return 1;
     }
     BackupSync sync;
+    sync.setSliceMessages(options.sliceMessages);
     std::string error;
     if (!sync.open(options.volume, error)) {
         printLine(stderr, "quillet phone sync: " + options.volume + ": " + error);
@@ -104,5 +116,9 @@ void addPhoneSyncCommand(CLI::App& phone)
                      "Keep running: sync every backup in DIR, then each one written or moved into it, "
                      "announcing its new messages to a running QuilletWatch")
         ->option_text("DIR");
+    sync->add_option("--slice", options->sliceMessages,
+                     "At most N messages in one transaction (default 2000; each is also cut after 100 ms)")
+        ->option_text("N")
+        ->check(CLI::PositiveNumber);
     sync->callback([options]() { commandExitStatus() = runSync(*options); });
 }

@@ -1,7 +1,9 @@
 // Whole-process time and peak memory of `quillet phone sync` over a large Android backup: 100,000
-// messages (a tenth of them MMS with a base64 photo, about 60 MB) into an empty volume, then the
-// same file again (every message already present), then a small backup holding one 48 MB
-// attachment, to show that memory does not follow the file's size.
+// messages (a tenth of them MMS with a base64 photo, about 70 MB) into an empty volume, side by side
+// with the plain Python script it must beat (plain_sync.py: xml.etree.iterparse and sqlite3, the
+// received messages inserted in one transaction) on the same file in the same run; then the same
+// file again (every message already present), then a small backup holding one 48 MB attachment and
+// one holding a 70 MB message text, to show that memory does not follow the file's size.
 //
 //   build/bin/phonesync_bench [messages]
 
@@ -125,6 +127,17 @@ void writeHugeAttachment(const fs::path& path)
     out << "\" /><part ct=\"text/plain\" text=\"동영상\" /></parts></mms>\n</smses>\n";
 }
 
+void writeHugeText(const fs::path& path)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "<?xml version='1.0' encoding='UTF-8' standalone='yes' ?>\n<smses count=\"2\">\n"
+        << "  <sms address=\"01012345678\" date=\"1700000000000\" type=\"1\" body=\"";
+    const std::string block(1 << 20, 'x');
+    for (int i = 0; i < 70; ++i)
+        out << block;
+    out << "\" />\n  <sms address=\"15881788\" date=\"1700000001000\" type=\"1\" body=\"뒤\" />\n</smses>\n";
+}
+
 void print(const char* what, const Run& run, double targetSeconds)
 {
     std::printf("  %-34s %6.2f s (cpu %5.2f s)  peak %5.1f MiB  (target < %.0f s, < 64 MiB: %s)\n", what,
@@ -146,6 +159,8 @@ int main(int argc, char** argv)
     const fs::path output = folder / "output.txt";
     writeBackup(backup, messages);
     writeHugeAttachment(huge);
+    const fs::path hugeText = folder / "sms-huge-text.xml";
+    writeHugeText(hugeText);
 
     bool ok = runMeasured({tool, "phone", "create", volume}, output).ok;
     const Run first = runMeasured({tool, "phone", "sync", volume, backup.string()}, output);
@@ -154,17 +169,33 @@ int main(int argc, char** argv)
     std::getline(firstLine, counts);
     const Run again = runMeasured({tool, "phone", "sync", volume, backup.string()}, output);
     const Run video = runMeasured({tool, "phone", "sync", volume, huge.string()}, output);
-    ok = ok && first.ok && again.ok && video.ok;
+    const Run text = runMeasured({tool, "phone", "sync", volume, hugeText.string()}, output);
+    const Run script =
+        runMeasured({QUILLET_PYTHON, QUILLET_PLAIN_SYNC_SCRIPT, backup.string(), (folder / "plain.db").string()}, output);
+    std::ifstream scriptLine(output);
+    std::string scriptCounts;
+    std::getline(scriptLine, scriptCounts);
+    ok = ok && first.ok && again.ok && video.ok && text.ok && script.ok;
 
     std::printf("quillet phone sync VOLUME sms-bench.xml: %zu messages, %.1f MB, a tenth MMS with a photo\n", messages,
                 static_cast<double>(fs::file_size(backup)) / 1e6);
     std::printf("  %s\n", counts.substr(counts.find(": ") + 2).c_str());
     print("into an empty volume", first, 5);
+    std::printf("  %-34s %6.2f s (cpu %5.2f s)  peak %5.1f MiB  (%s)\n", "plain_sync.py (iterparse+sqlite3)",
+                script.seconds, script.cpuSeconds, script.peakMiB, scriptCounts.c_str());
+    std::printf("  quillet / script: %.2f of the script's time (%s)\n", first.seconds / script.seconds,
+                first.seconds < script.seconds ? "faster" : "NOT faster");
     print("the same file again (all present)", again, 2);
     std::printf("quillet phone sync VOLUME sms-huge.xml: one MMS with a %.1f MB attachment\n",
                 static_cast<double>(fs::file_size(huge)) / 1e6);
     print("one huge attachment", video, 5);
-    fs::remove_all(folder);
+    std::printf("quillet phone sync VOLUME sms-huge-text.xml: one SMS with a %.1f MB text, then one more\n",
+                static_cast<double>(fs::file_size(hugeText)) / 1e6);
+    print("one huge text (skipped)", text, 5);
+    if (!std::getenv("QUILLET_BENCH_KEEP"))
+        fs::remove_all(folder);
+    else
+        std::printf("files kept in %s\n", folder.c_str());
     if (!ok)
         std::fprintf(stderr, "a quillet phone run failed\n");
     return ok ? 0 : 1;

@@ -130,6 +130,16 @@ const BadInput kBadInput[] = {
          return writeTo(path, androidBackup(kFirst + receivedSms("1700000001000", "&card;")));
      },
      ": line 4, column 1: undefined entity"},
+    {"ReferencePastTheLastCharacter",
+     [](SyncCommand&, const std::string& path) {
+         return writeTo(path, androidBackup(kFirst + receivedSms("1700000001000", "&#x10000D83D;&#xDE00;")));
+     },
+     ": line 4, column 61: reference to invalid character number"},
+    {"DecimalReferencePastTheLastCharacter",
+     [](SyncCommand&, const std::string& path) {
+         return writeTo(path, androidBackup(kFirst + receivedSms("1700000001000", "&#1114112;")));
+     },
+     ": line 4, column 61: reference to invalid character number"},
     {"AnotherXmlDocument",
      [](SyncCommand&, const std::string& path) { return writeTo(path, "<html><body>" + kFirst + "</body></html>"); },
      ": line 1, column 1: not an SMS Backup & Restore file: the document is <html>"},

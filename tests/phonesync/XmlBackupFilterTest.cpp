@@ -35,6 +35,7 @@ const FilterCase kCases[] = {
     {"FirstHalfThenAnEntity", "<t>&#55357;&amp;</t>", "<t>\xEF\xBF\xBD&amp;</t>"},
     {"OtherReferencesUntouched", "<t a=\"&#10;&#x41;&lt;&#\">&#1114111;&#99999999999;</t>",
      "<t a=\"&#10;&#x41;&lt;&#\">&#1114111;&#99999999999;</t>"},
+    {"ReferencePastTheLastCharacterIsNoHalf", "<t>&#x10000D83D;&#xDE00;</t>", "<t>&#x10000D83D;\xEF\xBF\xBD</t>"},
     {"FirstHalfAtTheDocumentsEnd", "<t>&#55357;", "<t>\xEF\xBF\xBD"},
     {"UnfinishedReferenceAtTheDocumentsEnd", "<t>&#553", "<t>&#553"},
     {"AttachmentDroppedLineBreaksKept", "<part ct=\"image/png\" data=\"QUJD\nREVG&#10;\" text=\"&#55357;&#56832;\"/>",
@@ -56,6 +57,18 @@ TEST_P(XmlBackupFilterCases, GiveTheSameOutputInAnyPieces)
     const FilterCase& row = GetParam();
     for (std::size_t pieceSize = 1; pieceSize <= row.input.size(); ++pieceSize)
         EXPECT_EQ(filtered(row.input, pieceSize), row.output) << "pieces of " << pieceSize;
+}
+
+// A value over the limit is dropped as it streams (its line breaks kept) and its tag marked once;
+// a value at the limit passes whole.
+TEST(XmlBackupFilter, ValuesOverTheLimitAreDroppedAndMarked)
+{
+    const std::string atLimit(XmlBackupFilter::kLongestValue, 'a');
+    const std::string over = std::string(XmlBackupFilter::kLongestValue, 'b') + "\nb";
+    const std::string input = "<sms a=\"" + atLimit + "\" body=\"" + over + "\" address=\"" + over + "\"/><sms body=\"x\"/>";
+    const std::string expected = "<sms a=\"" + atLimit + "\" body=\"\n\" quillet-too-long=\"1\" address=\"\n\"/><sms body=\"x\"/>";
+    for (const std::size_t piece : {std::size_t{1000}, std::size_t{65536}, input.size()})
+        EXPECT_EQ(filtered(input, piece), expected) << "pieces of " << piece;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, XmlBackupFilterCases, ::testing::ValuesIn(kCases),

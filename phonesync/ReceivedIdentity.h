@@ -1,0 +1,21 @@
+#pragma once
+// The identity of a message (platform/InboxIdentity.h) as each route knows it. Every writer into
+// the inbox goes through these, so that the routes agree on what "the same message" is.
+
+#include "platform/InboxIdentity.h"
+#include "platform/PhoneInbox.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A message as a route gives it: the sender as written there, the moment in milliseconds since 1970
+// UTC (kept to the whole second, rounded down) and the text.
+MessageIdentity identityOfReceived(std::string_view sender, std::int64_t unixMilliseconds, std::u16string body);
+
+// A message with its receive time on this machine's local clock, as `quillet phone deliver` is given
+// it and as the inbox holds it: the moment is that local time in the zone TZ names. For a record
+// written before the volume noted identities, that is the best that can be known. Nothing when the
+// receive time has no moment.
+std::optional<MessageIdentity> identityOfLocalRecord(const IncomingSms& message);

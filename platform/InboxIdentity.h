@@ -1,0 +1,57 @@
+#pragma once
+// The identity of the inbox's messages, kept beside the phone's records in a table of the volume's
+// own (the records themselves stay exactly as the phone holds them):
+//
+//   inbox_identity (record_id INTEGER PRIMARY KEY, moment INTEGER, sender TEXT, digest INTEGER)
+//                  indexed by (moment, digest)
+//
+// A message is the same message, whatever route brought it (`quillet phone deliver`, an Android or
+// iPhone backup, the live link), when its normalised sender, its moment and its text are the same.
+// The moment is whole seconds since 1970 UTC: the precision every route has (a delivery is stamped
+// to the second, a backup to the millisecond), and no time zone enters it, unlike the record's
+// receive time on the local clock. The digest is a 64-bit hash of the text that narrows the search;
+// the text itself is compared with the record's, so a collision never makes two messages one.
+//
+// A writer makes the table when it first writes (inside its own transaction); a volume made before
+// the table existed works as before, and its records are noted by `BackupSync` when it opens it.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct MessageIdentity {
+    std::u16string sender; // normalised (phonesync/SenderNumber.h)
+    std::int64_t moment = 0; // whole seconds since 1970-01-01 00:00:00 UTC
+    std::u16string body;
+};
+
+// Makes the table and its index when the volume has none; call inside a write transaction.
+bool ensureIdentityTable(sqlite3* volume);
+
+// Whether the volume has the table (a volume from before it does not).
+bool hasIdentityTable(sqlite3* volume);
+
+class SqliteStatement;
+
+// Looking up and noting identities, on a volume that has the table (ensureIdentityTable).
+class IdentityIndex {
+public:
+    IdentityIndex();
+    ~IdentityIndex();
+    IdentityIndex(const IdentityIndex&) = delete;
+    IdentityIndex& operator=(const IdentityIndex&) = delete;
+
+    bool prepare(sqlite3* volume);
+    bool prepared() const { return find_ != nullptr; }
+
+    // Whether a record is noted with this identity and holds this text.
+    bool holds(const MessageIdentity& identity);
+    // Notes the identity of a record just written; false when the volume refuses the write.
+    bool note(std::int64_t record, const MessageIdentity& identity);
+
+private:
+    std::unique_ptr<SqliteStatement> find_;
+    std::unique_ptr<SqliteStatement> insert_;
+};
