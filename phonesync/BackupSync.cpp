@@ -99,3 +99,31 @@ FileSyncResult BackupSync::syncFile(const std::string& path)
     result.ok = true;
     return result;
 }
+
+SyncCounts BackupSync::storeMessages(const std::vector<BackupMessage>& messages, bool announceNew, std::string& error)
+{
+    SyncCounts counts;
+    if (!batch_.begin()) {
+        error = "the message store is busy or cannot be written";
+        return {};
+    }
+    const std::optional<std::uint64_t> announceRule = announceAfter_;
+    if (!announceNew)
+        announceAfter_.reset();
+    for (const BackupMessage& message : messages) {
+        ++counts.read;
+        error = store(message, counts);
+        if (!error.empty())
+            break;
+    }
+    announceAfter_ = announceRule;
+    if (!error.empty()) {
+        batch_.rollback();
+        return {};
+    }
+    if (!batch_.commit()) {
+        error = "the message store could not be written";
+        return {};
+    }
+    return counts;
+}

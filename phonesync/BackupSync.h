@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SyncCounts {
     std::size_t read = 0;
@@ -44,6 +45,12 @@ public:
     std::uint64_t newestReceiveTime() { return batch_.newestReceiveTime(); }
 
     FileSyncResult syncFile(const std::string& path);
+
+    // Messages from another route (the live link) written in one transaction as a file's are: all or
+    // nothing, each only when the volume does not hold it yet. With `announceNew`, a written message
+    // is announced by the rule of announceAfter(); without it, all are written silently. Skipped is
+    // left to the caller. On failure `error` says why and nothing was written.
+    SyncCounts storeMessages(const std::vector<BackupMessage>& messages, bool announceNew, std::string& error);
 
 private:
     std::string store(const BackupMessage& message, SyncCounts& counts);

@@ -1,0 +1,28 @@
+#pragma once
+// The live link's side of the message-store volume: each message the phone relays is written as a
+// backup sync writes it (BackupSync), one transaction per message, so that it is in the volume the
+// moment it arrives. A message received after the newest one the volume held when the link opened it
+// is announced, so that a running QuilletWatch stores it at once; older ones (the history the phone
+// sends when it is asked for its conversations) are written silently, for the import. A message the
+// volume holds already, whichever route brought it, is neither written nor announced again.
+
+#include "phonelink/LinkedMessage.h"
+#include "phonesync/BackupSync.h"
+
+#include <string>
+
+class LinkWriter {
+public:
+    // Opens an existing volume; false with a reason.
+    bool open(const std::string& volumePath, std::string& error);
+
+    enum class Outcome { skipped, written, announced, alreadyPresent, failed };
+
+    // `error` holds the reason of `failed`; nothing of the message was written then.
+    Outcome write(const LinkedMessage& message, std::string& error);
+
+private:
+    BackupSync sync_;
+};
+
+const char* outcomeText(LinkWriter::Outcome outcome);
