@@ -19,6 +19,9 @@ const QString kSmsPlugin = QStringLiteral("kdeconnect_sms");
 const QString kDevicePathPrefix = QStringLiteral("/modules/kdeconnect/devices/");
 
 constexpr int kBusCheckMs = 1000;
+// Messages of one conversation asked for after a new one: more than a phone receives in a
+// conversation while a laptop sleeps for a day.
+constexpr int kCatchUpPage = 50;
 
 QString devicePath(const QString& deviceId)
 {
@@ -158,6 +161,7 @@ void KdeConnectLink::askConversations(const QString& deviceId)
 {
     if (!bus_)
         return;
+    pagedThreads_.remove(deviceId);
     QDBusMessage hasPlugin =
         QDBusMessage::createMethodCall(kService, devicePath(deviceId), kDeviceInterface, QStringLiteral("hasPlugin"));
     hasPlugin << kSmsPlugin;
@@ -197,5 +201,27 @@ void KdeConnectLink::onConversationMessage(const QDBusMessage& signal)
         report_(QStringLiteral("device %1: %2 not read: %3").arg(deviceId, signal.member(), error));
         return;
     }
-    onMessage_(deviceId, message);
+    if (onMessage_(deviceId, message))
+        askPage(deviceId, message.threadId);
+}
+
+void KdeConnectLink::askPage(const QString& deviceId, qint64 threadId)
+{
+    QSet<qint64>& paged = pagedThreads_[deviceId];
+    if (!bus_ || paged.contains(threadId))
+        return;
+    paged.insert(threadId);
+    QDBusMessage request = QDBusMessage::createMethodCall(kService, devicePath(deviceId), kConversationsInterface,
+                                                          QStringLiteral("requestConversation"));
+    request << threadId << 0 << kCatchUpPage;
+    auto* asked = new QDBusPendingCallWatcher(bus_->asyncCall(request), this);
+    connect(asked, &QDBusPendingCallWatcher::finished, this, [this, deviceId, threadId](QDBusPendingCallWatcher* done) {
+        done->deleteLater();
+        const QDBusPendingReply<> answer = *done;
+        if (answer.isError())
+            report_(QStringLiteral("device %1: conversation %2 was not asked for: %3")
+                        .arg(deviceId)
+                        .arg(threadId)
+                        .arg(answer.error().message()));
+    });
 }

@@ -80,6 +80,7 @@ int main(int argc, char** argv)
             failures += outcome == LinkWriter::Outcome::failed ? 1 : 0;
             printLine(outcome == LinkWriter::Outcome::failed ? stderr : stdout,
                       messageLine(deviceId, message, outcome, writeError));
+            return outcome == LinkWriter::Outcome::written || outcome == LinkWriter::Outcome::announced;
         },
         [](const QString& line) { printLine(stdout, line.toStdString()); });
     printLine(stdout, "linking KDE Connect's phones to " + volume + " (SIGINT or SIGTERM ends)");
