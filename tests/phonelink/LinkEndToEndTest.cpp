@@ -128,7 +128,8 @@ TEST_F(LinkEndToEnd, ACardTextTheDaemonRelaysIsStoredOnceWhateverRepeatsIt)
     ASSERT_EQ(runProgram(kQuilletTool, {"phone", "sync", volume, (folder.path() / "sms-1.xml").string()}).exitStatus, 0);
     ASSERT_TRUE(startWatcher()) << readFile(watcherLog);
     ASSERT_TRUE(daemon.receive(1, 7, kLastNight, kKbCard, kLastNightText));
-    ASSERT_GT(startLink(), 0) << readFile(linkLog);
+    const pid_t link = startLink();
+    ASSERT_GT(link, 0) << readFile(linkLog);
     EXPECT_EQ(countOf(daemon.log(), "requestAllConversationThreads"), 0u) << "asked before the phone is there";
 
     ASSERT_TRUE(daemon.setReachable(true));
@@ -158,6 +159,13 @@ TEST_F(LinkEndToEnd, ACardTextTheDaemonRelaysIsStoredOnceWhateverRepeatsIt)
     EXPECT_EQ(countOf(readFile(linkLog), "written and announced"), 1u) << readFile(linkLog);
     EXPECT_EQ(countOf(readFile(linkLog), "written (history)"), 0u) << readFile(linkLog);
     EXPECT_EQ(countOf(daemon.log(), "requestConversation 7 0"), 1u) << "the page after the new payment";
+
+    ::kill(link, SIGTERM);
+    int status = -1;
+    ASSERT_EQ(::waitpid(link, &status, 0), link);
+    std::erase(started, link);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(linkSays("link ended")) << readFile(linkLog);
 }
 
 // The daemon dies after the first payment; while it is away the phone receives two more. When it is
@@ -185,6 +193,30 @@ TEST_F(LinkEndToEnd, TheDaemonRestartingMidWayLosesNothing)
         << readFile(linkLog) << daemon.log();
     EXPECT_EQ(countOf(readFile(linkLog), "written and announced"), 3u) << readFile(linkLog);
     EXPECT_EQ(countOf(readFile(watcherLog), "DB_CEOID_CREATED"), 3u) << readFile(watcherLog);
+}
+
+// The session bus goes away (the user's session bus restarted) with the daemon on it; the link says
+// so, connects again once the bus is back, and asks the phone again.
+TEST_F(LinkEndToEnd, TheLinkWaitsForTheBusToComeBack)
+{
+    ASSERT_TRUE(startWatcher()) << readFile(watcherLog);
+    ASSERT_GT(startLink(), 0) << readFile(linkLog);
+    ASSERT_TRUE(daemon.setReachable(true));
+    ASSERT_TRUE(daemon.receive(1, 7, kFirst, kKbCard, kFirstText));
+    ASSERT_TRUE(waitUntil([&] { return linkSays("written and announced"); })) << readFile(linkLog) << daemon.log();
+
+    daemon.stop(SIGKILL);
+    bus.stop();
+    ASSERT_TRUE(waitUntil([&] { return linkSays("the session bus has gone away"); })) << readFile(linkLog);
+    ASSERT_TRUE(bus.start());
+    ASSERT_TRUE(daemon.start()) << daemon.log();
+    ASSERT_TRUE(daemon.receive(1, 7, kFirst, kKbCard, kFirstText));
+    ASSERT_TRUE(daemon.receive(2, 7, kSecond, kKbCard, kSecondText));
+    ASSERT_TRUE(waitUntil([&] { return linkSays("connected to the session bus", 2); })) << readFile(linkLog);
+    ASSERT_TRUE(daemon.setReachable(true));
+
+    EXPECT_EQ(expensesOnceThere(2), (Expenses{{"2023-11-15 07:13:20", 5000}, {"2023-11-15 07:20:00", 8500}}))
+        << readFile(linkLog) << daemon.log();
 }
 
 } // namespace
