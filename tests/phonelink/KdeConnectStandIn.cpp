@@ -8,7 +8,8 @@
 // It answers requestAllConversationThreads with the newest message of each conversation, and
 // requestConversation(thread, start, end) with that range of the conversation, newest first, as
 // conversationUpdated signals (repeating what was sent before), as the daemon does. It prints
-// "ready" once registered and one line per request it was sent.
+// "ready" once registered, one line per request it was sent, and "received ID at NS" per message
+// (steady clock, after it was emitted).
 // The message goes on the bus in KDE Connect's layout (isa(s)xiixixa(xsss)), written here on its own
 // so that the link's reader is checked against an independent writer.
 
@@ -25,6 +26,7 @@
 #include <QSocketNotifier>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -210,7 +212,10 @@ private:
             else
                 emit conversations_->conversationUpdated(value);
         }
-        say("received " + std::to_string(message.id));
+        // The moment it went on the bus, on the clock every process shares (for the benchmark).
+        const auto emitted = std::chrono::steady_clock::now().time_since_epoch();
+        say("received " + std::to_string(message.id) + " at " +
+            std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(emitted).count()));
     }
 
     void setReachable(bool now)

@@ -90,23 +90,34 @@ public:
         return pid_ > 0 && waitUntil([&] { return countOf(readFile(log_), "ready") > before; });
     }
 
+    // One line of its commands, without waiting.
+    bool post(const std::string& line)
+    {
+        const std::string text = line + "\n";
+        return ::write(input_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
+
     // One line of its commands; waits until it has acted on it (it echoes each command).
     bool tell(const std::string& line, const std::string& echo)
     {
         const std::size_t before = countOf(readFile(log_), echo);
-        const std::string text = line + "\n";
-        return ::write(input_, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-               waitUntil([&] { return countOf(readFile(log_), echo) > before; });
+        return post(line) && waitUntil([&] { return countOf(readFile(log_), echo) > before; });
     }
 
-    // The phone receives a message (type 1) or sends one (type 2).
+    // The command by which the phone receives a message (type 1) or sends one (type 2).
+    static std::string receiveCommand(int id, std::int64_t thread, std::int64_t dateMs, const std::string& address,
+                                      const std::string& body, int type = 1)
+    {
+        return "receive {\"id\":" + std::to_string(id) + ",\"thread\":" + std::to_string(thread) +
+               ",\"date\":" + std::to_string(dateMs) + ",\"type\":" + std::to_string(type) + ",\"address\":\"" +
+               address + "\",\"body\":\"" + body + "\"}";
+    }
+    static std::string receivedEcho(int id) { return "received " + std::to_string(id) + " at "; }
+
     bool receive(int id, std::int64_t thread, std::int64_t dateMs, const std::string& address, const std::string& body,
                  int type = 1)
     {
-        return tell("receive {\"id\":" + std::to_string(id) + ",\"thread\":" + std::to_string(thread) +
-                        ",\"date\":" + std::to_string(dateMs) + ",\"type\":" + std::to_string(type) +
-                        ",\"address\":\"" + address + "\",\"body\":\"" + body + "\"}",
-                    "received " + std::to_string(id) + "\n");
+        return tell(receiveCommand(id, thread, dateMs, address, body, type), receivedEcho(id));
     }
     bool setReachable(bool reachable) { return tell(reachable ? "reachable" : "away", reachable ? "reachable\n" : "away\n"); }
 
