@@ -10,6 +10,24 @@ bool LinkWriter::open(const std::string& volumePath, std::string& error)
 
 LinkWriter::Outcome LinkWriter::write(const LinkedMessage& message, std::string& error)
 {
+    const Outcome outcome = writeOnce(message, error);
+    if (outcome == Outcome::failed)
+        pending_.push_back(message);
+    return outcome;
+}
+
+void LinkWriter::retryPending(const Report& report)
+{
+    std::vector<LinkedMessage> again;
+    again.swap(pending_);
+    for (const LinkedMessage& message : again) {
+        std::string error;
+        report(message, write(message, error), error);
+    }
+}
+
+LinkWriter::Outcome LinkWriter::writeOnce(const LinkedMessage& message, std::string& error)
+{
     if (skipReasonOf(message) != LinkSkip::none)
         return Outcome::skipped;
     const SyncCounts counts = sync_.storeMessages({backupMessageOf(message)}, true, error);

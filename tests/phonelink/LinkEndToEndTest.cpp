@@ -219,4 +219,27 @@ TEST_F(LinkEndToEnd, TheLinkWaitsForTheBusToComeBack)
         << readFile(linkLog) << daemon.log();
 }
 
+// Another program holds the phone store's write lock past its busy timeout when a card text
+// arrives: the link keeps the message and writes it once the store is free.
+TEST_F(LinkEndToEnd, AMessageTheBusyStoreRefusedIsWrittenOnceItIsFree)
+{
+    ASSERT_TRUE(startWatcher()) << readFile(watcherLog);
+    ASSERT_GT(startLink(), 0) << readFile(linkLog);
+    ASSERT_TRUE(daemon.setReachable(true));
+    ASSERT_TRUE(waitUntil([&] { return countOf(daemon.log(), "requestAllConversationThreads") == 1; }));
+
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(volume.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(daemon.receive(1, 7, kFirst, kKbCard, kFirstText));
+    const bool refused = waitUntil([&] { return linkSays("failed"); }, std::chrono::seconds(20));
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    ASSERT_TRUE(refused) << readFile(linkLog);
+
+    EXPECT_EQ(expensesOnceThere(1), (Expenses{{"2023-11-15 07:13:20", 5000}})) << readFile(linkLog);
+    EXPECT_TRUE(linkSays("again: message 1 (" + std::to_string(kFirst) + " ms) written and announced"))
+        << readFile(linkLog);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,9 @@
 #include <unistd.h>
 
 namespace {
+
+// How often messages the volume refused are tried again.
+constexpr int kRetryMs = 1000;
 
 void printLine(std::FILE* stream, const std::string& line)
 {
@@ -36,15 +40,16 @@ int signalDescriptor()
     return ::signalfd(-1, &endSignals, SFD_CLOEXEC | SFD_NONBLOCK);
 }
 
-std::string messageLine(const QString& deviceId, const LinkedMessage& message, LinkWriter::Outcome outcome,
+// "device ID: message 12 (1700000000000 ms) written and announced"; `from` is "device ID" or "again".
+std::string messageLine(const std::string& from, const LinkedMessage& message, LinkWriter::Outcome outcome,
                         const std::string& error)
 {
-    std::string line = "device " + deviceId.toStdString() + ": message " + std::to_string(message.messageId) + " (" +
+    std::string line = from + ": message " + std::to_string(message.messageId) + " (" +
                         std::to_string(message.dateMs) + " ms) " + outcomeText(outcome);
     if (outcome == LinkWriter::Outcome::skipped)
         line += std::string(": ") + skipReasonText(skipReasonOf(message));
     if (outcome == LinkWriter::Outcome::failed)
-        line += ": " + error + "; it is written when the phone sends it again";
+        line += ": " + error + "; kept, and tried again in a moment";
     return line;
 }
 
@@ -72,21 +77,38 @@ int main(int argc, char** argv)
     QSocketNotifier endNotifier(endSignal, QSocketNotifier::Read);
     QObject::connect(&endNotifier, &QSocketNotifier::activated, &application, &QCoreApplication::quit);
 
-    int failures = 0;
+    const auto report = [](const std::string& from, const LinkedMessage& message, LinkWriter::Outcome outcome,
+                           const std::string& writeError) {
+        printLine(outcome == LinkWriter::Outcome::failed ? stderr : stdout,
+                  messageLine(from, message, outcome, writeError));
+    };
     KdeConnectLink link(
         [&](const QString& deviceId, const LinkedMessage& message) {
             std::string writeError;
             const LinkWriter::Outcome outcome = writer.write(message, writeError);
-            failures += outcome == LinkWriter::Outcome::failed ? 1 : 0;
-            printLine(outcome == LinkWriter::Outcome::failed ? stderr : stdout,
-                      messageLine(deviceId, message, outcome, writeError));
+            report("device " + deviceId.toStdString(), message, outcome, writeError);
             return outcome == LinkWriter::Outcome::written || outcome == LinkWriter::Outcome::announced;
         },
         [](const QString& line) { printLine(stdout, line.toStdString()); });
+    QTimer retry;
+    retry.setInterval(kRetryMs);
+    QObject::connect(&retry, &QTimer::timeout, [&] {
+        if (writer.pendingCount() > 0)
+            writer.retryPending([&](const LinkedMessage& message, LinkWriter::Outcome outcome,
+                                    const std::string& writeError) {
+                report("again", message, outcome, writeError);
+            });
+    });
+    retry.start();
     printLine(stdout, "linking KDE Connect's phones to " + volume + " (SIGINT or SIGTERM ends)");
     link.start();
     application.exec();
     ::close(endSignal);
+    if (writer.pendingCount() > 0) {
+        printLine(stderr, "quillet phone link: " + std::to_string(writer.pendingCount()) +
+                              " messages could not be written (named above as failed)");
+        return 1;
+    }
     printLine(stdout, "link ended");
-    return failures == 0 ? 0 : 1;
+    return 0;
 }
