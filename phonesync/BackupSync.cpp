@@ -105,14 +105,24 @@ bool BackupSync::noteUnnotedRecords(std::string& error)
     }
 }
 
-std::string BackupSync::take(const BackupMessage& message, SyncCounts& counts, bool announceAll)
+std::string BackupSync::take(const BackupMessage& message, SyncCounts& counts, AnnounceRule rule)
 {
     Pending pending;
     pending.sms = IncomingSms{toUtf16(koreanSenderNumber(message.sender)), toUtf16(message.body), 0};
     if (!localFileTimeOf(message.receivedAtMs, pending.sms.receivedAt))
         return "a receive time out of range (" + std::to_string(message.receivedAtMs) + " ms since 1970)";
     pending.identity = identityOfReceived(message.sender, message.receivedAtMs, pending.sms.body);
-    pending.announce = announceAll || (announceAfter_ && pending.sms.receivedAt > *announceAfter_);
+    switch (rule) {
+    case AnnounceRule::afterMoment:
+        pending.announce = announceAfter_ && pending.sms.receivedAt > *announceAfter_;
+        break;
+    case AnnounceRule::all:
+        pending.announce = true;
+        break;
+    case AnnounceRule::none:
+        pending.announce = false;
+        break;
+    }
     if (pending_.empty())
         pending_.reserve(std::min<std::size_t>(sliceMessages_, 4096));
     pending_.push_back(std::move(pending));
@@ -167,7 +177,7 @@ FileSyncResult BackupSync::syncFile(const std::string& path)
     pending_.clear();
     SyncCounts counts;
     const BackupReadResult read = readBackup(
-        file, [&](const BackupMessage& message) { return take(message, counts, false); }, stop_);
+        file, [&](const BackupMessage& message) { return take(message, counts, AnnounceRule::afterMoment); }, stop_);
     std::string error = read.ok ? writePending(counts) : read.error;
     pending_.clear();
     counts.read = read.read;
@@ -181,6 +191,9 @@ FileSyncResult BackupSync::syncFile(const std::string& path)
 
 SyncCounts BackupSync::storeMessages(const std::vector<BackupMessage>& messages, bool announceNew, std::string& error)
 {
+    const AnnounceRule rule = !announceNew ? AnnounceRule::none
+                              : announceAfter_ ? AnnounceRule::afterMoment
+                                               : AnnounceRule::all;
     pending_.clear();
     SyncCounts counts;
     error.clear();
@@ -195,7 +208,7 @@ SyncCounts BackupSync::storeMessages(const std::vector<BackupMessage>& messages,
             ++counts.tooLong;
             continue;
         }
-        error = take(message, counts, announceNew);
+        error = take(message, counts, rule);
         if (!error.empty())
             break;
     }

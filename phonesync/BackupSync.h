@@ -70,15 +70,17 @@ public:
     // The entry point for another route (the live link): writes the given received messages
     // (sender as the route writes it, moment in milliseconds since 1970 UTC, text in UTF-8) in
     // slices, each only when the volume does not hold it (same identity as the backups use). With
-    // `announceNew` every message written is announced, as `quillet phone deliver` announces one;
-    // without, they are written silently. Counts are of these messages (read = all of them). When
+    // `announceNew` a message written is announced, as `quillet phone deliver` announces one, when it
+    // was received after the moment of announceAfter() (every one when that was never set), so a
+    // page of history the route brings again stays silent; without, all are written silently. Counts are of these messages (read = all of them). When
     // the volume refuses a write, `error` says why and the slices before it stay written (counted);
     // calling again with the same messages completes them.
     SyncCounts storeMessages(const std::vector<BackupMessage>& messages, bool announceNew, std::string& error);
 
 private:
     struct Pending;
-    std::string take(const BackupMessage& message, SyncCounts& counts, bool announceAll);
+    enum class AnnounceRule { afterMoment, all, none };
+    std::string take(const BackupMessage& message, SyncCounts& counts, AnnounceRule rule);
     std::string writePending(SyncCounts& counts);
     bool noteUnnotedRecords(std::string& error);
 

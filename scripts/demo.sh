@@ -23,4 +23,7 @@ echo
 "$(dirname "$0")/sync-demo.sh" "${1:-build}"
 
 echo
+"$(dirname "$0")/link-demo.sh" "${1:-build}"
+
+echo
 "$(dirname "$0")/book-demo.sh" "${1:-build}"

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3
   libcli11-dev nlohmann-json3-dev libsimdjson-dev
   libexpat1-dev
+  dbus
   clang libclang-rt-dev
 )
 

@@ -12,6 +12,7 @@
 #include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
 #include "tools/CommandRegistry.h"
+#include "tools/PhoneLinkCommand.h"
 #include "tools/PhoneSyncCommand.h"
 
 #include <nlohmann/json.hpp>
@@ -261,6 +262,7 @@ const CommandRegistration registration([](CLI::App& app) {
     list->callback([listPath, trace]() { commandExitStatus() = runList(*listPath, *trace); });
 
     addPhoneSyncCommand(*phone);
+    addPhoneLinkCommand(*phone);
 });
 
 } // namespace

@@ -107,6 +107,11 @@ const Door kDoors[] = {
     {"phone: jsonl and options together", {"phone", "deliver", "VOLUME", "--jsonl", "--body", "x"}, "", 1,
      {"--jsonl takes the messages from standard input"}},
 
+    // phone link: the volume is opened before anything else (without the Qt programs built, the
+    // link is not there, which is said the same way).
+    {"phone: link to a file that is no volume", {"phone", "link", "GARBAGE"}, "", 1, {"quillet phone link: "}},
+    {"phone: link to a missing volume", {"phone", "link", "FOLDER/none.edb"}, "", 1, {"quillet phone link: "}},
+
     // import.
     {"import: a missing data.db", {"import", "--db", "FOLDER/none.db", "VOLUME"}, "", 1,
      {"cannot be used as data.db: no such file"}},

@@ -1,0 +1,43 @@
+#pragma once
+// The live link's side of the message-store volume: each message the phone relays is written as a
+// backup sync writes it (BackupSync), one transaction per message, so that it is in the volume the
+// moment it arrives. A message received after the newest one the volume held when the link opened it
+// is announced, so that a running QuilletWatch stores it at once; older ones (the history the phone
+// sends when it is asked for its conversations) are written silently, for the import. A message the
+// volume holds already, whichever route brought it, is neither written nor announced again. A
+// message the volume refuses (busy past its timeout, a failing disk) is kept and tried again, so
+// nothing the phone relayed is lost while the link runs.
+
+#include "phonelink/LinkedMessage.h"
+#include "phonesync/BackupSync.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+class LinkWriter {
+public:
+    // Opens an existing volume; false with a reason.
+    bool open(const std::string& volumePath, std::string& error);
+
+    enum class Outcome { skipped, written, announced, alreadyPresent, failed };
+
+    // `error` holds the reason of `failed`; nothing of the message was written then, and it is
+    // kept for retryPending().
+    Outcome write(const LinkedMessage& message, std::string& error);
+
+    // Tries the kept messages again, in their order; each is reported with its new outcome, and
+    // those that fail again are kept.
+    using Report = std::function<void(const LinkedMessage& message, Outcome outcome, const std::string& error)>;
+    void retryPending(const Report& report);
+    std::size_t pendingCount() const { return pending_.size(); }
+
+private:
+    Outcome writeOnce(const LinkedMessage& message, std::string& error);
+
+    BackupSync sync_;
+    std::vector<LinkedMessage> pending_;
+};
+
+const char* outcomeText(LinkWriter::Outcome outcome);
