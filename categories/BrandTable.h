@@ -24,33 +24,36 @@
 #include <vector>
 
 struct BrandWord {
-  std::u16string word;      // as written in the file
-  std::u16string matchText; // its match form
-  std::u16string category;
-  int line = 0;
+    std::u16string word; // as written in the file
+    std::u16string matchText; // its match form
+    std::u16string category;
+    int line = 0;
 };
 
 struct BrandTableError {
-  int line = 0;  // 0 when the file itself could not be read
-  std::string message;
+    int line = 0; // 0 when the file itself could not be read
+    std::string message;
 };
 
-std::string describe(const BrandTableError& error);  // "line 12: ..."
+std::string describe(const BrandTableError& error); // "line 12: ..."
 
 class BrandTable {
- public:
-  explicit BrandTable(std::vector<BrandWord> words) : words_(std::move(words)) {}
-  // The word that decides for shopMatchText, or nullptr when none matches.
-  const BrandWord* find(std::u16string_view shopMatchText) const;
-  const std::vector<BrandWord>& words() const { return words_; }
+public:
+    explicit BrandTable(std::vector<BrandWord> words)
+        : words_(std::move(words))
+    {
+    }
+    // The word that decides for shopMatchText, or nullptr when none matches.
+    const BrandWord* find(std::u16string_view shopMatchText) const;
+    const std::vector<BrandWord>& words() const { return words_; }
 
- private:
-  std::vector<BrandWord> words_;
+private:
+    std::vector<BrandWord> words_;
 };
 
 struct BrandTableLoad {
-  std::optional<BrandTable> table;      // set only when errors is empty
-  std::vector<BrandTableError> errors;  // every bad line, in file order
+    std::optional<BrandTable> table; // set only when errors is empty
+    std::vector<BrandTableError> errors; // every bad line, in file order
 };
 
 BrandTableLoad parseBrandTable(std::string_view fileText);

@@ -29,44 +29,55 @@
 // A shop the user gave a category to. shop is the name as the user saw it (or its memory key);
 // when several entries share a memory key, the last one wins.
 struct ShopMemoryEntry {
-  std::u16string shop;
-  std::u16string category;
+    std::u16string shop;
+    std::u16string category;
 };
 
 // What the categoriser looks at in an expense.
 struct ExpenseFacts {
-  std::u16string_view shop;
-  int card = 0;             // the card's row in the card table
-  std::int64_t amount = 0;  // negative for a cancellation
+    std::u16string_view shop;
+    int card = 0; // the card's row in the card table
+    std::int64_t amount = 0; // negative for a cancellation
 };
 
 enum class CategorySource { Rule, ShopMemory, BrandTable, None };
 
-enum class CategoryStage { RuleShopIs, RuleShopContains, RuleShopPattern, RuleCardOrAmount, ShopMemory, BrandTable, None };
+enum class CategoryStage {
+    RuleShopIs,
+    RuleShopContains,
+    RuleShopPattern,
+    RuleCardOrAmount,
+    ShopMemory,
+    BrandTable,
+    None
+};
 
 struct CategoryAnswer {
-  std::u16string category;
-  CategoryStage stage = CategoryStage::None;
-  std::int64_t ruleId = 0;  // the rule that answered (rule stages)
-  std::u16string matched;   // the memory key or the brand word that answered
-  int brandLine = 0;        // the brand word's line in the brand table
+    std::u16string category;
+    CategoryStage stage = CategoryStage::None;
+    std::int64_t ruleId = 0; // the rule that answered (rule stages)
+    std::u16string matched; // the memory key or the brand word that answered
+    int brandLine = 0; // the brand word's line in the brand table
 };
 
 CategorySource sourceOf(CategoryStage stage);
-std::u16string_view stageName(CategoryStage stage);  // for "why this category?"
+std::u16string_view stageName(CategoryStage stage); // for "why this category?"
 
 class Categoriser {
- public:
-  // Refuses (nullopt and a reason in *error) a rule that ruleProblem() refuses or a memory entry
-  // without a shop key or a category, naming which.
-  static std::optional<Categoriser> make(std::vector<UserRule> rules, std::vector<ShopMemoryEntry> memory,
-                                         BrandTable brands, std::string* error);
+public:
+    // Refuses (nullopt and a reason in *error) a rule that ruleProblem() refuses or a memory entry
+    // without a shop key or a category, naming which.
+    static std::optional<Categoriser> make(
+        std::vector<UserRule> rules, std::vector<ShopMemoryEntry> memory, BrandTable brands, std::string* error);
 
-  CategoryAnswer categorise(const ExpenseFacts& expense) const;
+    CategoryAnswer categorise(const ExpenseFacts& expense) const;
 
-  struct Sources;
+    struct Sources;
 
- private:
-  explicit Categoriser(std::shared_ptr<const Sources> sources) : sources_(std::move(sources)) {}
-  std::shared_ptr<const Sources> sources_;
+private:
+    explicit Categoriser(std::shared_ptr<const Sources> sources)
+        : sources_(std::move(sources))
+    {
+    }
+    std::shared_ptr<const Sources> sources_;
 };

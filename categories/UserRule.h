@@ -18,17 +18,17 @@
 enum class ShopCondition { None, Is, Contains, Matches };
 
 struct AmountRange {
-  std::int64_t least = 0;
-  std::int64_t most = 0;
+    std::int64_t least = 0;
+    std::int64_t most = 0;
 };
 
 struct UserRule {
-  std::int64_t id = 0;  // the caller's name for the rule; the answer quotes it
-  ShopCondition shopCondition = ShopCondition::None;
-  std::u16string shopText;  // the name, part or pattern the shop condition compares
-  std::optional<int> card;
-  std::optional<AmountRange> amount;
-  std::u16string category;
+    std::int64_t id = 0; // the caller's name for the rule; the answer quotes it
+    ShopCondition shopCondition = ShopCondition::None;
+    std::u16string shopText; // the name, part or pattern the shop condition compares
+    std::optional<int> card;
+    std::optional<AmountRange> amount;
+    std::u16string category;
 };
 
 // Why the rule cannot be used, or nothing when it can.

@@ -17,9 +17,21 @@
 namespace {
 
 const std::u16string_view kBrandShops[] = {
-    u"스타벅스강남", u"GS25 역삼점", u"세븐일레븐 별나라점", u"이마트 성수점", u"쿠팡(쿠페이)-쿠",
-    u"(주)인터파크INT", u"카카오T택시", u"SK주유소", u"STARBUCKS COFFEE", u"NETFLIX.COM",
-    u"교촌치킨", u"올리브영", u"배달의민족", u"롯데쇼핑주식회사", u"(주)현대홈쇼핑KMPI(일",
+    u"스타벅스강남",
+    u"GS25 역삼점",
+    u"세븐일레븐 별나라점",
+    u"이마트 성수점",
+    u"쿠팡(쿠페이)-쿠",
+    u"(주)인터파크INT",
+    u"카카오T택시",
+    u"SK주유소",
+    u"STARBUCKS COFFEE",
+    u"NETFLIX.COM",
+    u"교촌치킨",
+    u"올리브영",
+    u"배달의민족",
+    u"롯데쇼핑주식회사",
+    u"(주)현대홈쇼핑KMPI(일",
 };
 const std::u16string_view kUnknownShops[] = {u"동상이몽", u"고기굽는집", u"(주)테크노에어포트몰", u"보너스클럽"};
 const std::u16string_view kRuleShops[] = {u"회사식당", u"관리사무소 3동", u"ABC학원"};
@@ -75,11 +87,14 @@ void categorise(benchmark::State& state, std::vector<std::u16string_view> shops)
         benchmark::DoNotOptimize(answer);
         next = next + 1 == shops.size() ? 0 : next + 1;
     }
-    state.counters["categorised/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["categorised/s"]
+        = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-template <std::size_t N>
-std::vector<std::u16string_view> listOf(const std::u16string_view (&shops)[N]) { return {shops, shops + N}; }
+template <std::size_t N> std::vector<std::u16string_view> listOf(const std::u16string_view (&shops)[N])
+{
+    return {shops, shops + N};
+}
 
 std::vector<std::u16string_view> mix()
 {
@@ -95,7 +110,7 @@ std::vector<std::u16string_view> mix()
 BENCHMARK_CAPTURE(categorise, BrandTable, listOf(kBrandShops));
 BENCHMARK_CAPTURE(categorise, Uncategorised, listOf(kUnknownShops));
 BENCHMARK_CAPTURE(categorise, UserRules, listOf(kRuleShops));
-BENCHMARK_CAPTURE(categorise, ShopMemory, std::vector<std::u16string_view> { u"기억한가게 17호", u"기억한가게 301호" });
+BENCHMARK_CAPTURE(categorise, ShopMemory, std::vector<std::u16string_view> {u"기억한가게 17호", u"기억한가게 301호"});
 BENCHMARK_CAPTURE(categorise, Mix, mix());
 
 BENCHMARK_MAIN();

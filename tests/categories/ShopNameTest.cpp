@@ -9,20 +9,24 @@
 namespace {
 
 struct ShopNameCase {
-  const char* name;
-  std::u16string_view shop;
-  std::u16string_view matchText;
-  std::u16string_view memoryKey;
+    const char* name;
+    std::u16string_view shop;
+    std::u16string_view matchText;
+    std::u16string_view memoryKey;
 };
 
-void PrintTo(const ShopNameCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ShopNameCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
-class ShopNameTest : public testing::TestWithParam<ShopNameCase> {};
+class ShopNameTest : public testing::TestWithParam<ShopNameCase> { };
 
-TEST_P(ShopNameTest, GivesBothForms) {
-  const auto& row = GetParam();
-  EXPECT_EQ(toUtf8(shopMatchText(row.shop)), toUtf8(row.matchText));
-  EXPECT_EQ(toUtf8(shopMemoryKey(row.shop)), toUtf8(row.memoryKey));
+TEST_P(ShopNameTest, GivesBothForms)
+{
+    const auto& row = GetParam();
+    EXPECT_EQ(toUtf8(shopMatchText(row.shop)), toUtf8(row.matchText));
+    EXPECT_EQ(toUtf8(shopMemoryKey(row.shop)), toUtf8(row.memoryKey));
 }
 
 const ShopNameCase kCases[] = {
@@ -47,6 +51,6 @@ const ShopNameCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(CardTextShops, ShopNameTest, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

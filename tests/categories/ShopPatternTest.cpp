@@ -9,19 +9,23 @@
 namespace {
 
 struct PatternCase {
-  const char* name;
-  std::u16string_view pattern;
-  std::u16string_view text;
-  bool matches;
+    const char* name;
+    std::u16string_view pattern;
+    std::u16string_view text;
+    bool matches;
 };
 
-void PrintTo(const PatternCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const PatternCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
-class ShopPatternTest : public testing::TestWithParam<PatternCase> {};
+class ShopPatternTest : public testing::TestWithParam<PatternCase> { };
 
-TEST_P(ShopPatternTest, MatchesAsTheRowSays) {
-  const auto& row = GetParam();
-  EXPECT_EQ(matchesShopPattern(row.pattern, row.text), row.matches);
+TEST_P(ShopPatternTest, MatchesAsTheRowSays)
+{
+    const auto& row = GetParam();
+    EXPECT_EQ(matchesShopPattern(row.pattern, row.text), row.matches);
 }
 
 const PatternCase kCases[] = {
@@ -39,13 +43,14 @@ const PatternCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Patterns, ShopPatternTest, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Many stars over a long text that never matches: the greedy matcher stays linear enough that a
 // pattern typed by a user cannot hang the store.
-TEST(ShopPatternTest, ManyStarsOverALongTextAnswerQuickly) {
-  const std::u16string text(20000, u'가');
-  EXPECT_FALSE(matchesShopPattern(u"*가*가*가*가*가*가*가*나", text));
+TEST(ShopPatternTest, ManyStarsOverALongTextAnswerQuickly)
+{
+    const std::u16string text(20000, u'가');
+    EXPECT_FALSE(matchesShopPattern(u"*가*가*가*가*가*가*가*나", text));
 }
 
-}  // namespace
+} // namespace
