@@ -44,8 +44,11 @@ bool otherConditionsHold(const UserRule& rule, const ExpenseFacts& facts)
     if (rule.card && *rule.card != facts.card)
         return false;
     if (rule.amount) {
-        const std::int64_t size = facts.amount < 0 ? -facts.amount : facts.amount;
-        if (size < rule.amount->least || size > rule.amount->most)
+        // Unsigned, so that no amount a caller hands in overflows when its sign is dropped.
+        const auto amount = static_cast<std::uint64_t>(facts.amount);
+        const std::uint64_t size = facts.amount < 0 ? 0 - amount : amount;
+        if (size < static_cast<std::uint64_t>(rule.amount->least)
+            || size > static_cast<std::uint64_t>(rule.amount->most))
             return false;
     }
     return true;
