@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libsimdjson-dev
   libexpat1-dev
+  nettle-dev
   clang libclang-rt-dev
 )
 
