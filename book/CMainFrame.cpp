@@ -8,6 +8,7 @@
 #include "book/CQuilletConfigView.h"
 #include "book/CQuilletDetailView.h"
 #include "book/CQuilletDoc.h"
+#include "book/CQuilletTrashView.h"
 #include "book/CQuilletView.h"
 #include "book/CTaskView.h"
 #include "book/MenuTable.h"
@@ -154,6 +155,10 @@ bool CMainFrame::OnCommand(int commandId)
         if (listActive)
             OpenChartView();
         return true;
+    case kCommandOpenTrash:
+        if (listActive)
+            OpenTrashView();
+        return true;
     case kCommandExit:
         // The window's close asks "종료하시겠습니까?".
         close();
@@ -165,7 +170,8 @@ bool CMainFrame::OnCommand(int commandId)
         CloseSubView();
         return true;
     case kCommandCloseImport:
-        // Expenses imported there must show in the list.
+    case kCommandCloseTrash:
+        // Expenses imported or restored there must show in the list.
         CloseSubView();
         m_pMainView->RefreshList();
         return true;
@@ -224,6 +230,12 @@ void CMainFrame::OpenChartView()
     // Either mode: the chart runs the summary query over the list's range and card filter.
     SwitchToView<CQuilletChartView>();
     LoadMenu(kMenuChart);
+}
+
+void CMainFrame::OpenTrashView()
+{
+    SwitchToView<CQuilletTrashView>();
+    LoadMenu(kMenuTrash);
 }
 
 void CMainFrame::ShowTaskView(CTaskView* view)

@@ -60,6 +60,7 @@ private:
     void OpenImportView();
     void OpenSettingsView();
     void OpenChartView();
+    void OpenTrashView();
     bool RefusedInSummaryMode();
     // Says once what keeps data.db from serving, with its path, when anything does.
     void ReportStoreProblem();

@@ -26,7 +26,7 @@ namespace {
 const QDateTime kNow(QDate(2010, 3, 5), QTime(9, 0, 0));
 const Prompt kModifyQuestion{QStringLiteral("확인"), QStringLiteral("수정하시겠습니까?")};
 const Prompt kModified{QStringLiteral("알림"), QStringLiteral("수정되었습니다.")};
-const Prompt kDeleteQuestion{QStringLiteral("확인"), QStringLiteral("삭제하시겠습니까?")};
+const Prompt kDeleteQuestion{QStringLiteral("확인"), QStringLiteral("삭제하시겠습니까?\r\n삭제한 내용은 휴지통으로 옮겨집니다.")};
 const Prompt kDeleted{QStringLiteral("알림"), QStringLiteral("삭제되었습니다.")};
 
 // Four expenses, the book shown in detail mode. Rows, newest first: 0 the cancellation,
@@ -303,7 +303,7 @@ void DetailViewTest::enterAtTheDeleteQuestionKeepsTheExpense()
         QTest::keyClick(box, Qt::Key_Return);
     });
     QVERIFY(runCommand(frame, kCommandDeleteExpense));
-    QCOMPARE(question, QStringLiteral("삭제하시겠습니까?"));
+    QCOMPARE(question, QStringLiteral("삭제하시겠습니까?\r\n삭제한 내용은 휴지통으로 옮겨집니다."));
     QVERIFY(noIsTheDefault);
     QCOMPARE(dataDb.expenseCount(), 1);
     QVERIFY(qobject_cast<CQuilletDetailView*>(frame.ActiveView()));
