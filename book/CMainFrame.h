@@ -61,6 +61,8 @@ private:
     void OpenSettingsView();
     void OpenChartView();
     void OpenTrashView();
+    // true when the task view may close: nothing typed would be lost, or the user said so.
+    bool MayDiscardTaskView();
     bool RefusedInSummaryMode();
     // Says once what keeps data.db from serving, with its path, when anything does.
     void ReportStoreProblem();

@@ -323,7 +323,8 @@ void FrameTest::closingTheWindowAsksAsExitDoes()
     BookUnderTest book(dataDb);
     book.frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
-    const Prompt question{QStringLiteral("확인"), QStringLiteral("종료하시겠습니까?")};
+    // With an entry typed, the question says what would be lost.
+    const Prompt question{QStringLiteral("확인"), QStringLiteral("작성 중인 내용을 저장하지 않고 닫으시겠습니까?")};
     switchToDetailMode(book.frame);
     QVERIFY(runCommand(book.frame, kCommandOpenEntry));
     QLineEdit* store = findWidget<QLineEdit>(*book.frame.ActiveView(), "storeEdit");
