@@ -6,7 +6,11 @@ StoreTransaction::StoreTransaction(sqlite3* db, std::u16string_view errorTag)
     : db_(db)
     , errorTag_(errorTag)
 {
-    begun_ = db_ && sqlite3_exec(db_, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // IMMEDIATE: the write lock is taken at the start, where the busy handler waits for the other
+    // program. A deferred transaction that reads first (the tables' version) and then writes
+    // would meet the other program's pending write as a deadlock, which SQLite fails at once as
+    // "database is locked" without waiting.
+    begun_ = db_ && sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!begun_)
         writeStoreErrorBlock(db_, errorTag_);
 }
