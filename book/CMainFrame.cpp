@@ -8,6 +8,7 @@
 #include "book/CQuilletConfigView.h"
 #include "book/CQuilletDetailView.h"
 #include "book/CQuilletDoc.h"
+#include "book/CQuilletTrashView.h"
 #include "book/CQuilletView.h"
 #include "book/CTaskView.h"
 #include "book/MenuTable.h"
@@ -29,6 +30,8 @@ const QString kCaption = QStringLiteral("퀼렛");
 const QString kNoDetailInSummary = QStringLiteral("요약정보에는\r\n상세정보가 제공되지않습니다");
 const QString kSelectAnItem = QStringLiteral("항목를 선택하세요.");
 const QString kExitQuestion = QStringLiteral("종료하시겠습니까?");
+// Asked before an entry or a correction that is not saved yet is thrown away; Enter answers 아니요.
+const QString kDiscardQuestion = QStringLiteral("작성 중인 내용을 저장하지 않고 닫으시겠습니까?");
 const QString kStoreProblem = QStringLiteral("데이터 파일을 사용할 수 없습니다.\r\n%1\r\n%2");
 
 QString storeProblemText(DatabaseProblem problem)
@@ -154,18 +157,26 @@ bool CMainFrame::OnCommand(int commandId)
         if (listActive)
             OpenChartView();
         return true;
+    case kCommandOpenTrash:
+        if (listActive)
+            OpenTrashView();
+        return true;
     case kCommandExit:
         // The window's close asks "종료하시겠습니까?".
         close();
         return true;
     case kCommandCloseDetail:
-    case kCommandCloseSettings:
     case kCommandCloseEntry:
+        if (MayDiscardTaskView())
+            CloseSubView();
+        return true;
+    case kCommandCloseSettings:
     case kCommandCloseChart:
         CloseSubView();
         return true;
     case kCommandCloseImport:
-        // Expenses imported there must show in the list.
+    case kCommandCloseTrash:
+        // Expenses imported or restored there must show in the list.
         CloseSubView();
         m_pMainView->RefreshList();
         return true;
@@ -226,6 +237,12 @@ void CMainFrame::OpenChartView()
     LoadMenu(kMenuChart);
 }
 
+void CMainFrame::OpenTrashView()
+{
+    SwitchToView<CQuilletTrashView>();
+    LoadMenu(kMenuTrash);
+}
+
 void CMainFrame::ShowTaskView(CTaskView* view)
 {
     // The list is the only view a task view is opened from.
@@ -259,10 +276,19 @@ void CMainFrame::ReturnToListAfterChange()
     m_pMainView->SelectExpenseById(selectedId);
 }
 
+bool CMainFrame::MayDiscardTaskView()
+{
+    if (!m_taskView || !m_taskView->HasUnsavedInput())
+        return true;
+    return m_prompter.askYesNoDefaultNo(kDiscardQuestion);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    // "종료" and the desktop's close both ask here: an entry being typed is not lost to a stray click.
-    if (m_exitConfirmed || m_prompter.askYesNo(kExitQuestion)) {
+    // "종료" and the desktop's close both ask here: an entry being typed is not lost to a stray
+    // click. With one open the question says so, and Enter keeps it.
+    const bool unsaved = !m_exitConfirmed && m_taskView && m_taskView->HasUnsavedInput();
+    if (m_exitConfirmed || (unsaved ? m_prompter.askYesNoDefaultNo(kDiscardQuestion) : m_prompter.askYesNo(kExitQuestion))) {
         m_exitConfirmed = true;
         event->accept();
     } else {

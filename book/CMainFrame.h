@@ -60,6 +60,9 @@ private:
     void OpenImportView();
     void OpenSettingsView();
     void OpenChartView();
+    void OpenTrashView();
+    // true when the task view may close: nothing typed would be lost, or the user said so.
+    bool MayDiscardTaskView();
     bool RefusedInSummaryMode();
     // Says once what keeps data.db from serving, with its path, when anything does.
     void ReportStoreProblem();

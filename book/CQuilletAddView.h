@@ -13,6 +13,7 @@ public:
     bool OnCommand(int commandId) override;
     // The date, the first field of the form.
     void FocusFirstField() override { m_form.FocusFirstField(); }
+    bool HasUnsavedInput() const override { return m_form.HasChanges(); }
 
     // "내용저장": asks, stores the form as a new expense, and returns to the list.
     void Save();

@@ -8,8 +8,11 @@
 #include "book/PastMessageRowText.h"
 #include "book/PhoneListStyle.h"
 #include "book/PictureWidget.h"
+#include "book/QtText.h"
 #include "import/PastPayments.h"
 #include "msgstore/DeviceTable.h"
+#include "platform/DevicePath.h"
+#include "platform/FixedText.h"
 #include "platform/DebugTrace.h"
 #include "store/StoreRecords.h"
 
@@ -21,6 +24,9 @@
 namespace {
 
 const QString kNothingLeft = QStringLiteral("미반영내용이 없습니다");
+// A payment whose duplicate check failed (data.db locked past the busy wait): not offered, since
+// storing it could store it twice; "지난내용반영" again asks again.
+const QString kCheckFailed = QStringLiteral("확인 실패");
 constexpr int kMessageColumnWidth = 445;
 constexpr int kNoticeColumnWidth = 450;
 
@@ -82,6 +88,14 @@ void CQuilletBatchView::ResetMessageList()
 
 void CQuilletBatchView::ShowNothingLeft() { m_messages.showNothingLeft(kNothingLeft); }
 
+void CQuilletBatchView::ShowStoreMissing(const char16_t* devicePath)
+{
+    // Not "nothing left": the payments may be there, in a store that is elsewhere or missing.
+    DebugTrace(u"message store %s could not be started", textOf(devicePath));
+    m_messages.showNothingLeft(QStringLiteral("문자 저장소를 열 수 없습니다: %1")
+                                   .arg(qtText(hostPathOf(textOf(devicePath)))));
+}
+
 void CQuilletBatchView::ApplyColumnWidths()
 {
     // Messages: the row text only. Nothing left: the notice in the second column.
@@ -108,17 +122,22 @@ void CQuilletBatchView::LoadPastMessages()
         return;
     }
 
-    // The result does not matter: a store that did not open gives no payment.
     std::vector<PastPayment> payments;
-    listPastPayments(model->volumePath, m_parser, document().getMessageFormats(), [this](const ExpenseQuery& query) {
-        return document().getExpenseDetailListCount(query);
-    }, payments);
+    if (!listPastPayments(model->volumePath, m_parser, document().getMessageFormats(), document().storedChecks(),
+                          payments)) {
+        ShowStoreMissing(model->volumePath);
+        return;
+    }
 
     const QDate today = bookNow().date();
     m_messages.beginAppending();
-    for (const PastPayment& payment : payments)
-        if (!payment.stored)
-            m_messages.appendRow(payment.record, pastMessageRowText(payment.record, today));
+    for (const PastPayment& payment : payments) {
+        const QString text = pastMessageRowText(payment.record, today);
+        if (payment.state == StoredState::NotStored)
+            m_messages.appendRow(payment.record, payment.origin, text);
+        else if (payment.state == StoredState::CheckFailed)
+            m_messages.appendFailedRow(payment.record, kCheckFailed + QLatin1Char(' ') + text);
+    }
     m_messages.endAppending();
 
     if (m_messages.rowCount() == 0)
@@ -135,10 +154,12 @@ void CQuilletBatchView::CheckAll(bool checked)
 void CQuilletBatchView::ApplySelection()
 {
     if (m_messages.layout() == PastMessageListModel::Layout::Messages) {
-        const ExpenseInserter insert = [this](const ExpenseRecord& record) { return document().addExpense(record); };
+        const ExpenseInserter insert = [this](const ExpenseRecord& record, const MessageOrigin& origin) {
+            return document().addExpense(record, origin);
+        };
         for (int row = 0; row < m_messages.rowCount(); ++row)
-            if (m_messages.isChecked(row))
-                applyPastPayment(m_messages.recordAt(row), insert);
+            if (m_messages.isChecked(row) && !m_messages.checkFailedAt(row))
+                applyPastPayment(m_messages.recordAt(row), m_messages.originAt(row), insert);
     }
     LoadPastMessages();
 }

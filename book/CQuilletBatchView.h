@@ -26,6 +26,8 @@ public:
     void ResetMessageList();
     // One notice row instead of payments: "미반영내용이 없습니다".
     void ShowNothingLeft();
+    // One notice row naming the message store that could not be opened and where it was looked for.
+    void ShowStoreMissing(const char16_t* devicePath);
 
     // "전체선택" and "전체선택해제".
     void CheckAll(bool checked);

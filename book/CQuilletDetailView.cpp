@@ -12,7 +12,8 @@ namespace {
 const QString kModifyQuestion = QStringLiteral("수정하시겠습니까?");
 const QString kModified = QStringLiteral("수정되었습니다.");
 const QString kModifyFailed = QStringLiteral("수정에\r\n실패하였습니다.");
-const QString kDeleteQuestion = QStringLiteral("삭제하시겠습니까?");
+// The expense goes to the trash ("휴지통"), from where the list's menu can restore it.
+const QString kDeleteQuestion = QStringLiteral("삭제하시겠습니까?\r\n삭제한 내용은 휴지통으로 옮겨집니다.");
 const QString kDeleted = QStringLiteral("삭제되었습니다.");
 const QString kDeleteFailed = QStringLiteral("삭제에\r\n실패하였습니다.");
 const QString kChooseACard = QStringLiteral("카드종류를\r\n선택하세요.");

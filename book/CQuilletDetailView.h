@@ -13,6 +13,7 @@ public:
 
     void OnInitialUpdate() override;
     bool OnCommand(int commandId) override;
+    bool HasUnsavedInput() const override { return m_form.HasChanges(); }
 
     // Fills the form from the stored expense of that id.
     void LoadExpense(std::int32_t id);

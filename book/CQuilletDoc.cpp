@@ -81,7 +81,35 @@ bool CQuilletDoc::modifyExpense(std::int32_t id, const ExpenseRecord& record)
     return store_.modifyExpense(id, record);
 }
 
-bool CQuilletDoc::removeExpense(std::int32_t id) { return store_.removeExpense(id); }
+bool CQuilletDoc::addExpense(const ExpenseRecord& record, const MessageOrigin& origin)
+{
+    return store_.addExpense(record, origin);
+}
+
+StoredChecks CQuilletDoc::storedChecks()
+{
+    traceBetweenRules(u"storedChecks");
+    return storedChecksOf(store_);
+}
+
+bool CQuilletDoc::removeExpense(std::int32_t id)
+{
+    traceBetweenRules(u"removeExpense");
+    return store_.moveExpenseToTrash(id) != ExpenseWrite::Failed;
+}
+
+bool CQuilletDoc::getTrashList(const TrashRowCallback& rowRoutine)
+{
+    traceBetweenRules(u"getTrashList");
+    return store_.getTrashList(rowRoutine);
+}
+
+bool CQuilletDoc::restoreFromTrash(std::int32_t id)
+{
+    return store_.restoreFromTrash(id) == ExpenseWrite::Done;
+}
+
+bool CQuilletDoc::emptyTrash() { return store_.emptyTrash(); }
 
 void CQuilletDoc::getConfiguration(ConfigurationRecord& record) { store_.getConfiguration(record); }
 

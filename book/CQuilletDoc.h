@@ -5,6 +5,7 @@
 
 #include "parser/current/MessageFormats.h"
 #include "store/DatabaseCheck.h"
+#include "store/DuplicateRule.h"
 #include "store/ExpenseDAO.h"
 #include "store/ExpenseRecord.h"
 #include "store/StoreRecords.h"
@@ -44,8 +45,21 @@ public:
     std::int64_t DataVersion() { return store_.dataVersion(); }
 
     bool addExpense(const ExpenseRecord& record);
+    // An expense read from a message, stored with its origin (ExpenseDAO::addExpense).
+    bool addExpense(const ExpenseRecord& record, const MessageOrigin& origin);
+    // The import's checks (store/DuplicateRule.h), each with its status.
+    StoredChecks storedChecks();
+    // A correction: changes the expense, never the message it came from.
     bool modifyExpense(std::int32_t id, const ExpenseRecord& record);
+    // Moves the expense, with its origin, into the trash; true also when no expense has that id
+    // (another book has deleted it already).
     bool removeExpense(std::int32_t id);
+    // The trash ("휴지통"), newest deletion first; false when it could not be read.
+    bool getTrashList(const TrashRowCallback& rowRoutine);
+    // Puts a trashed expense back under its id; false when that failed or it is no longer there.
+    bool restoreFromTrash(std::int32_t id);
+    // Deletes every trashed expense for good.
+    bool emptyTrash();
     void getConfiguration(ConfigurationRecord& record);
     bool modifyConfiguration(const ConfigurationRecord& record);
     // The option "최신 카드문자 형식 인식": Current when data.db holds it turned on.

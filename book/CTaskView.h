@@ -19,6 +19,9 @@ public:
     // Where the keyboard goes when the view opens: the view itself unless it has a first field
     // to type in.
     virtual void FocusFirstField() { setFocus(); }
+    // Whether closing the view now would throw away what the user typed (an entry or a correction
+    // not saved yet).
+    virtual bool HasUnsavedInput() const { return false; }
 
 protected:
     CQuilletDoc& document() { return document_; }

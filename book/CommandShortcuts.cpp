@@ -17,6 +17,7 @@ QKeySequence commandShortcut(int command)
     case kCommandCloseEntry:
     case kCommandCloseImport:
     case kCommandCloseChart:
+    case kCommandCloseTrash:
         return QKeySequence(Qt::Key_Escape);
     case kCommandChartRefresh:
         return QKeySequence(QKeySequence::Refresh);

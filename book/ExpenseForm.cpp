@@ -18,6 +18,8 @@
 #include <QRegularExpressionValidator>
 #include <QTimeEdit>
 
+#include <algorithm>
+
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
@@ -116,7 +118,16 @@ void ExpenseForm::FillInitialState(const QDateTime& now)
     amount_->clear();
     amount_->setMaxLength(kAmountLimit);
     memo_->clear();
+    filled_ = Snapshot();
 }
+
+QStringList ExpenseForm::Snapshot() const
+{
+    return {date_->date().toString(Qt::ISODate), time_->time().toString(Qt::ISODate),
+            QString::number(cardList_->currentIndex()), store_->text(), amount_->text(), memo_->toPlainText()};
+}
+
+bool ExpenseForm::HasChanges() const { return Snapshot() != filled_; }
 
 void ExpenseForm::RememberRectangles()
 {
@@ -162,11 +173,14 @@ void ExpenseForm::Load(const ExpenseRecord& record)
         time_->setTime(when.time());
     }
     amount_->setText(QString::number(record.amount));
-    store_->setText(qtText(textOf(record.storeName)));
+    const QString storeName = qtText(textOf(record.storeName));
+    store_->setMaxLength(std::max(kStoreNameLimit, static_cast<int>(storeName.size())));
+    store_->setText(storeName);
     // The edit shows lines as they are stored (single line feeds).
     memo_->showText(qtText(textOf(record.message)));
     const int row = kind_ == ExpenseFormKind::Detail ? record.cardType + 1 : record.cardType;
     cardList_->setCurrentIndex(row >= 0 && row < cardList_->count() ? row : -1);
+    filled_ = Snapshot();
 }
 
 void ExpenseForm::FocusFirstField() { date_->setFocus(); }

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class PictureWidget;
@@ -46,8 +47,14 @@ public:
     // The card type of the selected row; negative when the row names no card.
     int SelectedCardType() const;
 
-    // Shows a stored expense; pickers keep their values when its time text is not a real time.
+    // Shows a stored expense; pickers keep their values when its time text is not a real time. A
+    // shop name longer than the entry's limit is shown and kept whole: the recognizer gives longer
+    // ones, and cutting it would change the expense's duplicate key without a word.
     void Load(const ExpenseRecord& record);
+
+    // Whether the user has changed any field since the form was filled or loaded: closing it then
+    // throws away what was typed.
+    bool HasChanges() const;
 
     // The keyboard to the first field, the date.
     void FocusFirstField();
@@ -57,6 +64,8 @@ public:
 
 private:
     void CreateControls(QWidget& view, const QString& titleWords);
+    // What the fields show, for HasChanges.
+    QStringList Snapshot() const;
 
     ExpenseFormKind kind_;
     PictureWidget* title_ = nullptr;
@@ -73,4 +82,5 @@ private:
     LimitedTextEdit* memo_ = nullptr;
     ScreenRect cardTypeLabelRect_{};
     ScreenRect cardListRect_{};
+    QStringList filled_; // Snapshot() after the last fill or load
 };

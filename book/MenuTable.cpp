@@ -9,7 +9,8 @@ constexpr MenuItem kSeparator{0, u""};
 constexpr std::array kListItems{
     MenuItem{kCommandOpenDetail, u"상세보기"}, MenuItem{kCommandOpenChart, u"지출그래프"}, kSeparator,
     MenuItem{kCommandOpenEntry, u"내용추가"},  MenuItem{kCommandImport, u"지난내용반영"},
-    kSeparator,                               MenuItem{kCommandOpenSettings, u"환경설정"},
+    MenuItem{kCommandOpenTrash, u"휴지통"},    kSeparator,
+    MenuItem{kCommandOpenSettings, u"환경설정"},
 };
 constexpr std::array kDetailItems{
     MenuItem{kCommandModifyExpense, u"내용수정"},
@@ -28,6 +29,11 @@ constexpr std::array kChartItems{
     MenuItem{kCommandChartRefresh, u"새로고침"},
 };
 
+constexpr std::array kTrashItems{
+    MenuItem{kCommandTrashRestore, u"복원"},
+    MenuItem{kCommandTrashEmpty, u"비우기"},
+};
+
 constexpr std::array kMenus{
     MenuDefinition{kMenuList, kListItems, {kCommandExit, u"종료"}},
     MenuDefinition{kMenuDetail, kDetailItems, {kCommandCloseDetail, u"닫기"}},
@@ -35,6 +41,7 @@ constexpr std::array kMenus{
     MenuDefinition{kMenuEntry, kEntryItems, {kCommandCloseEntry, u"닫기"}},
     MenuDefinition{kMenuImport, kImportItems, {kCommandCloseImport, u"닫기"}},
     MenuDefinition{kMenuChart, kChartItems, {kCommandCloseChart, u"닫기"}},
+    MenuDefinition{kMenuTrash, kTrashItems, {kCommandCloseTrash, u"닫기"}},
 };
 
 } // namespace

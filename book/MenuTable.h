@@ -12,6 +12,7 @@ enum BookMenu : int {
     kMenuEntry = 133,
     kMenuImport = 160,
     kMenuChart = 170,
+    kMenuTrash = 180,
 };
 
 enum BookCommand : int {
@@ -34,6 +35,10 @@ enum BookCommand : int {
     kCommandChartShowMonth = 32851, // the picked month in the list, one row per expense
     kCommandChartRefresh = 32852,
     kCommandCloseChart = 32853,
+    kCommandOpenTrash = 32860,
+    kCommandTrashRestore = 32861,
+    kCommandTrashEmpty = 32862,
+    kCommandCloseTrash = 32863,
 };
 
 // One item; command 0 is a separator.

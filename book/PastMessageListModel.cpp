@@ -30,12 +30,22 @@ void PastMessageListModel::endAppending()
     endResetModel();
 }
 
-void PastMessageListModel::appendRow(const ExpenseRecord& record, const QString& text)
+void PastMessageListModel::appendRow(const ExpenseRecord& record, const MessageOrigin& origin, const QString& text)
 {
     const int row = static_cast<int>(rows_.size());
     if (!appending_)
         beginInsertRows({}, row, row);
-    rows_.push_back({record, text, true});
+    rows_.push_back({record, origin, text, true, false});
+    if (!appending_)
+        endInsertRows();
+}
+
+void PastMessageListModel::appendFailedRow(const ExpenseRecord& record, const QString& text)
+{
+    const int row = static_cast<int>(rows_.size());
+    if (!appending_)
+        beginInsertRows({}, row, row);
+    rows_.push_back({record, {}, text, false, true});
     if (!appending_)
         endInsertRows();
 }
@@ -43,7 +53,7 @@ void PastMessageListModel::appendRow(const ExpenseRecord& record, const QString&
 void PastMessageListModel::setAllChecked(bool checked)
 {
     for (Row& row : rows_)
-        row.checked = checked;
+        row.checked = checked && !row.checkFailed;
     if (!rows_.empty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
 }
@@ -74,7 +84,7 @@ QVariant PastMessageListModel::data(const QModelIndex& index, int role) const
     const Row& row = rows_[static_cast<std::size_t>(index.row())];
     if (role == Qt::DisplayRole)
         return row.text;
-    if (role == Qt::CheckStateRole)
+    if (role == Qt::CheckStateRole && !row.checkFailed)
         return row.checked ? Qt::Checked : Qt::Unchecked;
     return {};
 }
@@ -82,7 +92,7 @@ QVariant PastMessageListModel::data(const QModelIndex& index, int role) const
 bool PastMessageListModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (layout_ != Layout::Messages || role != Qt::CheckStateRole || !index.isValid()
-        || index.row() >= rowCount())
+        || index.row() >= rowCount() || rows_[static_cast<std::size_t>(index.row())].checkFailed)
         return false;
     rows_[static_cast<std::size_t>(index.row())].checked =
         value.toInt() == Qt::Checked;
@@ -95,7 +105,7 @@ Qt::ItemFlags PastMessageListModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (layout_ == Layout::Messages)
+    if (layout_ == Layout::Messages && !rows_[static_cast<std::size_t>(index.row())].checkFailed)
         flags |= Qt::ItemIsUserCheckable;
     return flags;
 }

@@ -5,6 +5,7 @@
 // left (no check boxes, the notice in the second column).
 
 #include "store/ExpenseRecord.h"
+#include "store/MessageOrigin.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -27,11 +28,16 @@ public:
     // of thousands of messages is not thousands of signals.
     void beginAppending();
     void endAppending();
-    // A checked row at the end.
-    void appendRow(const ExpenseRecord& record, const QString& text);
+    // A checked row at the end, with the message the payment was read from.
+    void appendRow(const ExpenseRecord& record, const MessageOrigin& origin, const QString& text);
+    // A row whose duplicate check failed: shown, never checked, never applied.
+    void appendFailedRow(const ExpenseRecord& record, const QString& text);
 
     Layout layout() const { return layout_; }
     const ExpenseRecord& recordAt(int row) const { return rows_[static_cast<std::size_t>(row)].record; }
+    const MessageOrigin& originAt(int row) const { return rows_[static_cast<std::size_t>(row)].origin; }
+    // The duplicate check of the row failed: whether data.db holds it is unknown.
+    bool checkFailedAt(int row) const { return rows_[static_cast<std::size_t>(row)].checkFailed; }
     bool isChecked(int row) const { return rows_[static_cast<std::size_t>(row)].checked; }
     void setAllChecked(bool checked);
 
@@ -44,8 +50,10 @@ public:
 private:
     struct Row {
         ExpenseRecord record;
+        MessageOrigin origin;
         QString text;
         bool checked;
+        bool checkFailed;
     };
 
     Layout layout_ = Layout::Messages;

@@ -1,5 +1,6 @@
 #include "import/PastPayments.h"
 
+#include "import/MessageIdentity.h"
 #include "msgstore/MessageStore.h"
 #include "msgstore/ReceiveTime.h"
 #include "platform/DebugTrace.h"
@@ -9,7 +10,7 @@
 #include <string>
 
 bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, MessageFormats formats,
-                      const ExpenseCounter& count, std::vector<PastPayment>& payments)
+                      const StoredChecks& checks, std::vector<PastPayment>& payments)
 {
     // A store that did not start still goes through the walk: its first read reports the end.
     const bool started = StartDB(nullptr, devicePath) == 1;
@@ -27,7 +28,8 @@ bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, M
             continue;
         }
         copyText(payment.record.expenseTime, *time);
-        payment.stored = isAlreadyStored(payment.record, count);
+        payment.origin = originOfMessage(message);
+        payment.state = storedStateOf(payment.record, payment.origin, checks);
         payments.push_back(payment);
     }
     CloseRecordSet();
@@ -35,7 +37,7 @@ bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, M
     return started;
 }
 
-ApplyResult applyPastPayment(const ExpenseRecord& payment, const ExpenseInserter& insert)
+ApplyResult applyPastPayment(const ExpenseRecord& payment, const MessageOrigin& origin, const ExpenseInserter& insert)
 {
     ExpenseRecord record{};
     copyText(record.expenseTime, textOf(payment.expenseTime));
@@ -45,8 +47,8 @@ ApplyResult applyPastPayment(const ExpenseRecord& payment, const ExpenseInserter
     copyText(record.message, textOf(payment.message));
     copyText(record.storeName, textOf(payment.storeName));
 
-    if (insert(record))
+    if (insert(record, origin))
         return ApplyResult::Stored;
     DebugTrace(u"%s", u"재입력..");
-    return insert(record) ? ApplyResult::StoredOnRetry : ApplyResult::Failed;
+    return insert(record, origin) ? ApplyResult::StoredOnRetry : ApplyResult::Failed;
 }

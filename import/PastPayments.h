@@ -1,13 +1,14 @@
 #pragma once
 // The import of past messages in two steps. Listing walks a phone's message store and gives every
 // card payment in it with the duplicate rule's answer against data.db (store/DuplicateRule.h);
-// applying stores one payment a user chose. QuilletBook's "지난내용반영" view, `quillet import`
+// applying stores one payment a user chose, with the message it came from. QuilletBook's "지난내용반영" view, `quillet import`
 // and the load runs all import through these two steps and nothing else.
 
 #include "parser/CardSmsParser.h"
 #include "parser/current/MessageFormats.h"
 #include "store/DuplicateRule.h"
 #include "store/ExpenseRecord.h"
+#include "store/MessageOrigin.h"
 
 #include <functional>
 #include <vector>
@@ -15,7 +16,8 @@
 // One card payment read from the message store.
 struct PastPayment {
     ExpenseRecord record; // as the parser filled it, expenseTime from the receive time, id 0
-    bool stored;          // data.db holds an expense of its day, card, amount and shop already
+    MessageOrigin origin; // the message it was read from
+    StoredState state;    // the duplicate rule's answer (store/DuplicateRule.h); CheckFailed is never applied
 };
 
 // Starts the message store at devicePath (a device path such as "\My Storage\MMS\mms.edb") without
@@ -27,10 +29,10 @@ struct PastPayment {
 // stored. false when the message store could not be started (nothing is given then). The message
 // store is the process's one (msgstore/MessageStore.h).
 bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, MessageFormats formats,
-                      const ExpenseCounter& count, std::vector<PastPayment>& payments);
+                      const StoredChecks& checks, std::vector<PastPayment>& payments);
 
-// Inserts a new expense: ExpenseDAO::addExpense, or the book's document in front of it.
-using ExpenseInserter = std::function<bool(const ExpenseRecord& record)>;
+// Inserts a new expense with its origin: ExpenseDAO::addExpense, or the book's document in front of it.
+using ExpenseInserter = std::function<bool(const ExpenseRecord& record, const MessageOrigin& origin)>;
 
 enum class ApplyResult {
     Stored,
@@ -39,7 +41,6 @@ enum class ApplyResult {
 };
 
 // Stores the payment's time, card, expense type, amount, message and shop, and nothing else of the
-// record (data.db gives the id). Only an insert that failed is tried once more, after the trace
-// "재입력..": an insert that succeeded is never repeated, so no count taken afterwards (which gives
-// 0 when it fails itself, as under a lock held past the busy wait) can store a payment twice.
-ApplyResult applyPastPayment(const ExpenseRecord& payment, const ExpenseInserter& insert);
+// record (data.db gives the id), and the origin with it. Only an insert that failed is tried once
+// more, after the trace "재입력..": an insert that succeeded is never repeated.
+ApplyResult applyPastPayment(const ExpenseRecord& payment, const MessageOrigin& origin, const ExpenseInserter& insert);

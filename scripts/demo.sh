@@ -17,6 +17,9 @@ echo
 "$(dirname "$0")/import-demo.sh" "${1:-build}"
 
 echo
+"$(dirname "$0")/trash-demo.sh" "${1:-build}"
+
+echo
 "$(dirname "$0")/formats-demo.sh" "${1:-build}"
 
 echo

@@ -1,6 +1,15 @@
 #include "store/DuplicateRule.h"
 
 #include "platform/FixedText.h"
+#include "store/ExpenseDAO.h"
+
+StoredChecks storedChecksOf(ExpenseDAO& store)
+{
+    return {
+        [&store](const MessageOrigin& origin) { return store.hasExpenseFromMessage(origin); },
+        [&store](const ExpenseQuery& query) { return store.countExpensesWithoutOrigin(query); },
+    };
+}
 
 ExpenseQuery duplicateQueryOf(const ExpenseRecord& record)
 {
@@ -14,7 +23,24 @@ ExpenseQuery duplicateQueryOf(const ExpenseRecord& record)
     return query;
 }
 
-bool isAlreadyStored(const ExpenseRecord& record, const ExpenseCounter& count)
+StoredState storedStateByKey(const ExpenseRecord& record, const ExpenseCounter& count)
 {
-    return count && count(duplicateQueryOf(record)) >= 1;
+    if (!count)
+        return StoredState::CheckFailed;
+    const std::optional<int> found = count(duplicateQueryOf(record));
+    if (!found)
+        return StoredState::CheckFailed;
+    return *found >= 1 ? StoredState::Stored : StoredState::NotStored;
+}
+
+StoredState storedStateOf(const ExpenseRecord& record, const MessageOrigin& origin, const StoredChecks& checks)
+{
+    if (!checks.cameFromMessage)
+        return StoredState::CheckFailed;
+    const std::optional<bool> taken = checks.cameFromMessage(origin);
+    if (!taken)
+        return StoredState::CheckFailed;
+    if (*taken)
+        return StoredState::Stored;
+    return storedStateByKey(record, checks.countWithoutOrigin);
 }

@@ -6,7 +6,10 @@
 #include "platform/TextConvert.h"
 #include "store/DatabaseLocation.h"
 #include "store/ExpenseStatements.h"
+#include "store/QuilletStatements.h"
+#include "store/QuilletTables.h"
 #include "store/StoreStatement.h"
+#include "store/StoreTransaction.h"
 
 #include <sqlite3.h>
 
@@ -18,11 +21,6 @@
 #include <utility>
 
 namespace {
-
-constexpr std::u16string_view kInsertTag = u"[ERROR:insert]";
-constexpr std::u16string_view kModifyTag = u"[ERROR:modify]";
-constexpr std::u16string_view kDeleteTag = u"[ERROR:delete]";
-constexpr std::u16string_view kSelectTag = u"[ERROR:select]";
 
 // The other program may hold data.db's lock for a moment (its own insert or list). Waiting this
 // long instead of failing at once keeps an expense from being lost to a lock that ends soon.
@@ -218,6 +216,11 @@ void ExpenseDAO::getExpense(std::int32_t id, ExpenseRecord& record)
 
 int ExpenseDAO::getExpenseDetailListCount(const ExpenseQuery& query)
 {
+    return countExpenses(query).value_or(0);
+}
+
+std::optional<int> ExpenseDAO::countExpenses(const ExpenseQuery& query)
+{
     const std::u16string text = ExpenseStatements::detailListCount();
     DebugTrace(u"%s", text);
     StoreStatement count(db_, text);
@@ -234,6 +237,8 @@ int ExpenseDAO::getExpenseDetailListCount(const ExpenseQuery& query)
     if (step != SQLITE_DONE)
         writeStoreErrorBlock(db_, kSelectTag);
     count.release();
+    if (step != SQLITE_DONE)
+        return std::nullopt;
     return result;
 }
 
@@ -319,19 +324,17 @@ bool ExpenseDAO::modifyConfiguration(const ConfigurationRecord& record)
 
 bool ExpenseDAO::hasOptionTable()
 {
-    StoreStatement select(db_, ExpenseStatements::kHasOptionTable);
-    const int result = select.step();
-    const bool found = result == SQLITE_ROW && select.columnInt(0) > 0;
-    if (result != SQLITE_ROW)
+    const std::optional<bool> found = QuilletTables::tableExists(db_, "preference");
+    if (!found)
         writeStoreErrorBlock(db_, kSelectTag);
-    return found;
+    return found.value_or(false);
 }
 
 bool ExpenseDAO::getTodaysFormats()
 {
     if (!hasOptionTable())
         return false;
-    StoreStatement select(db_, ExpenseStatements::kGetTodaysFormats);
+    StoreStatement select(db_, QuilletStatements::kGetTodaysFormats);
     const int result = select.step();
     const bool on = result == SQLITE_ROW && select.columnInt(0) != 0;
     if (result != SQLITE_ROW && result != SQLITE_DONE)
@@ -346,24 +349,18 @@ bool ExpenseDAO::modifyTodaysFormats(bool on)
     // Off is what a file without the option means already: nothing to add to it.
     if (!on && isOpen() && !hasOptionTable())
         return true;
-    if (!execute(db_, "BEGIN;")) {
-        writeStoreErrorBlock(db_, kModifyTag);
+    StoreTransaction transaction(db_, kModifyTag);
+    if (!transaction.begun())
         return false;
-    }
-    bool done = execute(db_, ExpenseStatements::kCreateOptionTable);
+    bool done = QuilletTables::bringUpToDate(db_);
     if (done) {
-        StoreStatement update(db_, ExpenseStatements::kSetTodaysFormats);
+        StoreStatement update(db_, QuilletStatements::kSetTodaysFormats);
         update.bindInt(1, on ? 1 : 0);
         done = update.step() == SQLITE_DONE;
     }
     if (!done)
-        writeStoreErrorBlock(db_, kModifyTag);
-    if (done && !execute(db_, "COMMIT;")) {
-        writeStoreErrorBlock(db_, kModifyTag);
-        done = false;
-    }
-    if (!done && !sqlite3_get_autocommit(db_))
-        execute(db_, "ROLLBACK;");
+        transaction.fail();
+    done = transaction.commit();
     if (done)
         DebugTrace(u"ExpenseDAO::modifyTodaysFormats");
     return done;

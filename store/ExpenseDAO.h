@@ -1,13 +1,16 @@
 #pragma once
-// ExpenseDAO: the only access to data.db (tables expense and configuration). Every operation
+// ExpenseDAO: the only access to data.db (tables expense and configuration, and Quillet's own tables
+// through store/QuilletTables.h). Every operation
 // prepares one fixed statement, binds, steps, copies rows out and releases the statement before
 // it returns; nothing is cached between operations. Results follow the system's convention:
 // true/1 for success, false/0 otherwise; failures are reported through DebugTrace only.
 
 #include "store/ExpenseRecord.h"
+#include "store/MessageOrigin.h"
 #include "store/StoreRecords.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -40,7 +43,11 @@ public:
     void getExpense(std::int32_t id, ExpenseRecord& record);
 
     // Expenses of the range whose card, amount and shop match exactly; 0 when none or on failure.
+    // Kept for the callers that only show a number; a decision goes by countExpenses().
     int getExpenseDetailListCount(const ExpenseQuery& query);
+    // The same count with its status: nothing when the count failed (after the "[ERROR:select]"
+    // block), so that a failed check is never read as "none".
+    std::optional<int> countExpenses(const ExpenseQuery& query);
     // One call per expense of the range (and card, when cardType >= 0), newest first.
     void getExpenseDetailList(const ExpenseQuery& query, const ExpenseRowCallback& callback);
     // One call per card and month of the range: cardType, billDate, count, amount (signed sum).
@@ -65,6 +72,31 @@ public:
     // true when data.db holds the value afterwards; false (after the "[ERROR:modify]" block, the
     // file as it was) when the write failed, e.g. on a read-only file.
     bool modifyTodaysFormats(bool on);
+
+    // ---- The origin of expenses (store/ExpenseOrigins.cpp) ----
+
+    // Inserts the expense and the message it came from in one transaction, Quillet's tables made
+    // first when the file lacks them: both are stored or neither. true when both are.
+    bool addExpense(const ExpenseRecord& record, const MessageOrigin& origin);
+    // true when an expense, present or in the trash, came from the message; false when none did
+    // (also for a file without Quillet's tables); nothing when the check failed.
+    std::optional<bool> hasExpenseFromMessage(const MessageOrigin& origin);
+    // The day/card/amount/shop count of the duplicate rule over the expenses that do not know their
+    // message, present or in the trash (a file without Quillet's tables: every expense); nothing
+    // when the count failed.
+    std::optional<int> countExpensesWithoutOrigin(const ExpenseQuery& query);
+
+    // ---- The trash (store/ExpenseTrash.cpp) ----
+
+    // Moves the expense, with its origin, into the trash in one transaction.
+    ExpenseWrite moveExpenseToTrash(std::int32_t id);
+    // Puts a trashed expense back under its own id, with its origin, in one transaction.
+    ExpenseWrite restoreFromTrash(std::int32_t id);
+    // Deletes every trashed expense for good. true also when the trash was empty or missing.
+    bool emptyTrash();
+    // One call per trashed expense, newest deletion first. false when the read failed (the rows
+    // given so far are not the whole trash); a file without the trash gives none and true.
+    bool getTrashList(const TrashRowCallback& callback);
 
 private:
     bool hasOptionTable();

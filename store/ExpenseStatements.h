@@ -20,16 +20,6 @@ inline constexpr std::u16string_view kGetConfiguration = u"select autoRunType,de
 inline constexpr std::u16string_view kModifyConfiguration =
     u"update configuration set autoRunType = ?,deviceType = ?";
 
-// The option "최신 카드문자 형식 인식" lives in a table of its own beside the configuration, which a
-// data.db made before the option does not have; it is made the first time the option is turned on.
-inline constexpr std::u16string_view kHasOptionTable =
-    u"select count(*) from sqlite_master where type = 'table' and name = 'preference'";
-inline constexpr std::u16string_view kGetTodaysFormats = u"select value from preference where name = 'messageFormats'";
-inline constexpr const char* kCreateOptionTable =
-    "create table if not exists preference (name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
-inline constexpr std::u16string_view kSetTodaysFormats =
-    u"insert or replace into preference (name, value) values ('messageFormats', ?)";
-
 // Parameters: fromDate, toDate, cardType, amount, storeName. The card condition is always there.
 std::u16string detailListCount();
 // Parameters: fromDate, toDate and, when withCard, cardType. Newest first.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 struct ConfigurationRecord {
     std::int32_t autoRunType; // 0: the watcher restarts the book after each stored expense
@@ -42,3 +43,21 @@ struct ExpenseSummaryRow {
 
 // The row routine of the summary: one group, no result; it carries its own context as well.
 using ExpenseSummaryCallback = std::function<void(const ExpenseSummaryRow& row)>;
+
+// A deleted expense in the trash: the expense as it was (signed amount, its id kept), when it was
+// deleted (YYYY-MM-DD HH:MM:SS, local time) and whether it knows the message it came from.
+struct TrashRow {
+    ExpenseRecord record;
+    std::u16string deletedAt;
+    bool hasOrigin;
+};
+
+// The row routine of the trash list.
+using TrashRowCallback = std::function<void(const TrashRow& row)>;
+
+// The outcome of a write that names one expense by its id.
+enum class ExpenseWrite {
+    Done,
+    NotFound, // no expense (or, for a restore, no trashed expense) has that id; nothing changed
+    Failed,   // the store refused; nothing changed (the error block says why)
+};

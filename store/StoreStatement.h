@@ -36,6 +36,12 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
+// The tags of the error blocks, one per kind of operation.
+inline constexpr std::u16string_view kInsertTag = u"[ERROR:insert]";
+inline constexpr std::u16string_view kModifyTag = u"[ERROR:modify]";
+inline constexpr std::u16string_view kDeleteTag = u"[ERROR:delete]";
+inline constexpr std::u16string_view kSelectTag = u"[ERROR:select]";
+
 // The three-line error block: a rule, "[tag] message)" with the connection's UTF-16 error
 // message, and the rule again.
 void writeStoreErrorBlock(sqlite3* db, std::u16string_view tag);

@@ -11,11 +11,13 @@
 #include "tools/CommandRegistry.h"
 #include "tools/Csv.h"
 #include "tools/TextTable.h"
+#include "tools/TrashCommand.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -176,6 +178,13 @@ void fail(const std::string& reason)
 
 int listExpenses(const ExpensesOptions& options)
 {
+    // Checked here rather than by the parser: `expenses delete` needs none of them.
+    for (const auto& [value, name] : {std::pair{&options.database, "--db"}, std::pair{&options.fromDate, "--from"},
+                                      std::pair{&options.toDate, "--to"}})
+        if (value->empty()) {
+            fail(std::string(name) + " is required");
+            return 1;
+        }
     for (const std::string* date : {&options.fromDate, &options.toDate})
         if (!isCalendarDate(*date)) {
             fail("'" + *date + "' is not a date of the form YYYY-MM-DD");
@@ -244,14 +253,18 @@ const CommandRegistration registration([](CLI::App& app) {
     CLI::App* expenses = app.add_subcommand(
         "expenses", "List the expenses of a date range in data.db (newest first), or with --summary one\n"
                     "row per card and month. The last line of the table is the total.");
-    expenses->add_option("--db", options->database, "the data.db to read")->required();
-    expenses->add_option("--from", options->fromDate, "first day, YYYY-MM-DD (inclusive)")->required();
-    expenses->add_option("--to", options->toDate, "last day, YYYY-MM-DD (inclusive)")->required();
+    expenses->add_option("--db", options->database, "the data.db to read (required)");
+    expenses->add_option("--from", options->fromDate, "first day, YYYY-MM-DD (inclusive; required)");
+    expenses->add_option("--to", options->toDate, "last day, YYYY-MM-DD (inclusive; required)");
     expenses->add_option("--card", options->card, "one card by its name, e.g. 신한카드; 전체 means all cards");
     expenses->add_flag("--summary", options->summary, "one row per card and month");
     expenses->add_flag("--csv", options->csv, "CSV with a header row (RFC 4180) instead of the table");
     expenses->add_flag("--trace", options->trace, "show the store's trace lines on stderr");
-    expenses->callback([options] { commandExitStatus() = listExpenses(*options); });
+    addExpensesDeleteCommand(*expenses);
+    expenses->callback([options, expenses] {
+        if (expenses->get_subcommands().empty())
+            commandExitStatus() = listExpenses(*options);
+    });
 });
 
 } // namespace

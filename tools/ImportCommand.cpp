@@ -44,9 +44,10 @@ void printPayment(const char* state, const ExpenseRecord& record)
                 record.amount);
 }
 
-// Every accepted payment of the volume that data.db does not hold, in the store's order.
+// Every accepted payment of the volume that data.db does not hold, or whose check failed, in the
+// store's order.
 bool pendingPayments(const std::string& volume, ExpenseDAO& store, MessageFormats formats,
-                     std::vector<ExpenseRecord>& pending, std::string& problem)
+                     std::vector<PastPayment>& pending, std::string& problem)
 {
     InboxWriter check;
     int error = 0;
@@ -66,16 +67,14 @@ bool pendingPayments(const std::string& volume, ExpenseDAO& store, MessageFormat
     const std::u16string devicePath = u"\\" + fileName;
 
     std::vector<PastPayment> payments;
-    const bool listed = listPastPayments(devicePath.c_str(), CardSmsParser(), formats, [&store](const ExpenseQuery& query) {
-        return store.getExpenseDetailListCount(query);
-    }, payments);
+    const bool listed = listPastPayments(devicePath.c_str(), CardSmsParser(), formats, storedChecksOf(store), payments);
     if (!listed) {
         problem = volume + ": the message store could not open it";
         return false;
     }
     for (const PastPayment& payment : payments)
-        if (!payment.stored)
-            pending.push_back(payment.record);
+        if (payment.state != StoredState::Stored)
+            pending.push_back(payment);
     return true;
 }
 
@@ -92,18 +91,27 @@ int runImport(const ImportOptions& options)
 
     const MessageFormats formats =
         formatsFromName(options.formats).value_or(formatsOfOption(store.getTodaysFormats()));
-    std::vector<ExpenseRecord> pending;
+    std::vector<PastPayment> pending;
     std::string problem;
     const bool read = pendingPayments(options.volume, store, formats, pending, problem);
     int status = read ? 0 : failWith(problem);
-    const ExpenseInserter insert = [&store](const ExpenseRecord& record) { return store.addExpense(record); };
-    for (const ExpenseRecord& record : pending) {
+    const ExpenseInserter insert = [&store](const ExpenseRecord& record, const MessageOrigin& origin) {
+        return store.addExpense(record, origin);
+    };
+    for (const PastPayment& payment : pending) {
+        const ExpenseRecord& record = payment.record;
+        // Whether data.db holds it is unknown: storing it could store it twice. A later run asks again.
+        if (payment.state == StoredState::CheckFailed) {
+            printPayment("failed", record);
+            status = 1;
+            continue;
+        }
         if (options.dryRun) {
             printPayment("pending", record);
             continue;
         }
         // A second failure is reported, never passed over.
-        if (applyPastPayment(record, insert) == ApplyResult::Failed) {
+        if (applyPastPayment(record, payment.origin, insert) == ApplyResult::Failed) {
             printPayment("failed", record);
             status = 1;
             continue;
@@ -121,8 +129,11 @@ const CommandRegistration registration([](CLI::App& app) {
     CLI::App* import = app.add_subcommand(
         "import", "Store the card payments of a message-store volume that data.db does not hold yet");
     import->footer("Does what QuilletBook's 지난내용반영 does with every row checked: a payment counts as\n"
-                   "stored when data.db holds one of the same day, card, amount and shop. Prints one line\n"
-                   "per payment: stored|pending|failed, time, card, shop, amount (tab-separated).\n"
+                   "stored when an expense of data.db, present or in the trash, came from its message\n"
+                   "(sender, receive time, text), or, for expenses that do not know their message, when\n"
+                   "one has the same day, card, amount and shop. Prints one line per payment:\n"
+                   "stored|pending|failed, time, card, shop, amount (tab-separated); failed means the\n"
+                   "payment was not stored because storing it or checking data.db failed: run again.\n"
                    "The card-text formats are data.db's option (the settings' \"최신 카드문자 형식 인식\");\n"
                    "--formats current or classic chooses them for this run only.\n"
                    "Exit status: 0 when every payment was stored, 1 with a message otherwise.");

@@ -1,6 +1,7 @@
 #include "watcher/WatcherPipeline.h"
 
 #include "companion/CompanionProcess.h"
+#include "import/MessageIdentity.h"
 #include "msgstore/DeviceTable.h"
 #include "msgstore/MessageStore.h"
 #include "msgstore/ReceiveTime.h"
@@ -78,7 +79,9 @@ void WatcherPipeline::storeCardMessage(const StoredMessage& message)
     copyText(record.expenseTime, expenseTimeOf(message));
     DebugTrace(u"%s: %s\r\n", u"expenseTime", textOf(record.expenseTime));
 
-    store_.addExpense(record);
+    // With the message it came from, so that the import never offers this message again, whatever
+    // the user corrects in the expense.
+    store_.addExpense(record, originOfMessage(message));
 
     if (readConfiguration().autoRunType == 0) {
         StopProcess(kBookExeName);

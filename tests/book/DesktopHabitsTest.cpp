@@ -22,7 +22,7 @@ namespace {
 const QDateTime kNow(QDate(2010, 3, 5), QTime(9, 0, 0));
 const Prompt kSaveQuestion{QStringLiteral("확인"), QStringLiteral("새 내용을 저장하시겠습니까?")};
 const Prompt kModifyQuestion{QStringLiteral("확인"), QStringLiteral("수정하시겠습니까?")};
-const Prompt kDeleteQuestion{QStringLiteral("확인"), QStringLiteral("삭제하시겠습니까?")};
+const Prompt kDeleteQuestion{QStringLiteral("확인"), QStringLiteral("삭제하시겠습니까?\r\n삭제한 내용은 휴지통으로 옮겨집니다.")};
 
 // The book shown and active, in detail mode, over three expenses (newest first in the list).
 struct ActiveBook {

@@ -26,7 +26,7 @@ namespace {
 const QDateTime kNow(QDate(2010, 3, 5), QTime(9, 0, 0));
 const Prompt kModifyQuestion{QStringLiteral("확인"), QStringLiteral("수정하시겠습니까?")};
 const Prompt kModified{QStringLiteral("알림"), QStringLiteral("수정되었습니다.")};
-const Prompt kDeleteQuestion{QStringLiteral("확인"), QStringLiteral("삭제하시겠습니까?")};
+const Prompt kDeleteQuestion{QStringLiteral("확인"), QStringLiteral("삭제하시겠습니까?\r\n삭제한 내용은 휴지통으로 옮겨집니다.")};
 const Prompt kDeleted{QStringLiteral("알림"), QStringLiteral("삭제되었습니다.")};
 
 // Four expenses, the book shown in detail mode. Rows, newest first: 0 the cancellation,
@@ -88,6 +88,7 @@ private slots:
     void doubleClickOpensTheRow();
     void untouchedModifyWritesTheSameValues();
     void cancellationKeepsItsSign();
+    void aLongShopNameStaysWholeInACorrection();
     void allCardsRowIsRefused();
     void noToEitherQuestionChangesNothing_data();
     void noToEitherQuestionChangesNothing();
@@ -158,6 +159,28 @@ void DetailViewTest::untouchedModifyWritesTheSameValues()
     // Back on the list, re-run, with the same expense selected.
     QCOMPARE(fixture.book->frame.ActiveView(), static_cast<QWidget*>(fixture.book->frame.ListView()));
     QCOMPARE(fixture.book->frame.ListView()->GetSelectedExpenseId(), id);
+}
+
+// Today's recognizer gives shop names longer than the entry's 20 characters; a correction of
+// another field must not cut the name (and so change the expense's duplicate key).
+void DetailViewTest::aLongShopNameStaysWholeInACorrection()
+{
+    TestDataDb dataDb;
+    const QString longName = QStringLiteral("스타벅스 서울특별시 강남구 테헤란로 역삼역 2번출구점");
+    QVERIFY(longName.size() > 20);
+    QVERIFY(dataDb.add("2010-03-02 13:05:24", 4, 12345, longName));
+    BookUnderTest book(dataDb);
+    book.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
+    QTest::mouseClick(findWidget<QCheckBox>(book.frame, "summaryCheck"), Qt::LeftButton);
+    QVERIFY(runCommand(book.frame, kCommandOpenDetail));
+    QLineEdit* store = findWidget<QLineEdit>(*book.frame.ActiveView(), "storeEdit");
+    QVERIFY(store);
+    QCOMPARE(store->text(), longName);
+
+    book.prompter.answerNext(true);
+    QVERIFY(runCommand(book.frame, kCommandModifyExpense));
+    QCOMPARE(dataDb.expenses().front().storeName, longName);
 }
 
 void DetailViewTest::cancellationKeepsItsSign()
@@ -303,7 +326,7 @@ void DetailViewTest::enterAtTheDeleteQuestionKeepsTheExpense()
         QTest::keyClick(box, Qt::Key_Return);
     });
     QVERIFY(runCommand(frame, kCommandDeleteExpense));
-    QCOMPARE(question, QStringLiteral("삭제하시겠습니까?"));
+    QCOMPARE(question, QStringLiteral("삭제하시겠습니까?\r\n삭제한 내용은 휴지통으로 옮겨집니다."));
     QVERIFY(noIsTheDefault);
     QCOMPARE(dataDb.expenseCount(), 1);
     QVERIFY(qobject_cast<CQuilletDetailView*>(frame.ActiveView()));

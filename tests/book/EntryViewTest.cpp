@@ -320,6 +320,15 @@ void EntryViewTest::closeAndReopenGivesAFreshForm()
     QVERIFY(first);
     typeText(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("서점"));
 
+    // What was typed is not thrown away without asking; 아니요 keeps the entry as it was.
+    const Prompt discard{QStringLiteral("확인"), QStringLiteral("작성 중인 내용을 저장하지 않고 닫으시겠습니까?")};
+    fixture.book->prompter.answerNext(false);
+    QVERIFY(runCommand(fixture.book->frame, kCommandCloseEntry));
+    QCOMPARE(fixture.book->prompter.prompts.back(), discard);
+    QCOMPARE(fixture.book->frame.ActiveView(), static_cast<QWidget*>(first.data()));
+    QCOMPARE(fixture.control<QLineEdit>("storeEdit")->text(), QStringLiteral("서점"));
+
+    fixture.book->prompter.answerNext(true);
     QVERIFY(runCommand(fixture.book->frame, kCommandCloseEntry));
     QCOMPARE(fixture.book->frame.ActiveView(), static_cast<QWidget*>(fixture.book->frame.ListView()));
     QCOMPARE(fixture.book->frame.CurrentMenuId(), int(kMenuList));

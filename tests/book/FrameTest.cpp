@@ -92,7 +92,7 @@ void FrameTest::showsTheListsMenuBar()
     QStringList popupItems;
     for (const QAction* action : topLevel[0]->menu()->actions())
         popupItems << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(popupItems, QStringList({"상세보기", "지출그래프", "-", "내용추가", "지난내용반영", "-", "환경설정"}));
+    QCOMPARE(popupItems, QStringList({"상세보기", "지출그래프", "-", "내용추가", "지난내용반영", "휴지통", "-", "환경설정"}));
     QCOMPARE(topLevel[1]->text(), QStringLiteral("종료"));
     QCOMPARE(topLevel[1]->data().toInt(), int(kCommandExit));
     QCOMPARE(commandAction(book.frame, kCommandOpenDetail)->data().toInt(), int(kCommandOpenDetail));
@@ -107,7 +107,7 @@ void FrameTest::everyMenuShowsItsItemsInOrder_data()
     QTest::addColumn<QString>("secondItem");
     QTest::newRow("128 list") << 0 << int(kMenuList)
                               << QStringList{"상세보기=32780", "지출그래프=32850", "-", "내용추가=32803",
-                                             "지난내용반영=32819", "-", "환경설정=32796"}
+                                             "지난내용반영=32819", "휴지통=32860", "-", "환경설정=32796"}
                               << "종료=32778";
     QTest::newRow("131 detail") << int(kCommandOpenDetail) << int(kMenuDetail)
                                 << QStringList{"내용수정=32793", "내용삭제=32794"} << "닫기=32792";
@@ -118,6 +118,8 @@ void FrameTest::everyMenuShowsItsItemsInOrder_data()
     QTest::newRow("160 import") << int(kCommandImport) << int(kMenuImport)
                                 << QStringList{"전체선택=32826", "전체선택해제=32827", "선택내용반영=32819"}
                                 << "닫기=32821";
+    QTest::newRow("180 trash") << int(kCommandOpenTrash) << int(kMenuTrash)
+                               << QStringList{"복원=32861", "비우기=32862"} << "닫기=32863";
     QTest::newRow("170 chart") << int(kCommandOpenChart) << int(kMenuChart)
                                << QStringList{"상세보기=32851", "새로고침=32852"} << "닫기=32853";
 }
@@ -218,6 +220,8 @@ void FrameTest::settingsAndImportOpenInEitherModeAndClose_data()
                               << int(kCommandCloseSettings) << false;
     QTest::newRow("지출그래프") << int(kCommandOpenChart) << "chartView" << int(kMenuChart)
                                 << int(kCommandCloseChart) << false;
+    QTest::newRow("휴지통") << int(kCommandOpenTrash) << "trashView" << int(kMenuTrash)
+                            << int(kCommandCloseTrash) << true;
 }
 
 void FrameTest::settingsAndImportOpenInEitherModeAndClose()
@@ -319,7 +323,8 @@ void FrameTest::closingTheWindowAsksAsExitDoes()
     BookUnderTest book(dataDb);
     book.frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
-    const Prompt question{QStringLiteral("확인"), QStringLiteral("종료하시겠습니까?")};
+    // With an entry typed, the question says what would be lost.
+    const Prompt question{QStringLiteral("확인"), QStringLiteral("작성 중인 내용을 저장하지 않고 닫으시겠습니까?")};
     switchToDetailMode(book.frame);
     QVERIFY(runCommand(book.frame, kCommandOpenEntry));
     QLineEdit* store = findWidget<QLineEdit>(*book.frame.ActiveView(), "storeEdit");

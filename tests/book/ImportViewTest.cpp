@@ -89,17 +89,19 @@ QList<bool> checks(const CQuilletBatchView& view)
     return result;
 }
 
-// The list shows only the notice: one row, its text in the second column, the first hidden, no
-// check box.
-bool showsOnlyTheNotice(const CQuilletBatchView& view)
+// The one notice row (its text in the second column, the first hidden, no check box): its text, or a null text when the view lists payments.
+QString noticeOf(const CQuilletBatchView& view)
 {
     const QTableView* list = messageList(view);
     const QAbstractItemModel* model = list->model();
-    return model->rowCount() == 1 && model->columnCount() == 2 && list->isColumnHidden(0)
-           && model->index(0, 1).data().toString() == kNothingLeft
-           && !model->index(0, 1).data(Qt::CheckStateRole).isValid()
-           && !(model->flags(model->index(0, 1)) & Qt::ItemIsUserCheckable);
+    if (model->rowCount() == 1 && model->columnCount() == 2 && list->isColumnHidden(0)
+        && !model->index(0, 1).data(Qt::CheckStateRole).isValid()
+        && !(model->flags(model->index(0, 1)) & Qt::ItemIsUserCheckable))
+        return model->index(0, 1).data().toString();
+    return {};
 }
+
+bool showsOnlyTheNotice(const CQuilletBatchView& view) { return noticeOf(view) == kNothingLeft; }
 
 } // namespace
 
@@ -118,6 +120,7 @@ private slots:
     void aMessageWhoseTimeCannotBeReadIsLeftOut();
     void aFailedInsertIsRetriedOnceAndOfferedAgain();
     void aFailedInsertIsRetriedEvenWhenAnIdenticalPaymentIsStored();
+    void aCheckThatFailsIsShownAsFailedAndNeverApplied();
     void theConfiguredDeviceChoosesTheStore_data();
     void theConfiguredDeviceChoosesTheStore();
     void drawsAPictureOfTheViewForAPersonToLookAt();
@@ -393,6 +396,39 @@ void ImportViewTest::aFailedInsertIsRetriedEvenWhenAnIdenticalPaymentIsStored()
     QCOMPARE(bench.dataDb.expenseCount(), 1);
 }
 
+// Another program holds data.db's lock past the busy wait while the list is made: the payment is
+// shown as "확인 실패", cannot be checked, and "선택내용반영" does not store it.
+void ImportViewTest::aCheckThatFailsIsShownAsFailedAndNeverApplied()
+{
+    ImportBench bench;
+    QVERIFY(bench.deliver({kbPayment("스타벅스", "5,000", "2010/03/02 13:05:24")}));
+    BookUnderTest book(bench.dataDb);
+    sqlite3* other = nullptr;
+    const QByteArray file = QDir(bench.dataDb.folder()).filePath("data.db").toUtf8();
+    QCOMPARE(sqlite3_open(file.constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "begin exclusive;", nullptr, nullptr, nullptr), SQLITE_OK);
+    CQuilletBatchView* view = bench.open(book);
+    sqlite3_exec(other, "rollback;", nullptr, nullptr, nullptr);
+    QVERIFY(view);
+    QCOMPARE(rowTexts(*view).size(), 1);
+    QVERIFY2(rowTexts(*view)[0].startsWith(QStringLiteral("확인 실패 ")), qPrintable(rowTexts(*view)[0]));
+    const QAbstractItemModel* model = messageList(*view)->model();
+    QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable));
+    view->CheckAll(true);
+    QCOMPARE(checks(*view), QList<bool>{false});
+
+    // The lock is gone: applying stores nothing of the failed row, and the list asks again.
+    view->ApplySelection();
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(other, "select count(*) from expense", -1, &count, nullptr);
+    QCOMPARE(sqlite3_step(count), SQLITE_ROW);
+    QCOMPARE(sqlite3_column_int(count, 0), 0);
+    sqlite3_finalize(count);
+    sqlite3_close(other);
+    // Offered and checked, now that the check can be made.
+    QCOMPARE(checks(*view), QList<bool>{true});
+}
+
 void ImportViewTest::theConfiguredDeviceChoosesTheStore_data()
 {
     QTest::addColumn<QString>("configuration");
@@ -401,7 +437,8 @@ void ImportViewTest::theConfiguredDeviceChoosesTheStore_data()
     QTest::addColumn<QString>("trace");
     QTest::newRow("T*OMNIA reads Mits Store") << "UPDATE configuration SET deviceType = 0" << 0 << true << "";
     QTest::newRow("T*OMNIA II reads My Storage") << "UPDATE configuration SET deviceType = 1" << 1 << true << "";
-    QTest::newRow("other device's store is not read") << "UPDATE configuration SET deviceType = 0" << 1 << false << "";
+    QTest::newRow("other device's store is not read") << "UPDATE configuration SET deviceType = 0" << 1 << false
+                                                      << "message store \\Mits Store\\MMS\\mms.edb could not be started";
     QTest::newRow("no configuration row: T*OMNIA II") << "DELETE FROM configuration" << 1 << true << "";
     QTest::newRow("no configuration table: T*OMNIA II") << "DROP TABLE configuration" << 1 << true << "";
     QTest::newRow("deviceType outside the table") << "UPDATE configuration SET deviceType = 2" << 1 << false
@@ -424,9 +461,14 @@ void ImportViewTest::theConfiguredDeviceChoosesTheStore()
     TraceCapture traces;
     CQuilletBatchView* view = bench.open(book);
     QVERIFY(view);
-    QCOMPARE(!showsOnlyTheNotice(*view), listed);
+    QCOMPARE(noticeOf(*view).isNull(), listed);
     if (!trace.isEmpty())
         QVERIFY(traces.contains(trace.toStdU16String()));
+    // A store that is not there is named with the place it was looked for, never "nothing left".
+    if (trace.contains(QStringLiteral("could not be started")))
+        QVERIFY2(noticeOf(*view).startsWith(QStringLiteral("문자 저장소를 열 수 없습니다: "))
+                     && noticeOf(*view).endsWith(QStringLiteral("/Mits Store/MMS/mms.edb")),
+                 qPrintable(noticeOf(*view)));
     QVERIFY(book.prompter.prompts.empty());
 }
 

@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -70,6 +71,11 @@ ExpenseRecord expense(std::u16string_view time, std::int32_t cardType, std::int3
     return record;
 }
 
+MessageOrigin anOrigin()
+{
+    return {u"15881788", u"2010-03-02 13:05:24", messageTextDigest(u"[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용")};
+}
+
 // data.db and the T*OMNIA II message store in one folder, which is the device root.
 class ImportTest : public ::testing::Test {
 protected:
@@ -104,7 +110,7 @@ protected:
     std::vector<PastPayment> list(MessageFormats formats = MessageFormats::Classic)
     {
         std::vector<PastPayment> payments;
-        EXPECT_TRUE(listPastPayments(g_deviceModels[1].volumePath, CardSmsParser(), formats, count, payments));
+        EXPECT_TRUE(listPastPayments(g_deviceModels[1].volumePath, CardSmsParser(), formats, checks, payments));
         return payments;
     }
 
@@ -112,8 +118,10 @@ protected:
 
     ScratchFolder folder;
     ExpenseDAO store{toUtf16(folder.file("data.db"))};
-    const ExpenseCounter count = [this](const ExpenseQuery& query) { return store.getExpenseDetailListCount(query); };
-    const ExpenseInserter insert = [this](const ExpenseRecord& record) { return store.addExpense(record); };
+    const StoredChecks checks = storedChecksOf(store);
+    const ExpenseInserter insert = [this](const ExpenseRecord& record, const MessageOrigin& origin) {
+        return store.addExpense(record, origin);
+    };
 };
 
 TEST_F(ImportTest, ListsEveryCardPaymentWithTheDuplicateRulesAnswer)
@@ -140,7 +148,7 @@ TEST_F(ImportTest, ListsEveryCardPaymentWithTheDuplicateRulesAnswer)
         EXPECT_EQ(payment.record.id, 0);
         EXPECT_EQ(payment.record.cardType, 4);
         listed.push_back({std::u16string(textOf(payment.record.expenseTime)),
-                          std::u16string(textOf(payment.record.storeName)), payment.record.amount, payment.stored});
+                          std::u16string(textOf(payment.record.storeName)), payment.record.amount, payment.state == StoredState::Stored});
     }
     std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.time < b.time; });
     const std::vector<Listed> expected{
@@ -168,7 +176,7 @@ TEST_F(ImportTest, TodaysTextsAreListedOnlyWithTheCurrentFormats)
     std::vector<std::u16string> currentShops;
     for (const PastPayment& payment : list(MessageFormats::Current)) {
         currentShops.emplace_back(textOf(payment.record.storeName));
-        EXPECT_FALSE(payment.stored);
+        EXPECT_EQ(payment.state, StoredState::NotStored);
     }
     std::sort(currentShops.begin(), currentShops.end());
     EXPECT_EQ(currentShops, (std::vector<std::u16string>{u"김밥천국", u"스타벅스"}));
@@ -178,7 +186,7 @@ TEST_F(ImportTest, AStoreThatCannotBeStartedListsNothing)
 {
     std::filesystem::remove(volumeFile());
     std::vector<PastPayment> payments;
-    EXPECT_FALSE(listPastPayments(g_deviceModels[1].volumePath, CardSmsParser(), MessageFormats::Classic, count, payments));
+    EXPECT_FALSE(listPastPayments(g_deviceModels[1].volumePath, CardSmsParser(), MessageFormats::Classic, checks, payments));
     EXPECT_TRUE(payments.empty());
 }
 
@@ -192,14 +200,85 @@ TEST_F(ImportTest, ApplyingStoresWhatTheRowOffersAndNothingElse)
     offered.count = 9;
     copyText(offered.billDate, u"2010-03");
 
-    EXPECT_EQ(applyPastPayment(offered, insert), ApplyResult::Stored);
+    EXPECT_EQ(applyPastPayment(offered, payments[0].origin, insert), ApplyResult::Stored);
     OtherConnection data(databaseFile());
     EXPECT_EQ(data.number("select count(*) from expense where id = 77"), 0);
     EXPECT_EQ(data.number("select count(*) from expense where expenseTime = '2010-03-02 13:05:24' and cardType = 4 "
                           "and expenseType = 0 and amount = 5000 and storeName = '스타벅스' "
                           "and message like '[KB카드]%'"),
               1);
-    EXPECT_TRUE(list()[0].stored);
+    EXPECT_EQ(list()[0].state, StoredState::Stored);
+}
+
+// What the user does to an imported expense never brings its message back into the list.
+TEST_F(ImportTest, ACorrectedOrDeletedExpenseIsNotOfferedAgain)
+{
+    deliver({kbPayment("스타벅스", "5,000", "2010/03/02 13:05:24")});
+    const auto importAll = [this] {
+        for (const PastPayment& payment : list()) {
+            if (payment.state == StoredState::NotStored) {
+                ASSERT_EQ(applyPastPayment(payment.record, payment.origin, insert), ApplyResult::Stored);
+            }
+        }
+    };
+    const auto offered = [this] {
+        int count = 0;
+        for (const PastPayment& payment : list())
+            count += payment.state == StoredState::NotStored ? 1 : 0;
+        return count;
+    };
+    const auto theExpense = [this] {
+        return static_cast<std::int32_t>(OtherConnection(databaseFile()).number("select max(id) from expense"));
+    };
+
+    const struct {
+        const char* name;
+        std::function<void(std::int32_t id)> change;
+        int offered;
+    } cases[] = {
+        {"amount corrected", [this](std::int32_t id) { store.modifyExpense(id, expense(u"2010-03-02 13:05:24", 4, 6400, u"스타벅스")); }, 0},
+        {"shop corrected", [this](std::int32_t id) { store.modifyExpense(id, expense(u"2010-03-02 13:05:24", 4, 5000, u"스타벅스 강남역점")); }, 0},
+        {"time corrected", [this](std::int32_t id) { store.modifyExpense(id, expense(u"2010-03-01 09:00:00", 4, 5000, u"스타벅스")); }, 0},
+        {"card corrected", [this](std::int32_t id) { store.modifyExpense(id, expense(u"2010-03-02 13:05:24", 7, 5000, u"스타벅스")); }, 0},
+        {"deleted", [this](std::int32_t id) { EXPECT_EQ(store.moveExpenseToTrash(id), ExpenseWrite::Done); }, 0},
+        {"deleted and restored",
+         [this](std::int32_t id) {
+             EXPECT_EQ(store.moveExpenseToTrash(id), ExpenseWrite::Done);
+             EXPECT_EQ(store.restoreFromTrash(id), ExpenseWrite::Done);
+         },
+         0},
+        {"deleted and the trash emptied: forgotten",
+         [this](std::int32_t id) {
+             EXPECT_EQ(store.moveExpenseToTrash(id), ExpenseWrite::Done);
+             EXPECT_TRUE(store.emptyTrash());
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh start: the first case finds no tables of Quillet's own yet.
+        OtherConnection(databaseFile()).exec("delete from expense; delete from expense_trash; delete from expense_origin;");
+        ASSERT_EQ(storedRows(), 0);
+        importAll();
+        ASSERT_EQ(storedRows(), 1);
+        ASSERT_EQ(offered(), 0);
+        c.change(theExpense());
+        EXPECT_EQ(offered(), c.offered);
+    }
+}
+
+// A check that cannot be made (another program holds data.db's lock past the busy wait) is listed
+// as failed, not as "not stored".
+TEST_F(ImportTest, AFailedCheckIsListedAsFailed)
+{
+    deliver({kbPayment("스타벅스", "5,000", "2010/03/02 13:05:24")});
+    OtherConnection other(databaseFile());
+    ASSERT_TRUE(other.exec("begin exclusive;"));
+    const TraceCapture quiet;
+    const std::vector<PastPayment> payments = list();
+    other.exec("rollback;");
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_EQ(payments[0].state, StoredState::CheckFailed);
 }
 
 // Faults of the insert itself, made by triggers in data.db.
@@ -213,11 +292,6 @@ TEST_F(ImportTest, OnlyAFailedInsertIsTriedOnceMore)
         long long stored;
     } cases[] = {
         {"no fault", "", ApplyResult::Stored, 0, 1},
-        {"the first insert refused",
-         "create table refused(x);"
-         "create trigger refuse_first before insert on expense when not exists (select 1 from refused)"
-         " begin insert into refused values (1); select raise(fail, 'refused'); end;",
-         ApplyResult::StoredOnRetry, 1, 1},
         {"every insert refused",
          "create trigger refuse_all before insert on expense begin select raise(abort, 'refused'); end;",
          ApplyResult::Failed, 1, 0},
@@ -230,11 +304,35 @@ TEST_F(ImportTest, OnlyAFailedInsertIsTriedOnceMore)
         ASSERT_TRUE(data.exec(c.trigger));
 
         TraceCapture trace;
-        EXPECT_EQ(applyPastPayment(expense(u"2010-03-02 13:05:24", 4, 5000, u"스타벅스"), insert), c.result);
+        EXPECT_EQ(applyPastPayment(expense(u"2010-03-02 13:05:24", 4, 5000, u"스타벅스"), anOrigin(), insert), c.result);
         const std::vector<std::u16string> lines = trace.lines();
         EXPECT_EQ(std::count(lines.begin(), lines.end(), u"재입력.."), c.retries);
         EXPECT_EQ(storedRows(), c.stored);
     }
+}
+
+// The first insert meets another program's lock held past the busy wait; the lock ends with that
+// failure, so the one retry stores the payment (with its origin, in one transaction) once.
+TEST_F(ImportTest, AnInsertRefusedOnceIsStoredOnRetry)
+{
+    OtherConnection other(databaseFile());
+    ASSERT_TRUE(other.exec("begin exclusive;"));
+    bool locked = true;
+    int retries = 0;
+    const DebugSink keep = setDebugSink([&](std::u16string_view text) {
+        if (text.starts_with(u"[[ERROR:") && locked)
+            locked = !other.exec("rollback;");
+        if (text.starts_with(u"재입력.."))
+            ++retries;
+    });
+    const ApplyResult result = applyPastPayment(expense(u"2010-03-02 13:05:24", 4, 5000, u"스타벅스"), anOrigin(), insert);
+    setDebugSink(keep);
+    if (locked)
+        other.exec("rollback;");
+    EXPECT_EQ(result, ApplyResult::StoredOnRetry);
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(storedRows(), 1);
+    EXPECT_EQ(OtherConnection(databaseFile()).number("select count(*) from expense_origin"), 1);
 }
 
 // Once the insert has succeeded, another program takes data.db's lock and holds it past the busy
@@ -254,7 +352,7 @@ TEST_F(ImportTest, ACountThatFailsAfterASuccessfulInsertDoesNotStoreThePaymentTw
             locked = !other.exec("rollback;");
         }
     });
-    const ApplyResult result = applyPastPayment(expense(u"2010-03-02 13:05:24", 4, 5000, u"스타벅스"), insert);
+    const ApplyResult result = applyPastPayment(expense(u"2010-03-02 13:05:24", 4, 5000, u"스타벅스"), anOrigin(), insert);
     setDebugSink(keep);
     if (locked)
         other.exec("rollback;");

@@ -46,23 +46,21 @@ ExpenseQuery everything()
 }
 
 // The payments the book's import view offers: those data.db does not hold yet.
-std::vector<ExpenseRecord> listPastMessages(ExpenseDAO& store)
+std::vector<PastPayment> listPastMessages(ExpenseDAO& store)
 {
     ConfigurationRecord configuration = kDefaultConfiguration;
     store.getConfiguration(configuration);
     const DeviceModel* model = deviceModelAt(configuration.deviceType);
-    std::vector<ExpenseRecord> offered;
+    std::vector<PastPayment> offered;
     if (!model)
         return offered;
     std::vector<PastPayment> payments;
     // As the book does: the stored option chooses the card-text formats at every import.
     const MessageFormats formats = formatsOfOption(store.getTodaysFormats());
-    listPastPayments(model->volumePath, CardSmsParser(), formats, [&store](const ExpenseQuery& query) {
-        return store.getExpenseDetailListCount(query);
-    }, payments);
+    listPastPayments(model->volumePath, CardSmsParser(), formats, storedChecksOf(store), payments);
     for (const PastPayment& payment : payments)
-        if (!payment.stored)
-            offered.push_back(payment.record);
+        if (payment.state == StoredState::NotStored)
+            offered.push_back(payment);
     return offered;
 }
 
@@ -97,7 +95,9 @@ int main(int argc, char** argv)
     const ExpenseQuery all = everything();
     const ExpenseRowCallback countRow = [&figures](const ExpenseRecord&) { ++figures.listedRows; };
     const ExpenseSummaryCallback countGroup = [&figures](const ExpenseSummaryRow&) { ++figures.listedRows; };
-    const ExpenseInserter insert = [&store](const ExpenseRecord& record) { return store.addExpense(record); };
+    const ExpenseInserter insert = [&store](const ExpenseRecord& record, const MessageOrigin& origin) {
+        return store.addExpense(record, origin);
+    };
     bool last = false;
     while (!last) {
         // One more round after the stop file appears, so that the run ends with a whole round.
@@ -106,13 +106,14 @@ int main(int argc, char** argv)
         store.getExpenseSummaryList(all, countGroup);
         ++figures.refreshes;
 
-        const std::vector<ExpenseRecord> offered = listPastMessages(store);
+        const std::vector<PastPayment> offered = listPastMessages(store);
         ++figures.imports;
         figures.offered += static_cast<long>(offered.size());
-        for (const ExpenseRecord& record : offered) {
+        for (const PastPayment& payment : offered) {
+            const ExpenseRecord& record = payment.record;
             if (textOf(record.expenseTime).substr(0, 10) >= std::u16string_view(importBefore))
                 continue;
-            if (applyPastPayment(record, insert) != ApplyResult::Stored)
+            if (applyPastPayment(record, payment.origin, insert) != ApplyResult::Stored)
                 ++figures.retries;
             ++figures.imported;
         }

@@ -8,7 +8,7 @@ namespace {
 
 ExpenseCounter countIn(ExpenseDAO& store)
 {
-    return [&store](const ExpenseQuery& query) { return store.getExpenseDetailListCount(query); };
+    return [&store](const ExpenseQuery& query) { return store.countExpenses(query); };
 }
 
 } // namespace
@@ -37,7 +37,7 @@ TEST_F(StoreTest, APaymentCountsAsStoredByDayCardAmountAndShopOnly)
         {"empty shop", makeExpense(u"2010-03-02 13:05:24", 4, 5000, u""), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isAlreadyStored(c.candidate, countIn(store)), c.stored) << c.name;
+        EXPECT_EQ(storedStateByKey(c.candidate, countIn(store)) == StoredState::Stored, c.stored) << c.name;
 }
 
 TEST(DuplicateRule, TheQueryTakesTheDayAndCopiesCardAmountAndShop)
@@ -60,10 +60,30 @@ TEST(DuplicateRule, TheQueryTakesTheDayAndCopiesCardAmountAndShop)
     }
 }
 
-TEST(DuplicateRule, ACountThatFailsOrIsMissingCountsAsNotStored)
+TEST(DuplicateRule, ACheckThatFailsOrIsMissingIsAFailureNeverNotStored)
 {
     const ExpenseRecord record = makeExpense(u"2010-03-02 13:05:24", 4, 5000);
-    EXPECT_FALSE(isAlreadyStored(record, [](const ExpenseQuery&) { return 0; }));
-    EXPECT_FALSE(isAlreadyStored(record, ExpenseCounter{}));
-    EXPECT_TRUE(isAlreadyStored(record, [](const ExpenseQuery&) { return 2; }));
+    const MessageOrigin origin{u"15881788", u"2010-03-02 13:05:24", messageTextDigest(u"[KB카드] 승인")};
+    const MessageLookup none = [](const MessageOrigin&) { return std::optional<bool>(false); };
+    const MessageLookup taken = [](const MessageOrigin&) { return std::optional<bool>(true); };
+    const MessageLookup fails = [](const MessageOrigin&) { return std::optional<bool>(); };
+    const ExpenseCounter zero = [](const ExpenseQuery&) { return std::optional<int>(0); };
+    const ExpenseCounter two = [](const ExpenseQuery&) { return std::optional<int>(2); };
+    const ExpenseCounter failing = [](const ExpenseQuery&) { return std::optional<int>(); };
+    const struct {
+        const char* name;
+        StoredChecks checks;
+        StoredState state;
+    } cases[] = {
+        {"nothing found", {none, zero}, StoredState::NotStored},
+        {"the message was taken", {taken, zero}, StoredState::Stored},
+        {"the message was taken, the count would fail", {taken, failing}, StoredState::Stored},
+        {"an expense without origin has its key", {none, two}, StoredState::Stored},
+        {"the message lookup fails", {fails, zero}, StoredState::CheckFailed},
+        {"the count fails", {none, failing}, StoredState::CheckFailed},
+        {"no lookup to ask", {MessageLookup{}, zero}, StoredState::CheckFailed},
+        {"no count to ask", {none, ExpenseCounter{}}, StoredState::CheckFailed},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(storedStateOf(record, origin, c.checks), c.state) << c.name;
 }

@@ -4,6 +4,8 @@
 
 #include "watcher/WatcherPipeline.h"
 
+#include "import/PastPayments.h"
+#include "msgstore/DeviceTable.h"
 #include "msgstore/MessageStore.h"
 #include "msgstore/ReceiveTime.h"
 #include "platform/DevicePath.h"
@@ -176,6 +178,30 @@ TEST_F(WatcherPipelineTest, ACardMessageBecomesOneExpenseAtItsReceiveTimeWithThe
                                     u"expenseTime: 2010-03-02 13:05:24\r\n\r\n";
     EXPECT_EQ(handled.substr(0, expected.size()), expected) << toUtf8(handled);
     EXPECT_EQ(FreeNotification(), 0) << "the handler released the notification";
+}
+
+// The watcher records where the expense came from: the import (book or command line) then never
+// offers that message again, even after the user has corrected the expense.
+TEST_F(WatcherPipelineTest, AMessageTheWatcherStoredIsNotOfferedByTheImportEvenWhenCorrected)
+{
+    createVolume();
+    pipeline.startUp(window());
+    deliver(u"15881788", u"[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용");
+    pump(1);
+    ASSERT_EQ(posted.size(), 1u);
+    handleAllPosted();
+    StopDB();
+    ASSERT_EQ(rows().size(), 1u);
+    ASSERT_TRUE(executeSql(database(), "UPDATE expense SET amount = 6400, storeName = '스타벅스 강남역점'"));
+
+    ExpenseDAO store(toUtf16(database()));
+    ASSERT_TRUE(store.open());
+    std::vector<PastPayment> payments;
+    ASSERT_TRUE(listPastPayments(g_deviceModels[1].volumePath, CardSmsParser(), MessageFormats::Classic,
+                                 storedChecksOf(store), payments));
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_EQ(payments[0].state, StoredState::Stored);
+    EXPECT_TRUE(store.close());
 }
 
 TEST_F(WatcherPipelineTest, AMessageWhoseTimeCannotBeReadIsStoredAtTheTimeItIsHandled)

@@ -1,0 +1,108 @@
+// ExpenseDAO: the origin of expenses (the message each came from), in Quillet's own tables.
+
+#include "store/ExpenseDAO.h"
+
+#include "platform/DebugTrace.h"
+#include "platform/FixedText.h"
+#include "store/ExpenseStatements.h"
+#include "store/QuilletStatements.h"
+#include "store/QuilletTables.h"
+#include "store/StoreStatement.h"
+#include "store/StoreTransaction.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+void bindMessage(StoreStatement& statement, const MessageOrigin& origin)
+{
+    statement.bindText(1, origin.textDigest);
+    statement.bindText(2, origin.sender);
+    statement.bindText(3, origin.receivedAt);
+}
+
+void bindDuplicateKey(StoreStatement& statement, const ExpenseQuery& query)
+{
+    statement.bindText(1, textOf(query.fromDate));
+    statement.bindText(2, textOf(query.toDate));
+    statement.bindInt(3, query.cardType);
+    statement.bindInt64(4, query.amount);
+    statement.bindText(5, textOf(query.storeName));
+}
+
+// The one number a select gives; nothing (after the error block) when it fails.
+std::optional<std::int64_t> singleNumber(sqlite3* db, StoreStatement& statement)
+{
+    if (statement.step() != SQLITE_ROW) {
+        writeStoreErrorBlock(db, kSelectTag);
+        return std::nullopt;
+    }
+    return statement.columnInt64(0);
+}
+
+} // namespace
+
+bool ExpenseDAO::addExpense(const ExpenseRecord& record, const MessageOrigin& origin)
+{
+    StoreTransaction transaction(db_, kInsertTag);
+    if (!transaction.begun())
+        return false;
+    bool stored = QuilletTables::bringUpToDate(db_);
+    if (stored) {
+        StoreStatement insert(db_, ExpenseStatements::kInsertExpense);
+        insert.bindText(1, textOf(record.expenseTime));
+        insert.bindInt(2, record.cardType);
+        insert.bindInt(3, record.expenseType);
+        insert.bindInt64(4, record.amount);
+        insert.bindText(5, textOf(record.message));
+        insert.bindText(6, textOf(record.storeName));
+        stored = insert.step() == SQLITE_DONE;
+    }
+    if (stored) {
+        StoreStatement addOrigin(db_, QuilletStatements::kAddOrigin);
+        addOrigin.bindInt64(1, sqlite3_last_insert_rowid(db_));
+        addOrigin.bindText(2, origin.sender);
+        addOrigin.bindText(3, origin.receivedAt);
+        addOrigin.bindText(4, origin.textDigest);
+        stored = addOrigin.step() == SQLITE_DONE;
+    }
+    if (!stored)
+        transaction.fail();
+    stored = transaction.commit();
+    DebugTrace(u"ExpenseDAO::addExpense");
+    return stored;
+}
+
+std::optional<bool> ExpenseDAO::hasExpenseFromMessage(const MessageOrigin& origin)
+{
+    const std::optional<bool> tables = QuilletTables::tableExists(db_, "expense_origin");
+    if (!tables) {
+        writeStoreErrorBlock(db_, kSelectTag);
+        return std::nullopt;
+    }
+    if (!*tables)
+        return false;
+    StoreStatement select(db_, QuilletStatements::kHasExpenseFromMessage);
+    bindMessage(select, origin);
+    const std::optional<std::int64_t> found = singleNumber(db_, select);
+    if (!found)
+        return std::nullopt;
+    return *found != 0;
+}
+
+std::optional<int> ExpenseDAO::countExpensesWithoutOrigin(const ExpenseQuery& query)
+{
+    const std::optional<bool> tables = QuilletTables::tableExists(db_, "expense_origin");
+    if (!tables) {
+        writeStoreErrorBlock(db_, kSelectTag);
+        return std::nullopt;
+    }
+    if (!*tables)
+        return countExpenses(query);
+    StoreStatement count(db_, QuilletStatements::kCountWithoutOrigin);
+    bindDuplicateKey(count, query);
+    const std::optional<std::int64_t> found = singleNumber(db_, count);
+    if (!found)
+        return std::nullopt;
+    return static_cast<int>(*found);
+}
