@@ -171,7 +171,7 @@ std::int64_t lastChangeSequence(sqlite3* volume)
 
 VolumeWriteTransaction::VolumeWriteTransaction(sqlite3* volume)
     : volume_(volume),
-      insertRecord_(std::make_unique<SqliteStatement>(volume, "INSERT INTO edb_record (database_id) VALUES (?1)")),
+      insertRecord_(std::make_unique<SqliteStatement>(volume, "INSERT OR ROLLBACK INTO edb_record (database_id) VALUES (?1)")),
       begun_(execute(volume, "BEGIN IMMEDIATE"))
 {
 }
@@ -208,9 +208,12 @@ bool VolumeWriteTransaction::addProperties(std::int64_t recordId, std::span<cons
 }
 
 // One INSERT of `count` rows: a record's properties go in with one statement instead of one each.
+// Every writer gives up its whole transaction when a row cannot be written, so a failing insert may
+// take the transaction back at once: OR ROLLBACK spares SQLite a journal per statement (kept for
+// taking back just that statement), which was a fifth of a sync's work.
 std::string insertPropertiesSql(std::size_t count)
 {
-    std::string sql = "INSERT INTO edb_property (record_id, position, prop_id, type, value) VALUES ";
+    std::string sql = "INSERT OR ROLLBACK INTO edb_property (record_id, position, prop_id, type, value) VALUES ";
     for (std::size_t row = 0; row < count; ++row)
         sql += row == 0 ? "(?,?,?,?,?)" : ",(?,?,?,?,?)";
     return sql;

@@ -1,5 +1,7 @@
 #include "tools/CommandRegistry.h"
 
+#include <sqlite3.h>
+
 #include <cstdio>
 
 std::vector<CommandSetup>& registeredCommands()
@@ -16,6 +18,9 @@ int& commandExitStatus()
 
 int main(int argc, char** argv)
 {
+    // Nothing in this program reads SQLite's memory statistics; keeping them costs a lock and two
+    // counters on every allocation, a large share of a phone sync's time. Set before SQLite starts.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     CLI::App app{"quillet: the command-line companion of QuilletWatch and QuilletBook.\n"
                  "It checks card messages against the parser, makes and reads data.db, and plays\n"
                  "the phone's side of the message store."};
