@@ -83,9 +83,7 @@ void TextWords::split()
 
 void TextWords::classify()
 {
-    const std::uint64_t nameFirsts = nameFirstsOf(family_);
-    for (std::size_t i = 0; i < count_; ++i)
-        words_[i].kind = kindOfWord(textOf(words_[i]), family_, nameFirsts, words_[i]);
+    kindWords(text_, std::span(words_.data(), count_), family_);
     totalTakesItsAmount();
     nameLabelTakesTheName();
     currencyClaimsItsNumber();

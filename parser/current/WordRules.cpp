@@ -310,8 +310,7 @@ Kind kindOf(const WordView& w, Word& word)
     return firstRuleMet(w, word, std::make_index_sequence<std::size(kWordRules)>());
 }
 
-} // namespace
-
+// The buckets of the first characters of the family's card names (none without a family).
 std::uint64_t nameFirstsOf(const IssuerFamily* family)
 {
     std::uint64_t buckets = 0;
@@ -321,9 +320,13 @@ std::uint64_t nameFirstsOf(const IssuerFamily* family)
     return buckets;
 }
 
-Kind kindOfWord(Text raw, const IssuerFamily* family, std::uint64_t nameFirsts, Word& word)
+} // namespace
+
+void kindWords(Text text, std::span<Word> words, const IssuerFamily* family)
 {
-    return kindOf(viewOf(raw, family, nameFirsts), word);
+    const std::uint64_t nameFirsts = nameFirstsOf(family);
+    for (Word& word : words)
+        word.kind = kindOf(viewOf(text.substr(word.begin, word.end - word.begin), family, nameFirsts), word);
 }
 
 } // namespace approval

@@ -4,15 +4,13 @@
 #include "parser/current/ApprovalVocabulary.h"
 #include "parser/current/IssuerFamily.h"
 
-#include <cstdint>
+#include <span>
 
 namespace approval {
 
-// The buckets of the first characters of the family's card names (none without a family).
-std::uint64_t nameFirstsOf(const IssuerFamily* family);
-
-// The kind of the first rule of kWordRules the word meets; sets the word's flags, and its value for
-// an amount or a number.
-Kind kindOfWord(Text raw, const IssuerFamily* family, std::uint64_t nameFirsts, Word& word);
+// Gives each of the words of the text the kind of the first rule of kWordRules it meets; sets its
+// flags, and its value for an amount or a number. One call for all the words, so that the rules
+// stay inlined into one loop.
+void kindWords(Text text, std::span<Word> words, const IssuerFamily* family);
 
 } // namespace approval
