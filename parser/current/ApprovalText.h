@@ -1,13 +1,15 @@
 #pragma once
 // Reading one of today's card texts once it is cleaned (TextCleanup.h): its words, what kind each
 // word is, and from them whether the text is spending, the amount tied to the approval and the shop.
-// The rules are tables in ApprovalText.cpp, applied in three stages with one stated precedence:
+// The rules are applied in three stages with one stated precedence, summed up here; each stage is
+// a file of its own (the words each rule looks for are in ApprovalVocabulary.h):
 //
-//   1. word kinds: each word is given the kind of the first rule of kWordRules it meets; a rule
-//      looks at the word alone (no state carried from the word before);
-//   2. neighbour rules (kNeighbourRules): a few kinds settled by the word beside them ("누적" takes
-//      the amount after it, "KRW" makes the number after it won, ...), applied in table order;
-//   3. text rules (kTextRules), in this order, the first that fails names the rejection:
+//   1. word kinds (WordRules.cpp): each word is given the kind of the first rule of kWordRules it
+//      meets; a rule looks at the word alone (no state carried from the word before);
+//   2. neighbour rules (NeighbourRules.cpp): a few kinds settled by the word beside them ("누적"
+//      takes the amount after it, "KRW" makes the number after it won, ...), in the order that
+//      TextWords::classify applies them;
+//   3. text rules (TextRules.cpp), in this order, the first that fails names the rejection:
 //        refusal  a refusal word (거절, 실패, 불가, 미승인, 한도초과, 잔액부족, 오류) anywhere: never spending
 //        notice   a notice phrase anywhere, whatever the blanks ("결제 예정 금액", "(광고)"), or an
 //                 account word standing alone ("출금 50,000원")

@@ -3,11 +3,35 @@
 #include "parser/CardSmsParser.h"
 #include "parser/current/RcsText.h"
 #include "parser/current/TextCleanup.h"
+#include "platform/DebugOutput.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 
+#include <array>
 #include <optional>
 #include <string>
+
+namespace {
+
+// The trace line of each rule that refuses a text, formatted once: refusals are common and their
+// trace is usually dropped, so formatting it per text would cost more than reading the text. The
+// lines are what DebugTrace writes for the same pattern (empty where it would write nothing).
+std::u16string_view refusalTrace(Rejection rejection)
+{
+    constexpr std::size_t kRuleCount = static_cast<std::size_t>(Rejection::AmountOutOfRange) + 1;
+    static const std::array<std::u16string, kRuleCount> lines = [] {
+        std::array<std::u16string, kRuleCount> formatted;
+        for (std::size_t rule = 0; rule < kRuleCount; ++rule) {
+            const TraceArg name = traceArg(rejectionRule(static_cast<Rejection>(rule)));
+            if (formatTrace(u"current: refused by the %s rule", &name, 1, formatted[rule]))
+                formatted[rule] += u"\r\n";
+        }
+        return formatted;
+    }();
+    return lines[static_cast<std::size_t>(rejection)];
+}
+
+} // namespace
 
 std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& record, Rejection* why)
 {
@@ -29,8 +53,8 @@ std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& rec
     if (family) {
         ApprovalReading reading;
         rejection = readApprovalText(text.view(), *family, trust, reading);
-        if (rejection != Rejection::None)
-            DebugTrace(u"current: refused by the %s rule", rejectionRule(rejection));
+        if (const std::u16string_view trace = refusalTrace(rejection); rejection != Rejection::None && !trace.empty())
+            DebugOutput(trace);
         if (rejection == Rejection::None) {
             setApprovalFields(record, reading.cardType, message);
             if (rcs)
