@@ -22,7 +22,7 @@ const QString kAmountTooLarge = QStringLiteral("사용금액이\r\n너무 큽니
 
 CQuilletDetailView::CQuilletDetailView(CQuilletDoc& document, CMainFrame& frame, QWidget* parent)
     : CTaskView(document, frame, parent)
-    , m_form(*this, ExpenseFormKind::Detail, QStringLiteral("상세보기"))
+    , m_form(*this, ExpenseFormKind::Detail, QStringLiteral("상세보기"), frame.Prompter())
 {
     setObjectName(QStringLiteral("detailView"));
     watchSoftKeyboard(*this, [this](unsigned flags) { ApplyKeyboardState(flags); });
