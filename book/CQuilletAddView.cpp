@@ -57,7 +57,7 @@ void CQuilletAddView::Save()
     record->expenseType = kExpenseApproval;
     if (!document().addExpense(*record)) {
         // The user's input stays in the form, to try again or to copy.
-        prompter.showError(kSaveFailed);
+        prompter.showError(NamingTheStore(kSaveFailed));
         return;
     }
     prompter.notify(kSaved);

@@ -79,7 +79,7 @@ void CQuilletDetailView::Modify()
         record->amount = -record->amount;
     DebugTrace(u"Modify ID : %d", m_expenseId);
     if (!document().modifyExpense(m_expenseId, *record)) {
-        prompter.showError(kModifyFailed);
+        prompter.showError(NamingTheStore(kModifyFailed));
         return;
     }
     prompter.notify(kModified);
@@ -95,7 +95,7 @@ void CQuilletDetailView::Delete()
 
     DebugTrace(u"Remove ID : %d", m_expenseId);
     if (!document().removeExpense(m_expenseId)) {
-        prompter.showError(kDeleteFailed);
+        prompter.showError(NamingTheStore(kDeleteFailed));
         return;
     }
     prompter.notify(kDeleted);

@@ -311,7 +311,8 @@ void EntryViewTest::failedStoreShowsAnErrorAndKeepsTheInput()
     fixture.book->prompter.answerNext(true);
     QVERIFY(runCommand(fixture.book->frame, kCommandSaveExpense));
     QCOMPARE(fixture.book->prompter.prompts,
-             std::vector<Prompt>({kSaveQuestion, {QStringLiteral("오류"), QStringLiteral("저장에\r\n실패하였습니다.")}}));
+             std::vector<Prompt>({kSaveQuestion, {QStringLiteral("오류"), QStringLiteral("저장에\r\n실패하였습니다.\r\n")
+                                                                         + QString::fromStdU16String(fixture.dataDb.path())}}));
     QCOMPARE(fixture.dataDb.expenseCount(), 3);
     QCOMPARE(fixture.book->frame.ActiveView(), static_cast<QWidget*>(view));
     QCOMPARE(fixture.control<QLineEdit>("storeEdit")->text(), QStringLiteral("서점"));
