@@ -16,7 +16,7 @@ const QString kAmountTooLarge = QStringLiteral("사용금액이\r\n너무 큽니
 
 CQuilletAddView::CQuilletAddView(CQuilletDoc& document, CMainFrame& frame, QWidget* parent)
     : CTaskView(document, frame, parent)
-    , m_form(*this, ExpenseFormKind::Entry, QStringLiteral("내용추가"))
+    , m_form(*this, ExpenseFormKind::Entry, QStringLiteral("내용추가"), frame.Prompter())
 {
     setObjectName(QStringLiteral("entryView"));
     watchSoftKeyboard(*this, [this](unsigned flags) { ApplyKeyboardState(flags); });
@@ -57,7 +57,7 @@ void CQuilletAddView::Save()
     record->expenseType = kExpenseApproval;
     if (!document().addExpense(*record)) {
         // The user's input stays in the form, to try again or to copy.
-        prompter.showError(kSaveFailed);
+        prompter.showError(NamingTheStore(kSaveFailed));
         return;
     }
     prompter.notify(kSaved);

@@ -22,7 +22,7 @@ const QString kAmountTooLarge = QStringLiteral("사용금액이\r\n너무 큽니
 
 CQuilletDetailView::CQuilletDetailView(CQuilletDoc& document, CMainFrame& frame, QWidget* parent)
     : CTaskView(document, frame, parent)
-    , m_form(*this, ExpenseFormKind::Detail, QStringLiteral("상세보기"))
+    , m_form(*this, ExpenseFormKind::Detail, QStringLiteral("상세보기"), frame.Prompter())
 {
     setObjectName(QStringLiteral("detailView"));
     watchSoftKeyboard(*this, [this](unsigned flags) { ApplyKeyboardState(flags); });
@@ -79,7 +79,7 @@ void CQuilletDetailView::Modify()
         record->amount = -record->amount;
     DebugTrace(u"Modify ID : %d", m_expenseId);
     if (!document().modifyExpense(m_expenseId, *record)) {
-        prompter.showError(kModifyFailed);
+        prompter.showError(NamingTheStore(kModifyFailed));
         return;
     }
     prompter.notify(kModified);
@@ -95,7 +95,7 @@ void CQuilletDetailView::Delete()
 
     DebugTrace(u"Remove ID : %d", m_expenseId);
     if (!document().removeExpense(m_expenseId)) {
-        prompter.showError(kDeleteFailed);
+        prompter.showError(NamingTheStore(kDeleteFailed));
         return;
     }
     prompter.notify(kDeleted);

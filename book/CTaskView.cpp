@@ -1,6 +1,8 @@
 #include "book/CTaskView.h"
 
+#include "book/CQuilletDoc.h"
 #include "book/PhoneForm.h"
+#include "book/QtText.h"
 
 CTaskView::CTaskView(CQuilletDoc& document, CMainFrame& frame, QWidget* parent)
     : QWidget(parent)
@@ -8,4 +10,9 @@ CTaskView::CTaskView(CQuilletDoc& document, CMainFrame& frame, QWidget* parent)
     , frame_(frame)
 {
     preparePhoneForm(*this);
+}
+
+QString CTaskView::NamingTheStore(const QString& failure)
+{
+    return failure + QStringLiteral("\r\n") + qtText(document().StorePath());
 }

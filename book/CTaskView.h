@@ -25,6 +25,9 @@ public:
 
 protected:
     CQuilletDoc& document() { return document_; }
+    // A failure notice followed by the data.db it was written to: another program may have put a
+    // different file at that path while the book ran, and the user needs to know which one.
+    QString NamingTheStore(const QString& failure);
     CMainFrame& frame() { return frame_; }
 
 private:

@@ -3,6 +3,7 @@
 #include "book/DialogUnits.h"
 #include "book/ExpenseFormText.h"
 #include "book/LimitedTextEdit.h"
+#include "book/MessagePrompter.h"
 #include "book/PictureWidget.h"
 #include "book/QtText.h"
 #include "msgstore/ReceiveTime.h"
@@ -43,10 +44,26 @@ QLabel* addLabel(QWidget& view, const QString& text, const char* name, const QRe
 
 } // namespace
 
-ExpenseForm::ExpenseForm(QWidget& view, ExpenseFormKind kind, const QString& titleWords)
+ExpenseForm::ExpenseForm(QWidget& view, ExpenseFormKind kind, const QString& titleWords, MessagePrompter& prompter)
     : kind_(kind)
 {
     CreateControls(view, titleWords);
+    memo_->onPasteRefused([&prompter](const QString& cut) { prompter.notify(PasteTooLongNotice(cut)); });
+}
+
+QString ExpenseForm::PasteTooLongNotice(const QString& cut)
+{
+    // The start of the cut part is enough to recognise it; a long one would not fit the box.
+    constexpr int kShownCut = 20;
+    QString shown = cut.left(kShownCut);
+    if (!shown.isEmpty() && shown.back().isHighSurrogate())
+        shown.chop(1);
+    if (shown.size() < cut.size())
+        shown += QStringLiteral("…");
+    return QStringLiteral("메모는 %1자까지 들어갑니다.\r\n붙여넣으면 뒤의 %2자가 잘리므로\r\n붙여넣지 않았습니다: %3")
+        .arg(kMemoLimit)
+        .arg(cut.toUcs4().size())
+        .arg(shown);
 }
 
 void ExpenseForm::CreateControls(QWidget& view, const QString& titleWords)

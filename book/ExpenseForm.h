@@ -17,6 +17,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class LimitedTextEdit;
+class MessagePrompter;
 class QTimeEdit;
 class QWidget;
 
@@ -31,8 +32,12 @@ public:
     static constexpr int kAmountLimit = 10;
     static constexpr int kMemoLimit = 300;
 
-    // Creates the controls on the view; the title picture shows 퀼렛 followed by titleWords.
-    ExpenseForm(QWidget& view, ExpenseFormKind kind, const QString& titleWords);
+    // Creates the controls on the view; the title picture shows 퀼렛 followed by titleWords. A
+    // paste that does not fit the memo is refused with a notice through the prompter.
+    ExpenseForm(QWidget& view, ExpenseFormKind kind, const QString& titleWords, MessagePrompter& prompter);
+
+    // The notice of a paste refused by the memo, naming the part that would have been cut.
+    static QString PasteTooLongNotice(const QString& cut);
 
     // The first fill: pickers at that moment, the card list filled (the entry form selects its
     // first card, the detail form nothing), empty edits with their limits.

@@ -76,7 +76,16 @@ void LimitedTextEdit::insertFromMimeData(const QMimeData* source)
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    QMimeData fit;
-    fit.setText(fitting(source->text()));
-    QPlainTextEdit::insertFromMimeData(&fit);
+    // Half a paste is worse than none: the user would have to find where it stopped. The edit
+    // stays as it was and says what would have been cut.
+    const QString text = source->text();
+    const QString fit = fitting(text);
+    if (fit.size() < text.size()) {
+        if (pasteRefused_)
+            pasteRefused_(text.mid(fit.size()));
+        return;
+    }
+    QMimeData plain;
+    plain.setText(text);
+    QPlainTextEdit::insertFromMimeData(&plain);
 }

@@ -1,10 +1,14 @@
 #pragma once
-// A multi-line edit with a character limit that behaves as a limited edit box: what is typed,
-// pasted, dropped or composed goes in at the caret only as far as it fits, and text the user did
-// not touch never changes. A text shown through showText may be longer than the limit; it is kept
+// A multi-line edit with a character limit that behaves as a limited edit box: what is typed or
+// composed goes in at the caret only as far as it fits, and text the user did not touch never
+// changes. A paste or drop that does not fit whole goes in not at all: the edit stays as it was
+// and tells its owner which end of the pasted text would have been cut. A text shown through showText may be longer than the limit; it is kept
 // whole, and nothing more goes in until enough of it is deleted.
 
 #include <QPlainTextEdit>
+
+#include <functional>
+#include <utility>
 
 class LimitedTextEdit : public QPlainTextEdit {
     Q_OBJECT
@@ -14,6 +18,8 @@ public:
     int maxLength() const { return maxLength_; }
     // Shows a stored text as it is, whatever its length.
     void showText(const QString& text) { setPlainText(text); }
+    // Called with the part of a refused paste or drop that did not fit.
+    void onPasteRefused(std::function<void(const QString& cut)> handler) { pasteRefused_ = std::move(handler); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -26,4 +32,5 @@ private:
     QString fitting(const QString& text) const;
 
     int maxLength_;
+    std::function<void(const QString& cut)> pasteRefused_;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The program's message boxes: QMessageBox, modal over the frame.
+// The program's message boxes: QMessageBox, modal over the frame. A long run of characters
+// without a place to break (a long path) wraps instead of running off the box.
 
 #include "book/MessagePrompter.h"
 

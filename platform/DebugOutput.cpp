@@ -23,7 +23,8 @@ std::FILE* defaultTraceFile()
 {
     static std::FILE* const file = []() -> std::FILE* {
         const char* setting = std::getenv("QUILLET_TRACE");
-        if (!setting || !*setting)
+        // "0" reads as "off" to anyone who writes 1 for on; it never means a file named 0.
+        if (!setting || !*setting || std::strcmp(setting, "0") == 0)
             return nullptr;
         if (std::strcmp(setting, "1") == 0)
             return stderr;

@@ -1,7 +1,7 @@
 #pragma once
 // The debug output: where traces go. One sink per process. Tests and programs may install their
-// own; without one, traces are for developers only and go where QUILLET_TRACE says: unset or
-// empty, nowhere; "1", standard error (as UTF-8); any other value, appended to the file of that
+// own; without one, traces are for developers only and go where QUILLET_TRACE says: unset,
+// empty or "0", nowhere; "1", standard error (as UTF-8); any other value, appended to the file of that
 // path. The sink receives raw text exactly as written, line ends included.
 
 #include <functional>

@@ -294,7 +294,9 @@ void DetailViewTest::failedChangesShowAnError()
     fixture.book->prompter.answerNext(true);
     QVERIFY(runCommand(fixture.book->frame, command));
     QCOMPARE(fixture.book->prompter.prompts.size(), std::size_t(2));
-    QCOMPARE(fixture.book->prompter.prompts.back(), Prompt({QStringLiteral("오류"), error}));
+    // The notice names the file it failed to write.
+    QCOMPARE(fixture.book->prompter.prompts.back(),
+             Prompt({QStringLiteral("오류"), error + "\r\n" + QString::fromStdU16String(fixture.dataDb.path())}));
     QCOMPARE(fixture.dataDb.expenses(), before);
     QCOMPARE(fixture.book->frame.ActiveView(), static_cast<QWidget*>(view));
 }

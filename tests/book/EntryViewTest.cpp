@@ -134,22 +134,23 @@ void EntryViewTest::memoRefusesWhatDoesNotFitAtTheCaret_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("memoAfter");
     QTest::addColumn<int>("caretAfter");
+    QTest::addColumn<QString>("cutNamed"); // the part a refused paste names; empty when none is refused
 
     const QString full = QString(150, QChar(u'a')) + QString(150, QChar(u'z'));
     const QString nearlyFull = QString(148, QChar(u'a')) + QString(150, QChar(u'z'));
-    QTest::newRow("a key in the middle of a full memo") << full << 150 << false << "x" << full << 150;
-    QTest::newRow("a long text pasted at the start of a full memo")
-        << full << 0 << true << QString(40, QChar(u'p')) << full << 0;
-    QTest::newRow("a paste in the middle takes what fits and keeps the end")
-        << nearlyFull << 148 << true << QStringLiteral("pqrs") << QString(148, QChar(u'a')) + "pq" + QString(150, QChar(u'z'))
-        << 150;
+    QTest::newRow("a key in the middle of a full memo") << full << 150 << false << "x" << full << 150 << "";
+    QTest::newRow("a long text pasted at the start of a full memo is refused whole")
+        << full << 0 << true << QString(40, QChar(u'p')) << full << 0 << QString(40, QChar(u'p'));
+    QTest::newRow("a paste in the middle that would be cut leaves the memo as it was")
+        << nearlyFull << 148 << true << QStringLiteral("pqrs") << nearlyFull << 148 << "rs";
     QTest::newRow("keys in the middle stop when the memo is full")
         << nearlyFull << 10 << false << QStringLiteral("xyz")
-        << QString(10, QChar(u'a')) + "xy" + QString(138, QChar(u'a')) + QString(150, QChar(u'z')) << 12;
+        << QString(10, QChar(u'a')) + "xy" + QString(138, QChar(u'a')) + QString(150, QChar(u'z')) << 12 << "";
     QTest::newRow("a pair of surrogates is never split")
-        << QString(299, QChar(u'a')) << 0 << true << QStringLiteral("😀") << QString(299, QChar(u'a')) << 0;
+        << QString(299, QChar(u'a')) << 0 << true << QStringLiteral("😀") << QString(299, QChar(u'a')) << 0
+        << QStringLiteral("😀");
     QTest::newRow("room in the memo takes the whole paste")
-        << QStringLiteral("ab") << 1 << true << QStringLiteral("가나") << QStringLiteral("a가나b") << 3;
+        << QStringLiteral("ab") << 1 << true << QStringLiteral("가나") << QStringLiteral("a가나b") << 3 << "";
 }
 
 void EntryViewTest::memoRefusesWhatDoesNotFitAtTheCaret()
@@ -160,6 +161,7 @@ void EntryViewTest::memoRefusesWhatDoesNotFitAtTheCaret()
     QFETCH(QString, input);
     QFETCH(QString, memoAfter);
     QFETCH(int, caretAfter);
+    QFETCH(QString, cutNamed);
 
     EntryFixture fixture;
     QVERIFY(fixture.ok && fixture.open());
@@ -180,6 +182,10 @@ void EntryViewTest::memoRefusesWhatDoesNotFitAtTheCaret()
     }
     QCOMPARE(memo->toPlainText(), memoAfter);
     QCOMPARE(memo->textCursor().position(), caretAfter);
+    std::vector<Prompt> notices;
+    if (!cutNamed.isEmpty())
+        notices.push_back({kNoticeCaption, ExpenseForm::PasteTooLongNotice(cutNamed)});
+    QCOMPARE(fixture.book->prompter.prompts, notices);
 }
 
 void EntryViewTest::noKeepsTheForm()
@@ -305,7 +311,8 @@ void EntryViewTest::failedStoreShowsAnErrorAndKeepsTheInput()
     fixture.book->prompter.answerNext(true);
     QVERIFY(runCommand(fixture.book->frame, kCommandSaveExpense));
     QCOMPARE(fixture.book->prompter.prompts,
-             std::vector<Prompt>({kSaveQuestion, {QStringLiteral("오류"), QStringLiteral("저장에\r\n실패하였습니다.")}}));
+             std::vector<Prompt>({kSaveQuestion, {QStringLiteral("오류"), QStringLiteral("저장에\r\n실패하였습니다.\r\n")
+                                                                         + QString::fromStdU16String(fixture.dataDb.path())}}));
     QCOMPARE(fixture.dataDb.expenseCount(), 3);
     QCOMPARE(fixture.book->frame.ActiveView(), static_cast<QWidget*>(view));
     QCOMPARE(fixture.control<QLineEdit>("storeEdit")->text(), QStringLiteral("서점"));

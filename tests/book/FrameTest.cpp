@@ -7,6 +7,7 @@
 #include "book/CQuilletAddView.h"
 #include "book/CQuilletView.h"
 #include "book/MenuTable.h"
+#include "book/QtMessagePrompter.h"
 #include "platform/DevicePath.h"
 #include "platform/ShowMode.h"
 
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTableView>
 #include <QtTest>
 #include <sqlite3.h>
@@ -68,6 +71,7 @@ private slots:
     void closingTheWindowAsksAsExitDoes();
     void anUnusableDataDbIsToldOnceAtStart_data();
     void anUnusableDataDbIsToldOnceAtStart();
+    void aLongDataDbPathWrapsInTheNotice();
     void showModeSixStartsMinimized_data();
     void showModeSixStartsMinimized();
 
@@ -405,6 +409,53 @@ void FrameTest::anUnusableDataDbIsToldOnceAtStart()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), contents);
     }
+}
+
+void FrameTest::aLongDataDbPathWrapsInTheNotice()
+{
+    // The program's own message box, over a path whose last folder name of 240 characters has no
+    // place to break.
+    ScratchFolder folder;
+    const QString deep = QString::fromStdString(folder.path().string())
+                         + QStringLiteral("/카드지출기록/2010년도/영수증과메모/사용자의아주긴폴더이름입니다/")
+                           + QString(6, QChar(u'x')).repeated(40);
+    const QString path = deep + QStringLiteral("/data.db");
+    QtMessagePrompter prompter;
+    CQuilletDoc document(path.toStdU16String());
+    CMainFrame frame(document, prompter);
+    prompter.setParentWindow(&frame);
+
+    bool sawBox = false;
+    int labelWidth = 0;
+    int neededWidth = 0;
+    QString shownPath;
+    const QDir pictures(QStringLiteral(QUILLET_SCREENSHOT_DIR));
+    QVERIFY(pictures.mkpath(QStringLiteral(".")));
+    // The notice comes once the window shows; its box is looked for until it is there.
+    QTimer waitForBox;
+    QObject::connect(&waitForBox, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || sawBox)
+            return;
+        sawBox = true;
+        QCoreApplication::processEvents();
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label) {
+            labelWidth = label->width();
+            neededWidth = label->minimumSizeHint().width();
+            shownPath = label->text();
+        }
+        box->grab().save(pictures.filePath(QStringLiteral("book-missing-data-db-notice.png")));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    waitForBox.start(20);
+    frame.show();
+    QTRY_VERIFY(sawBox);
+    // Every piece of the path fits the label's width: it wraps instead of running off the box.
+    QVERIFY2(neededWidth <= labelWidth, qPrintable(QStringLiteral("%1 > %2").arg(neededWidth).arg(labelWidth)));
+    // The whole path is there to read, only with places to break.
+    shownPath.remove(QChar(0x200B));
+    QVERIFY(shownPath.contains(path));
 }
 
 void FrameTest::showModeSixStartsMinimized_data()

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -28,6 +29,11 @@ TEST(DebugOutputTest, WithoutQuilletTraceAProgramWritesNoTrace)
 {
     EXPECT_EQ(shownUnder("unset QUILLET_TRACE;"), "");
     EXPECT_EQ(shownUnder("QUILLET_TRACE= "), "");
+
+    // "0" is off too, and leaves no file named 0 behind in the working folder.
+    ScratchFolder folder;
+    EXPECT_EQ(shownUnder("cd '" + folder.file("") + "' && QUILLET_TRACE=0"), "");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("0")));
 }
 
 TEST(DebugOutputTest, QuilletTraceOneWritesToStandardError)
