@@ -273,6 +273,14 @@ TEST_F(SyncPromise, AnIphoneDatabaseIsReadWithItsWriteAheadLog)
 
 // A 70 MB text, written by the test: skipped and counted, the message after it stored, and the
 // sync's memory stays far below the text's size.
+// AddressSanitizer's shadow memory and quarantine add some 20 MiB to the sync's peak; a text held
+// whole would still be far past either bound (70 MB, copied more than once).
+#ifdef __SANITIZE_ADDRESS__
+constexpr long kPeakKiBForAHugeText = 96 * 1024;
+#else
+constexpr long kPeakKiBForAHugeText = 32 * 1024;
+#endif
+
 TEST_F(SyncPromise, AHugeTextIsSkippedWithBoundedMemory)
 {
     const std::string backup = folder.file("sms-huge.xml");
@@ -293,7 +301,7 @@ TEST_F(SyncPromise, AHugeTextIsSkippedWithBoundedMemory)
     EXPECT_NE(readFile(folder.file("sync.log")).find(": 2 read, 1 written, 0 already present, 1 skipped (1 over 64 KiB)"),
               std::string::npos)
         << readFile(folder.file("sync.log"));
-    EXPECT_LT(usage.ru_maxrss, 32 * 1024) << "peak KiB";
+    EXPECT_LT(usage.ru_maxrss, kPeakKiBForAHugeText) << "peak KiB";
     EXPECT_EQ(listedMessages(volume).size(), 1u);
 }
 
