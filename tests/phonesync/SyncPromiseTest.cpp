@@ -42,10 +42,11 @@ std::int64_t recordsIn(const std::string& volume)
     return count;
 }
 
+// Looks without reaping, so that the test can still wait for the program and read its status.
 bool hasExited(pid_t pid)
 {
-    int status = 0;
-    return ::waitpid(pid, &status, WNOHANG) == pid;
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
 class SyncPromise : public ::testing::Test {
@@ -78,7 +79,8 @@ protected:
 TEST_F(SyncPromise, ALiveDeliveryIsStoredWhileALongSyncRuns)
 {
     const std::string backup = folder.file("sms-long.xml");
-    writeText(backup, manyMessages(8000));
+    // Long enough that the sync still runs when the delivery is done, however fast the machine.
+    writeText(backup, manyMessages(40000));
     pid = startProgram(kQuilletTool, {"phone", "sync", "--slice", "20", volume, backup}, folder.file("sync.log"));
     ASSERT_TRUE(waitUntil([&] { return recordsIn(volume) > 0; })) << readFile(folder.file("sync.log"));
 
@@ -91,7 +93,7 @@ TEST_F(SyncPromise, ALiveDeliveryIsStoredWhileALongSyncRuns)
     pid = -1;
     EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(folder.file("sync.log"));
     const std::vector<ListedMessage> stored = listedMessages(volume);
-    EXPECT_EQ(stored.size(), 8001u);
+    EXPECT_EQ(stored.size(), 40001u);
     EXPECT_EQ(std::count_if(stored.begin(), stored.end(), [](const ListedMessage& m) { return m.body == "실시간 " + kPayment; }), 1);
 }
 
