@@ -5,6 +5,7 @@
 #include "platform/ModuleDirectory.h"
 #include "platform/TextConvert.h"
 #include "store/DatabaseLocation.h"
+#include "store/ExpenseInsert.h"
 #include "store/ExpenseStatements.h"
 #include "store/QuilletStatements.h"
 #include "store/QuilletTables.h"
@@ -138,12 +139,7 @@ bool ExpenseDAO::close()
 bool ExpenseDAO::addExpense(const ExpenseRecord& record)
 {
     StoreStatement insert(db_, ExpenseStatements::kInsertExpense);
-    insert.bindText(1, textOf(record.expenseTime));
-    insert.bindInt(2, record.cardType);
-    insert.bindInt(3, record.expenseType);
-    insert.bindInt64(4, record.amount);
-    insert.bindText(5, textOf(record.message));
-    insert.bindText(6, textOf(record.storeName));
+    bindNewExpense(insert, record);
 
     bool inserted = false;
     // Each failure is reported at once, so that the block names its own cause and not the

@@ -4,6 +4,7 @@
 
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
+#include "store/ExpenseInsert.h"
 #include "store/ExpenseStatements.h"
 #include "store/QuilletStatements.h"
 #include "store/QuilletTables.h"
@@ -50,12 +51,7 @@ bool ExpenseDAO::addExpense(const ExpenseRecord& record, const MessageOrigin& or
     bool stored = QuilletTables::bringUpToDate(db_);
     if (stored) {
         StoreStatement insert(db_, ExpenseStatements::kInsertExpense);
-        insert.bindText(1, textOf(record.expenseTime));
-        insert.bindInt(2, record.cardType);
-        insert.bindInt(3, record.expenseType);
-        insert.bindInt64(4, record.amount);
-        insert.bindText(5, textOf(record.message));
-        insert.bindText(6, textOf(record.storeName));
+        bindNewExpense(insert, record);
         stored = insert.step() == SQLITE_DONE;
     }
     if (stored) {
