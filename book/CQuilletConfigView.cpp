@@ -10,6 +10,7 @@
 #include "book/QtText.h"
 #include "companion/CompanionProcess.h"
 #include "msgstore/DeviceTable.h"
+#include "phonesync/NotificationApps.h"
 #include "platform/DebugTrace.h"
 #include "platform/DevicePath.h"
 #include "platform/FixedText.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <filesystem>
 
@@ -29,6 +31,8 @@ const QString kRunning = QStringLiteral("시작됨");
 const QString kStopped = QStringLiteral("중지됨");
 const QString kSaved = QStringLiteral("설정이 저장되었습니다.");
 const QString kSaveFailed = QStringLiteral("설정 저장에\r\n실패하였습니다.");
+const QString kAppsRefused =
+    QStringLiteral("모르는 카드 앱입니다:\r\n%1\r\n\"앱이름=문자번호\"로\r\n적어 주십시오.");
 const QString kStartFailed = QStringLiteral("SMS분석기 실행에\r\n실패하였습니다.");
 const QString kStopQuestion = QStringLiteral(
     "SMS분석을 중지하면 \r\n카드사용내역의 실시간처리가\r\n지원되지 않습니다.\r\n분석을 정지하시겠습니까?");
@@ -78,6 +82,20 @@ void CQuilletConfigView::CreateControls()
     m_chkCurrentFormats->setGeometry(dialogRect(7, 71, 120, 10));
 
     makeLabel(this, QStringLiteral("Software version: revision 91"), dialogRect(6, 84, 120, 8));
+
+    m_lblNotificationApps = makeLabel(this, QStringLiteral("카드 앱 알림 :"), dialogRect(7, 98, 50, 8));
+    m_edtNotificationApps = new QLineEdit(this);
+    m_edtNotificationApps->setObjectName(QStringLiteral("notificationAppsEdit"));
+    m_edtNotificationApps->setGeometry(dialogRect(60, 96, 74, 12));
+    m_edtNotificationApps->setPlaceholderText(QStringLiteral("KB Pay, 신한 SOL페이"));
+    connect(m_chkCurrentFormats, &QCheckBox::toggled, this, &CQuilletConfigView::ShowNotificationApps);
+}
+
+void CQuilletConfigView::ShowNotificationApps()
+{
+    const bool shown = m_chkCurrentFormats->isChecked();
+    m_lblNotificationApps->setVisible(shown);
+    m_edtNotificationApps->setVisible(shown);
 }
 
 void CQuilletConfigView::OnInitialUpdate()
@@ -102,6 +120,8 @@ void CQuilletConfigView::OnInitialUpdate()
     }
     m_chkAutoRun->setChecked(configuration.autoRunType == 0);
     m_chkCurrentFormats->setChecked(document().getMessageFormats() == MessageFormats::Current);
+    m_edtNotificationApps->setText(document().getNotificationApps());
+    ShowNotificationApps();
 
     m_bAnalyzerRunning = IsProcessRunning(kWatcherExeName);
     RefreshStatus();
@@ -129,7 +149,16 @@ void CQuilletConfigView::SaveSettings()
     document().getConfiguration(configuration);
     ApplyForm(configuration);
     const MessageFormats formats = m_chkCurrentFormats->isChecked() ? MessageFormats::Current : MessageFormats::Classic;
-    if (document().modifyConfiguration(configuration) && document().modifyMessageFormats(formats))
+    // The apps stay as they are while the field is hidden.
+    const bool withApps = m_chkCurrentFormats->isChecked();
+    const QString apps = m_edtNotificationApps->text().trimmed();
+    const NotificationApps appsRead = notificationAppsOf(apps.toStdString());
+    if (withApps && !appsRead.refused.empty()) {
+        frame().Prompter().showError(kAppsRefused.arg(QString::fromStdString(appsRead.refused.front())));
+        return;
+    }
+    const bool appsSaved = !withApps || document().modifyNotificationApps(apps);
+    if (document().modifyConfiguration(configuration) && document().modifyMessageFormats(formats) && appsSaved)
         frame().Prompter().notify(kSaved);
     else
         frame().Prompter().showError(kSaveFailed);

@@ -12,6 +12,7 @@ class PictureWidget;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 
 class CQuilletConfigView : public CTaskView {
     Q_OBJECT
@@ -22,8 +23,9 @@ public:
     void OnInitialUpdate() override;
     bool OnCommand(int commandId) override;
 
-    // "설정저장": the form (configuration and the option of today's card texts) to data.db, then a
-    // notice of the outcome.
+    // "설정저장": the form (configuration, the option of today's card texts and the card apps) to
+    // data.db, then a notice of the outcome. Card apps the live link could not use are named and
+    // nothing is saved.
     void SaveSettings();
     // The start/stop button: the form to data.db, then start the watcher when the view believes
     // it stopped, or stop it after asking when the view believes it runs.
@@ -36,6 +38,7 @@ private:
     // The form's deviceType and autoRunType over the stored row's other values.
     void ApplyForm(struct ConfigurationRecord& record) const;
     void RefreshStatus();
+    void ShowNotificationApps();
 
     PictureWidget* m_titlePicture = nullptr;
     QLabel* m_lblAnalyzerStatus = nullptr;
@@ -43,6 +46,10 @@ private:
     QComboBox* m_cmbDeviceType = nullptr;
     QCheckBox* m_chkAutoRun = nullptr;
     QCheckBox* m_chkCurrentFormats = nullptr; // today's card-text formats
+    // The card apps whose notifications the live link takes; shown with today's formats only, so
+    // the form stays as it was for everyone else.
+    QLabel* m_lblNotificationApps = nullptr;
+    QLineEdit* m_edtNotificationApps = nullptr;
 
     bool m_bAnalyzerRunning = false;
 };

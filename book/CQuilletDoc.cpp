@@ -128,6 +128,16 @@ bool CQuilletDoc::modifyMessageFormats(MessageFormats formats)
     return store_.modifyTodaysFormats(formats == MessageFormats::Current);
 }
 
+QString CQuilletDoc::getNotificationApps()
+{
+    return qtText(store_.getNotificationApps());
+}
+
+bool CQuilletDoc::modifyNotificationApps(const QString& apps)
+{
+    return store_.modifyNotificationApps(utf16Of(apps));
+}
+
 std::int32_t CQuilletDoc::GetCardTypeIndex(const QString& name)
 {
     return cardTypeIndex(utf16Of(name));

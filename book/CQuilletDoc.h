@@ -65,6 +65,9 @@ public:
     // The option "최신 카드문자 형식 인식": Current when data.db holds it turned on.
     MessageFormats getMessageFormats();
     bool modifyMessageFormats(MessageFormats formats);
+    // The card apps whose notifications the live link takes, as the user wrote them.
+    QString getNotificationApps();
+    bool modifyNotificationApps(const QString& apps);
 
     // The card table's index of a name (exact, whole text), or -1 ("전체" gives -1: all cards).
     static std::int32_t GetCardTypeIndex(const QString& name);

@@ -15,6 +15,9 @@ const QString kDaemonPath = QStringLiteral("/modules/kdeconnect");
 const QString kDaemonInterface = QStringLiteral("org.kde.kdeconnect.daemon");
 const QString kDeviceInterface = QStringLiteral("org.kde.kdeconnect.device");
 const QString kConversationsInterface = QStringLiteral("org.kde.kdeconnect.device.conversations");
+const QString kNotificationsInterface = QStringLiteral("org.kde.kdeconnect.device.notifications");
+const QString kNotificationInterface = QStringLiteral("org.kde.kdeconnect.device.notifications.notification");
+const QString kNotificationsPathEnd = QStringLiteral("/notifications");
 const QString kSmsPlugin = QStringLiteral("kdeconnect_sms");
 const QString kDevicePathPrefix = QStringLiteral("/modules/kdeconnect/devices/");
 
@@ -31,6 +34,13 @@ QString devicePath(const QString& deviceId)
 QString deviceIdOfPath(const QString& path)
 {
     return path.startsWith(kDevicePathPrefix) ? path.mid(kDevicePathPrefix.size()) : path;
+}
+
+// "/modules/kdeconnect/devices/ID/notifications" -> "ID"
+QString deviceIdOfNotificationsPath(const QString& path)
+{
+    const QString device = deviceIdOfPath(path);
+    return device.endsWith(kNotificationsPathEnd) ? device.chopped(kNotificationsPathEnd.size()) : device;
 }
 
 } // namespace
@@ -84,6 +94,10 @@ bool KdeConnectLink::connectBus()
     for (const char* signal : {"conversationCreated", "conversationUpdated"})
         bus.connect(kService, QString(), kConversationsInterface, QLatin1String(signal), this,
                     SLOT(onConversationMessage(QDBusMessage)));
+    if (onNotification_)
+        for (const char* signal : {"notificationPosted", "notificationUpdated"})
+            bus.connect(kService, QString(), kNotificationsInterface, QLatin1String(signal), this,
+                        SLOT(onNotificationSignal(QDBusMessage)));
     bus.connect(kService, kDaemonPath, kDaemonInterface, QStringLiteral("deviceAdded"), this,
                 SLOT(onDeviceAdded(QString)));
     bus.connect(kService, kDaemonPath, kDaemonInterface, QStringLiteral("deviceVisibilityChanged"), this,
@@ -224,4 +238,30 @@ void KdeConnectLink::askPage(const QString& deviceId, qint64 threadId)
                         .arg(threadId)
                         .arg(answer.error().message()));
     });
+}
+
+// The notification's properties are asked for; it may be gone by then (dismissed on the phone),
+// which is said and passed by.
+void KdeConnectLink::onNotificationSignal(const QDBusMessage& signal)
+{
+    const QString deviceId = deviceIdOfNotificationsPath(signal.path());
+    if (!bus_ || signal.arguments().isEmpty())
+        return;
+    const QString publicId = signal.arguments().front().toString();
+    QDBusMessage read = QDBusMessage::createMethodCall(kService, signal.path() + QLatin1Char('/') + publicId,
+                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                       QStringLiteral("GetAll"));
+    read << kNotificationInterface;
+    auto* watcher = new QDBusPendingCallWatcher(bus_->asyncCall(read), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, deviceId, publicId](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                const QDBusPendingReply<QVariantMap> reply = *finished;
+                if (reply.isError()) {
+                    report_(QStringLiteral("device %1: notification %2 not read: %3")
+                                .arg(deviceId, publicId, reply.error().message()));
+                    return;
+                }
+                onNotification_(deviceId, notificationOf(reply.value()));
+            });
 }

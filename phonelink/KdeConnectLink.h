@@ -14,11 +14,17 @@
 // requestConversation(x thread, i start, i end), answered newest first; conversationCreated(v),
 // conversationUpdated(v)).
 //
+// With a notification handler, it also hands on the notifications the phone relays
+// (org.kde.kdeconnect.device.notifications at /modules/kdeconnect/devices/<id>/notifications:
+// notificationPosted(s publicId), notificationUpdated(s publicId); each notification an object below
+// it, read through org.freedesktop.DBus.Properties), for the card apps' approvals.
+//
 // It waits for what is missing and says so through `report`: the daemon not running (it asks again
 // when the daemon comes back), a phone without the SMS plugin, the session bus going away (it
 // connects again once the bus is back).
 
 #include "phonelink/LinkedMessage.h"
+#include "phonelink/LinkedNotification.h"
 
 #include <QDBusConnection>
 #include <QHash>
@@ -39,15 +45,20 @@ public:
     // Answers true when the message was new to the volume.
     using MessageHandler = std::function<bool(const QString& deviceId, const LinkedMessage& message)>;
     using Report = std::function<void(const QString& line)>;
+    using NotificationHandler = std::function<void(const QString& deviceId, const LinkedNotification& notification)>;
 
     KdeConnectLink(MessageHandler onMessage, Report report, QObject* parent = nullptr);
     ~KdeConnectLink() override;
+
+    // Notifications are handed on from the next connection to the bus (call before start()).
+    void setNotificationHandler(NotificationHandler onNotification) { onNotification_ = std::move(onNotification); }
 
     // Connects to the session bus (DBUS_SESSION_BUS_ADDRESS) and keeps connected.
     void start();
 
 private slots:
     void onConversationMessage(const QDBusMessage& signal);
+    void onNotificationSignal(const QDBusMessage& signal);
     void onDeviceAdded(const QString& deviceId);
     void onDeviceVisibilityChanged(const QString& deviceId, bool visible);
     void onDaemonRegistered();
@@ -62,6 +73,7 @@ private:
     void askPage(const QString& deviceId, qint64 threadId);
 
     MessageHandler onMessage_;
+    NotificationHandler onNotification_;
     Report report_;
     std::optional<QDBusConnection> bus_;
     QDBusServiceWatcher* daemonWatcher_ = nullptr;

@@ -73,6 +73,12 @@ public:
     // file as it was) when the write failed, e.g. on a read-only file.
     bool modifyTodaysFormats(bool on);
 
+    // The card apps whose notifications the live link takes, as the user wrote them (the empty
+    // text, the route off, for a data.db without them; store/NotificationAppsSetting.cpp).
+    std::u16string getNotificationApps();
+    // Stores them; as modifyTodaysFormats(), and the empty text adds nothing to a file without them.
+    bool modifyNotificationApps(std::u16string_view apps);
+
     // ---- The origin of expenses (store/ExpenseOrigins.cpp) ----
 
     // Inserts the expense and the message it came from in one transaction, Quillet's tables made

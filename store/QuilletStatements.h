@@ -11,6 +11,12 @@ inline constexpr std::u16string_view kGetTodaysFormats = u"select value from pre
 inline constexpr std::u16string_view kSetTodaysFormats =
     u"insert or replace into preference (name, value) values ('messageFormats', ?)";
 
+// The card apps whose notifications the live link takes (phonesync/NotificationApps.h).
+inline constexpr std::u16string_view kGetNotificationApps =
+    u"select value from preference where name = 'notificationApps'";
+inline constexpr std::u16string_view kSetNotificationApps =
+    u"insert or replace into preference (name, value) values ('notificationApps', ?)";
+
 // The origin of an expense. Parameters: expenseId, sender, receivedAt, textDigest.
 inline constexpr std::u16string_view kAddOrigin =
     u"insert into expense_origin (expenseId, sender, receivedAt, textDigest) values (?, ?, ?, ?)";

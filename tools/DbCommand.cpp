@@ -1,8 +1,10 @@
 // quillet db init PATH: a new data.db from the schema built into the program.
 // quillet db formats PATH [classic|current]: the option of today's card texts in a data.db, as the
 // book's settings show and store it ("최신 카드문자 형식 인식").
+// quillet db notification-apps PATH [APPS]: the card apps whose notifications the live link takes.
 
 #include "parser/current/MessageFormats.h"
+#include "phonesync/NotificationApps.h"
 #include "platform/DebugOutput.h"
 #include "platform/TextConvert.h"
 #include "store/DatabaseSchema.h"
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -58,6 +61,40 @@ int todaysFormats(const std::string& path, const std::string& value)
     return 0;
 }
 
+// An empty APPS turns the route off; a list with an entry the link could not use is refused whole,
+// so the stored setting is always one the link takes as it stands.
+int notificationApps(const std::string& path, const std::optional<std::string>& value)
+{
+    setDebugSink([](std::u16string_view) {});
+    if (!std::filesystem::is_regular_file(path)) {
+        std::fprintf(stderr, "quillet db notification-apps: %s: no such data.db\n", path.c_str());
+        return 1;
+    }
+    if (value) {
+        const NotificationApps apps = notificationAppsOf(*value);
+        for (const std::string& problem : apps.problems)
+            std::fprintf(stderr, "quillet db notification-apps: %s\n", problem.c_str());
+        if (!apps.problems.empty())
+            return 1;
+    }
+    ExpenseDAO store(toUtf16(path));
+    if (!store.open()) {
+        std::fprintf(stderr, "quillet db notification-apps: %s: cannot open it as data.db\n", path.c_str());
+        return 1;
+    }
+    const bool done = !value || store.modifyNotificationApps(toUtf16(*value));
+    const std::string stored = toUtf8(store.getNotificationApps());
+    store.close();
+    if (!done) {
+        std::fprintf(stderr,
+                     "quillet db notification-apps: %s: the setting could not be stored (is the file read-only?)\n",
+                     path.c_str());
+        return 1;
+    }
+    std::printf("%s\n", stored.empty() ? "(none: notifications are not taken)" : stored.c_str());
+    return 0;
+}
+
 const CommandRegistration registration([](CLI::App& app) {
     CLI::App* db = app.add_subcommand("db", "Make data.db, or show or set its option of today's card texts");
     db->require_subcommand(1);
@@ -79,6 +116,18 @@ const CommandRegistration registration([](CLI::App& app) {
     formats->callback([formatsPath, formatsValue] {
         commandExitStatus() = todaysFormats(*formatsPath, *formatsValue);
     });
+
+    CLI::App* apps = db->add_subcommand(
+        "notification-apps",
+        "Show (no APPS) or set the card apps whose notifications `quillet phone link --db PATH` writes as\n"
+        "texts from their issuer: app names as the phone shows them, separated by commas (KB Pay, 신한 SOL페이,\n"
+        "현대카드, 삼성카드, 디지로카, 하나Pay, 우리WON카드, NH pay, 페이북, 씨티카드, JB카드, ...), another app as\n"
+        "NAME=NUMBER. An empty APPS (\"\") turns it off, as it is by default. Prints the stored value.");
+    auto appsPath = std::make_shared<std::string>();
+    auto appsValue = std::make_shared<std::optional<std::string>>();
+    apps->add_option("PATH", *appsPath, "the data.db")->required();
+    apps->add_option("APPS", *appsValue, "the apps, comma-separated");
+    apps->callback([appsPath, appsValue] { commandExitStatus() = notificationApps(*appsPath, *appsValue); });
 });
 
 } // namespace

@@ -27,13 +27,17 @@ constexpr const char* kDetails =
     "older ones (history the phone sends when it connects) are written silently, for the import.\n"
     "Needs a phone paired in KDE Connect with its SMS plugin on. The link waits for the daemon, the phone\n"
     "and the session bus, and says so; SIGINT or SIGTERM ends it.\n"
+    "With --db, the notifications of the card apps that data.db's settings name (`quillet db\n"
+    "notification-apps`) are written too, as texts from their issuer's number; without, none are.\n"
     "Exit status: 0 when it ended cleanly, 1 when the volume could not be opened or a message could not\n"
     "be written.";
 
-int runLink(const std::string& volume)
+int runLink(const std::string& volume, const std::string& database)
 {
     const std::string program = toUtf8(modulePath(u"quillet-link"));
-    const char* arguments[] = {program.c_str(), volume.c_str(), nullptr};
+    const char* withDatabase[] = {program.c_str(), volume.c_str(), "--db", database.c_str(), nullptr};
+    const char* volumeOnly[] = {program.c_str(), volume.c_str(), nullptr};
+    const char* const* arguments = database.empty() ? volumeOnly : withDatabase;
     std::fflush(nullptr);
     ::execv(program.c_str(), const_cast<char* const*>(arguments));
     std::fprintf(stderr, "quillet phone link: cannot run %s (%s); it is built with the Qt programs\n", program.c_str(),
@@ -46,9 +50,11 @@ int runLink(const std::string& volume)
 void addPhoneLinkCommand(CLI::App& phone)
 {
     auto volume = std::make_shared<std::string>();
+    auto database = std::make_shared<std::string>();
     CLI::App* link = phone.add_subcommand(
         "link", "Write each text message a phone paired with KDE Connect receives into a volume, as it arrives");
     link->footer(kDetails);
     link->add_option("VOLUME", *volume, "The volume file")->required();
-    link->callback([volume]() { commandExitStatus() = runLink(*volume); });
+    link->add_option("--db", *database, "The data.db whose settings name the card apps to take notifications of");
+    link->callback([volume, database]() { commandExitStatus() = runLink(*volume, *database); });
 }

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -82,6 +83,7 @@ private slots:
     void theFormShowsTheStoredConfiguration();
     void saveWritesTheFormAndSaysHowItWent();
     void todaysFormatsBoxShowsAndSavesTheOption();
+    void cardAppsFieldComesWithTodaysFormatsAndTakesOnlyAppsTheLinkCanUse();
     void startWithoutTheDevicesMessageStoreIsRefused_data();
     void startWithoutTheDevicesMessageStoreIsRefused();
     void drawsAPictureOfTheViewForAPersonToLookAt();
@@ -230,6 +232,34 @@ void SettingsViewTest::todaysFormatsBoxShowsAndSavesTheOption()
     book.frame.RouteCommand(kCommandSaveSettings);
     QCOMPARE(book.prompter.prompts.back(), (Prompt{"오류", "설정 저장에\r\n실패하였습니다."}));
     QCOMPARE(storedTodaysFormats(dataDb), 0);
+}
+
+// The card apps whose notifications the live link takes: hidden (the 2010 form) until today's
+// formats are on; an app the link could not use is named and nothing of the form is saved.
+void SettingsViewTest::cardAppsFieldComesWithTodaysFormatsAndTakesOnlyAppsTheLinkCanUse()
+{
+    TestDataDb dataDb;
+    BookUnderTest book(dataDb);
+    CQuilletConfigView* view = openSettings(book);
+    QVERIFY(view);
+    QCheckBox* box = findWidget<QCheckBox>(*view, "currentFormatsCheck");
+    QLineEdit* apps = findWidget<QLineEdit>(*view, "notificationAppsEdit");
+    QVERIFY(!apps->isVisibleTo(view));
+    box->setChecked(true);
+    QVERIFY(apps->isVisibleTo(view));
+
+    apps->setText(QStringLiteral("KB Pay, 카카오톡"));
+    book.frame.RouteCommand(kCommandSaveSettings);
+    QCOMPARE(book.prompter.prompts.back(),
+             (Prompt{"오류", "모르는 카드 앱입니다:\r\n카카오톡\r\n\"앱이름=문자번호\"로\r\n적어 주십시오."}));
+    QCOMPARE(storedTodaysFormats(dataDb), -1);
+
+    apps->setText(QStringLiteral("KB Pay, 토스=1599-4905"));
+    book.frame.RouteCommand(kCommandSaveSettings);
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{"알림", "설정이 저장되었습니다."}));
+    book.frame.RouteCommand(kCommandCloseSettings);
+    view = openSettings(book);
+    QCOMPARE(findWidget<QLineEdit>(*view, "notificationAppsEdit")->text(), QStringLiteral("KB Pay, 토스=1599-4905"));
 }
 
 void SettingsViewTest::startWithoutTheDevicesMessageStoreIsRefused_data()

@@ -15,14 +15,17 @@ store="$programs/My Storage/MMS/mms.edb"
 [ -f "$programs/data.db" ] || fail "no data.db beside the programs"
 "$prefix/bin/quillet" phone list "$store" >/dev/null || fail "the installed phone store cannot be read"
 
-# Every quoted program path of an Exec/ExecStart line, and the volume the link is given.
+# Every quoted program path of an Exec/ExecStart line, and the volume and data.db the link is given.
 for entry in "$prefix/share/applications/quillet-book.desktop" "$prefix"/share/systemd/user/quillet-*.service; do
   line="$(grep -E '^Exec(Start)?=' "$entry")" || fail "$entry has no Exec line"
   first="$(sed -E 's/^[^"]*"([^"]*)".*/\1/' <<<"$line")"
   [ -x "$first" ] || fail "$entry starts $first, which is not an installed program"
 done
-link_volume="$(grep '^ExecStart=' "$prefix/share/systemd/user/quillet-link.service" | sed -E 's/.*" "([^"]*)"$/\1/')"
+link_line="$(grep '^ExecStart=' "$prefix/share/systemd/user/quillet-link.service")"
+link_volume="$(sed -E 's/^[^"]*"[^"]*" "([^"]*)".*/\1/' <<<"$link_line")"
 [ "$link_volume" = "$store" ] || fail "the link unit names $link_volume instead of $store"
+link_db="$(sed -E 's/.* --db "([^"]*)"$/\1/' <<<"$link_line")"
+[ "$link_db" = "$programs/data.db" ] || fail "the link unit names $link_db instead of $programs/data.db"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/quillet.svg" ] || fail "no icon"
 
 # The user's data survives the next install.

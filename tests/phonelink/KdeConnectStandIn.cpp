@@ -5,6 +5,10 @@
 //       the phone receives (or sends, type 2) a message; it is pushed as the newest message of its
 //       conversation only when the device is reachable and the desktop asked during this connection
 //   reachable | away        the phone connects or goes; a new connection has not been asked yet
+//   notify {"app":..., "title":..., "text":..., "key":...}
+//       an app on the phone posts a notification; the daemon shows it (an object under the device's
+//       notifications object, notificationPosted) while the phone is reachable, and shows every
+//       notification still on the phone again, under new ids, each time it connects
 // It answers requestAllConversationThreads with the newest message of each conversation, and
 // requestConversation(thread, start, end) with that range of the conversation, newest first, as
 // conversationUpdated signals (repeating what was sent before), as the daemon does. It prints
@@ -116,6 +120,37 @@ void say(const std::string& line)
 
 class Phone;
 
+// One notification as the daemon shows it on the bus.
+class StandInNotification : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.kdeconnect.device.notifications.notification")
+    Q_PROPERTY(QString internalId MEMBER internalId)
+    Q_PROPERTY(QString appName MEMBER appName)
+    Q_PROPERTY(QString ticker MEMBER ticker)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(bool dismissable MEMBER dismissable)
+public:
+    using QObject::QObject;
+    QString internalId, appName, ticker, title, text;
+    bool dismissable = true;
+};
+
+class Notifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.kdeconnect.device.notifications")
+public:
+    Q_SCRIPTABLE QStringList activeNotifications() const { return shown.keys(); }
+signals:
+    Q_SCRIPTABLE void notificationPosted(const QString& publicId);
+    Q_SCRIPTABLE void notificationUpdated(const QString& publicId);
+    Q_SCRIPTABLE void notificationRemoved(const QString& publicId);
+    Q_SCRIPTABLE void allNotificationsRemoved();
+
+public:
+    QMap<QString, StandInNotification*> shown;
+};
+
 class DeviceAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.kdeconnect.device")
@@ -187,6 +222,8 @@ public:
         const QString rest = line.section(QLatin1Char(' '), 1);
         if (verb == QLatin1String("receive"))
             receive(QJsonDocument::fromJson(rest.toUtf8()).object());
+        else if (verb == QLatin1String("notify"))
+            notify(QJsonDocument::fromJson(rest.toUtf8()).object());
         else if (verb == QLatin1String("reachable") || verb == QLatin1String("away"))
             setReachable(verb == QLatin1String("reachable"));
         else
@@ -225,7 +262,49 @@ private:
         emit device_->reachableChanged(now);
         emit daemon->deviceVisibilityChanged(kDeviceId, now);
         say(now ? "reachable" : "away");
+        hideNotifications();
+        if (now)
+            for (const QJsonObject& posted : onPhone_)
+                show(posted);
     }
+
+    void notify(const QJsonObject& json)
+    {
+        onPhone_.append(json);
+        if (reachable)
+            show(json);
+    }
+
+    void show(const QJsonObject& json)
+    {
+        const QString publicId = QString::number(++lastPublicId_);
+        auto* notification = new StandInNotification(&notifications_);
+        notification->internalId = json.value(QStringLiteral("key")).toString();
+        notification->appName = json.value(QStringLiteral("app")).toString();
+        notification->title = json.value(QStringLiteral("title")).toString();
+        notification->text = json.value(QStringLiteral("text")).toString();
+        notification->ticker = notification->title + QStringLiteral(": ") + notification->text;
+        QDBusConnection::sessionBus().registerObject(notificationsPath() + QLatin1Char('/') + publicId, notification,
+                                                     QDBusConnection::ExportAllProperties);
+        notifications_.shown.insert(publicId, notification);
+        emit notifications_.notificationPosted(publicId);
+        say("notification " + publicId.toStdString() + " posted");
+    }
+
+    // The daemon forgets a phone's notifications when it goes.
+    void hideNotifications()
+    {
+        for (auto shown = notifications_.shown.begin(); shown != notifications_.shown.end(); ++shown) {
+            QDBusConnection::sessionBus().unregisterObject(notificationsPath() + QLatin1Char('/') + shown.key());
+            emit notifications_.notificationRemoved(shown.key());
+            delete shown.value();
+        }
+        notifications_.shown.clear();
+    }
+
+public:
+    static QString notificationsPath() { return QStringLiteral("/modules/kdeconnect/devices/") + kDeviceId + QStringLiteral("/notifications"); }
+    Notifications* notificationsObject() { return &notifications_; }
 
 public:
     void sendPage(qint64 thread, int start, int end)
@@ -242,6 +321,9 @@ private:
     DeviceAdaptor* device_;
     ConversationsAdaptor* conversations_;
     QMap<qint64, QList<StandInMessage>> threads_;
+    Notifications notifications_;
+    QList<QJsonObject> onPhone_;
+    int lastPublicId_ = 0;
 };
 
 DeviceAdaptor::DeviceAdaptor(Phone* phone) : QDBusAbstractAdaptor(phone) {}
@@ -280,6 +362,8 @@ int main(int argc, char** argv)
     if (!bus.registerObject(QStringLiteral("/modules/kdeconnect"), &daemon, QDBusConnection::ExportScriptableContents) ||
         !bus.registerObject(QStringLiteral("/modules/kdeconnect/devices/") + kDeviceId, &phone,
                             QDBusConnection::ExportAdaptors) ||
+        !bus.registerObject(Phone::notificationsPath(), phone.notificationsObject(),
+                            QDBusConnection::ExportScriptableContents) ||
         !bus.registerService(QStringLiteral("org.kde.kdeconnect"))) {
         std::fprintf(stderr, "stand-in: cannot register on the session bus: %s\n",
                      qPrintable(bus.lastError().message()));

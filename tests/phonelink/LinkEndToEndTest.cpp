@@ -69,9 +69,11 @@ protected:
     }
 
     // Starts the link while the phone is away; waits until it has looked for it.
-    pid_t startLink()
+    pid_t startLink(const std::vector<std::string>& more = {})
     {
-        const pid_t pid = start(kQuilletTool, {"phone", "link", volume}, linkLog);
+        std::vector<std::string> arguments{"phone", "link", volume};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        const pid_t pid = start(kQuilletTool, arguments, linkLog);
         return pid > 0 && waitUntil([&] { return linkSays("no paired phone is reachable"); }) ? pid : -1;
     }
 
@@ -240,6 +242,44 @@ TEST_F(LinkEndToEnd, AMessageTheBusyStoreRefusedIsWrittenOnceItIsFree)
     EXPECT_EQ(expensesOnceThere(1), (Expenses{{"2023-11-15 07:13:20", 5000}})) << readFile(linkLog);
     EXPECT_TRUE(linkSays("again: message 1 (" + std::to_string(kFirst) + " ms) written and announced"))
         << readFile(linkLog);
+}
+
+// A card app the settings name posts its approval as a notification: stored once, although the
+// phone shows it again on each connection and the link itself restarts; another app's notification
+// and a card app the settings leave out write nothing.
+TEST_F(LinkEndToEnd, ACardAppsNotificationIsStoredOnceAsItsIssuersText)
+{
+    // The apps' texts are today's layouts, and their numbers today's.
+    ASSERT_EQ(runProgram(kQuilletTool, {"db", "formats", database, "current"}).exitStatus, 0);
+    ASSERT_EQ(runProgram(kQuilletTool, {"db", "notification-apps", database, "KB Pay, 신한카드=1544-7200"}).exitStatus, 0);
+    ASSERT_TRUE(startWatcher()) << readFile(watcherLog);
+    pid_t link = startLink({"--db", database});
+    ASSERT_GT(link, 0) << readFile(linkLog);
+    ASSERT_TRUE(daemon.setReachable(true));
+    const std::string key = "0|com.kbcard.kbkookmincard|7001|null|10123";
+    ASSERT_TRUE(daemon.notify("카카오톡", "0|com.kakao.talk|1|null|10100", "엄마", "5,000원 보냈어"));
+    ASSERT_TRUE(daemon.notify("현대카드", "0|com.hyundaicard.appcard|1|null|10200", "현대카드", kSecondText));
+    ASSERT_TRUE(daemon.notify("KB Pay", key, "KB국민카드", kFirstText));
+    ASSERT_TRUE(waitUntil([&] { return linkSays("notification of KB Pay"); })) << readFile(linkLog) << daemon.log();
+    EXPECT_EQ(expensesOnceThere(1).size(), 1u) << readFile(linkLog);
+    ASSERT_EQ(expenses().size(), 1u);
+    EXPECT_EQ(expenses().front().second, 5000);
+
+    ::kill(link, SIGTERM);
+    ASSERT_EQ(::waitpid(link, nullptr, 0), link);
+    std::erase(started, link);
+    ASSERT_TRUE(daemon.setReachable(false));
+    link = start(kQuilletTool, {"phone", "link", volume, "--db", database}, linkLog);
+    ASSERT_TRUE(waitUntil([&] { return linkSays("no paired phone is reachable", 2); })) << readFile(linkLog);
+    ASSERT_TRUE(daemon.setReachable(true));
+    ASSERT_TRUE(waitUntil([&] { return linkSays("notification of KB Pay", 2); })) << readFile(linkLog);
+
+    EXPECT_EQ(expensesOnceThere(1).size(), 1u) << readFile(linkLog);
+    EXPECT_EQ(countOf(readFile(linkLog), "notification of KB Pay"), 2u) << readFile(linkLog);
+    EXPECT_TRUE(linkSays("already present")) << readFile(linkLog);
+    EXPECT_EQ(countOf(readFile(linkLog), "written and announced"), 1u) << readFile(linkLog);
+    EXPECT_EQ(countOf(readFile(watcherLog), "DB_CEOID_CREATED"), 1u) << readFile(watcherLog);
+    EXPECT_EQ(countOf(readFile(linkLog), "카카오톡") + countOf(readFile(linkLog), "현대카드"), 0u) << readFile(linkLog);
 }
 
 } // namespace

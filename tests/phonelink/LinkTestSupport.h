@@ -119,6 +119,12 @@ public:
     {
         return tell(receiveCommand(id, thread, dateMs, address, body, type), receivedEcho(id));
     }
+    // An app on the phone posts a notification (shown on the bus while the phone is reachable).
+    bool notify(const std::string& app, const std::string& key, const std::string& title, const std::string& text)
+    {
+        return post("notify {\"app\":\"" + app + "\",\"key\":\"" + key + "\",\"title\":\"" + title +
+                    "\",\"text\":\"" + text + "\"}");
+    }
     bool setReachable(bool reachable) { return tell(reachable ? "reachable" : "away", reachable ? "reachable\n" : "away\n"); }
 
     void stop(int signal = SIGTERM)

@@ -1,13 +1,20 @@
-// quillet-link VOLUME: the live link (phonelink/) as a program. `quillet phone link VOLUME` runs it,
-// so that `quillet` itself stays without Qt. One line per event on standard output; it runs until
+// quillet-link VOLUME [--db DATA_DB]: the live link (phonelink/) as a program. `quillet phone link`
+// runs it, so that `quillet` itself stays without Qt. With a data.db, the card apps its settings
+// name have their notifications written too; that setting is read for each notification, so a
+// change in the book counts at once. One line per event on standard output; it runs until
 // SIGINT or SIGTERM, which it takes through a signal file descriptor on the event loop, so a signal
 // never cuts a message's transaction short.
 
 #include "phonelink/KdeConnectLink.h"
 #include "phonelink/LinkWriter.h"
+#include "phonesync/NotificationApps.h"
+#include "platform/DebugOutput.h"
+#include "platform/TextConvert.h"
+#include "store/ExpenseDAO.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QDateTime>
 #include <QTimer>
 
 #include <csignal>
@@ -53,14 +60,56 @@ std::string messageLine(const std::string& from, const LinkedMessage& message, L
     return line;
 }
 
+// "device ID: notification of APP (1700000000000 ms) written and announced"
+std::string notificationLine(const std::string& device, const std::string& app, const LinkedMessage& message,
+                             LinkWriter::Outcome outcome, const std::string& error)
+{
+    std::string line = "device " + device + ": notification of " + app + " (" + std::to_string(message.dateMs) +
+                       " ms) " + outcomeText(outcome);
+    if (outcome == LinkWriter::Outcome::failed)
+        line += ": " + error + "; kept, and tried again in a moment";
+    return line;
+}
+
+// The card apps of data.db's settings, their problems said once per text of the setting.
+class CardApps {
+public:
+    explicit CardApps(std::string database) : database_(std::move(database)) {}
+
+    // The issuer's number for the app; empty when the settings do not name it.
+    std::string senderOf(const std::string& app)
+    {
+        if (database_.empty())
+            return {};
+        ExpenseDAO store(toUtf16(database_));
+        store.open();
+        const std::string setting = toUtf8(store.getNotificationApps());
+        const NotificationApps apps = notificationAppsOf(setting);
+        if (setting != saidOf_) {
+            for (const std::string& problem : apps.problems)
+                printLine(stderr, "quillet phone link: the card apps of the settings: " + problem);
+            saidOf_ = setting;
+        }
+        const auto found = apps.senderOfApp.find(app);
+        return found == apps.senderOfApp.end() ? std::string() : found->second;
+    }
+
+private:
+    std::string database_;
+    std::string saidOf_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || std::string(argv[1]).empty() || argv[1][0] == '-') {
-        printLine(stderr, "usage: quillet-link VOLUME");
+    const bool withDatabase = argc == 4 && std::string(argv[2]) == "--db" && argv[3][0] != '\0';
+    if ((argc != 2 && !withDatabase) || std::string(argv[1]).empty() || argv[1][0] == '-') {
+        printLine(stderr, "usage: quillet-link VOLUME [--db DATA_DB]");
         return 1;
     }
+    // The store's trace lines are for the programs' trace file, not the link's output.
+    setDebugSink([](std::u16string_view) {});
     const int endSignal = signalDescriptor();
     QCoreApplication application(argc, argv);
     const std::string volume = argv[1];
@@ -90,6 +139,22 @@ int main(int argc, char** argv)
             return outcome == LinkWriter::Outcome::written || outcome == LinkWriter::Outcome::announced;
         },
         [](const QString& line) { printLine(stdout, line.toStdString()); });
+    CardApps cardApps(withDatabase ? argv[3] : "");
+    if (withDatabase)
+        link.setNotificationHandler([&](const QString& deviceId, const LinkedNotification& notification) {
+            const std::string app = notification.appName.toStdString();
+            const std::string sender = cardApps.senderOf(app);
+            const QString body = notificationBody(notification);
+            if (sender.empty() || body.isEmpty())
+                return;
+            LinkWriter::Notification note{deviceId.toStdString(), notification.internalId.toStdString(),
+                                          body.toStdString(), sender, QDateTime::currentMSecsSinceEpoch()};
+            LinkedMessage message;
+            std::string writeError;
+            const LinkWriter::Outcome outcome = writer.writeNotification(note, message, writeError);
+            printLine(outcome == LinkWriter::Outcome::failed ? stderr : stdout,
+                      notificationLine(note.device, app, message, outcome, writeError));
+        });
     QTimer retry;
     retry.setInterval(kRetryMs);
     QObject::connect(&retry, &QTimer::timeout, [&] {
