@@ -83,6 +83,7 @@ bool InboxBatch::begin()
         transaction_.reset();
         return false;
     }
+    identities_.forget();
     changesBefore_ = lastChangeSequence(connection_.get());
     silentRuns_.clear();
     // Made again when a transaction that made it was rolled back; the prepared statements follow.
@@ -92,6 +93,11 @@ bool InboxBatch::begin()
         return false;
     }
     return true;
+}
+
+bool InboxBatch::preload(std::span<const std::int64_t> moments)
+{
+    return transaction_ && identities_.preload(moments);
 }
 
 InboxBatch::Outcome InboxBatch::add(const IncomingSms& message, const MessageIdentity& identity, Announce announce)
@@ -150,7 +156,12 @@ bool InboxBatch::commit()
     // A commit that fails, or is not tried, is rolled back as the transaction ends.
     const bool committed = forgotten && transaction_->commit();
     transaction_.reset();
+    identities_.forget();
     return committed;
 }
 
-void InboxBatch::rollback() { transaction_.reset(); }
+void InboxBatch::rollback()
+{
+    transaction_.reset();
+    identities_.forget();
+}

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,10 @@ public:
     // Takes the volume's write lock (waiting for other writers up to the busy timeout) and makes the
     // identity table when the volume has none.
     bool begin();
+
+    // Reads at once which of these moments the inbox notes messages at, so that add() needs no query
+    // for a message it does not hold; for the current transaction.
+    bool preload(std::span<const std::int64_t> moments);
 
     enum class Outcome { written, alreadyPresent, failed };
     enum class Announce { yes, no };
