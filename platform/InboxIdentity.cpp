@@ -69,6 +69,8 @@ bool IdentityIndex::prepare(sqlite3* volume)
     find_ = std::move(find);
     insert_ = std::move(insert);
     range_ = std::move(range);
+    insertMany_.clear();
+    volume_ = volume;
     return true;
 }
 
@@ -109,6 +111,19 @@ bool IdentityIndex::isPreloaded(std::int64_t moment) const
     return after != preloaded_.begin() && moment <= std::prev(after)->second;
 }
 
+bool IdentityIndex::mayHold(const MessageIdentity& identity) const
+{
+    return !isPreloaded(identity.moment) || noted_.contains(keyOf(identity.moment, digestOf(identity.body)));
+}
+
+void IdentityIndex::expect(const MessageIdentity& identity) { remember(identity, digestOf(identity.body)); }
+
+void IdentityIndex::remember(const MessageIdentity& identity, std::int64_t digest)
+{
+    if (isPreloaded(identity.moment))
+        noted_.insert(keyOf(identity.moment, digest));
+}
+
 bool IdentityIndex::holds(const MessageIdentity& identity)
 {
     const std::int64_t digest = digestOf(identity.body);
@@ -134,7 +149,40 @@ bool IdentityIndex::note(std::int64_t record, const MessageIdentity& identity)
         .bind(4, digest);
     const bool noted = insert_->step() == SQLITE_DONE;
     insert_->finish();
-    if (noted && isPreloaded(identity.moment))
-        noted_.insert(keyOf(identity.moment, digest));
+    if (noted)
+        remember(identity, digest);
+    return noted;
+}
+
+bool IdentityIndex::noteAll(std::span<const std::int64_t> records, std::span<const MessageIdentity* const> identities)
+{
+    if (records.size() != identities.size())
+        return false;
+    if (records.empty())
+        return true;
+    const std::size_t count = records.size();
+    if (insertMany_.size() < count + 1)
+        insertMany_.resize(count + 1);
+    std::unique_ptr<SqliteStatement>& statement = insertMany_[count];
+    if (!statement) {
+        std::string sql = "INSERT OR REPLACE INTO inbox_identity (record_id, moment, sender, digest) VALUES (?,?,?,?)";
+        for (std::size_t row = 1; row < count; ++row)
+            sql += ",(?,?,?,?)";
+        statement = std::make_unique<SqliteStatement>(volume_, sql.c_str());
+    }
+    SqliteStatement& insert = statement->restart();
+    std::vector<std::int64_t> digests(count);
+    for (std::size_t row = 0; row < count; ++row) {
+        const MessageIdentity& identity = *identities[row];
+        digests[row] = digestOf(identity.body);
+        const int first = static_cast<int>(row) * 4;
+        insert.bind(first + 1, records[row]).bind(first + 2, identity.moment);
+        insert.bind(first + 3, std::u16string_view(identity.sender)).bind(first + 4, digests[row]);
+    }
+    const bool noted = insert.step() == SQLITE_DONE;
+    insert.finish();
+    if (noted)
+        for (std::size_t row = 0; row < count; ++row)
+            remember(*identities[row], digests[row]);
     return noted;
 }
