@@ -271,10 +271,11 @@ bool VolumeWriteTransaction::insertProperties(std::int64_t recordId, std::int64_
 
 bool VolumeWriteTransaction::insertRows(std::span<const PropertyRow> rows)
 {
-    // Up to 256 rows a statement, fewer when SQLite allows fewer bound parameters.
+    // Up to 64 rows (eight messages) a statement, fewer when SQLite allows fewer bound parameters:
+    // longer statements were slower again (callgrind: 256 rows 3% more instructions, 8 rows 2%).
     constexpr std::size_t kParametersPerRow = 5;
     const auto parameters = static_cast<std::size_t>(sqlite3_limit(volume_, SQLITE_LIMIT_VARIABLE_NUMBER, -1));
-    const std::size_t rowsPerInsert = std::clamp<std::size_t>(parameters / kParametersPerRow, 1, 256);
+    const std::size_t rowsPerInsert = std::clamp<std::size_t>(parameters / kParametersPerRow, 1, 64);
     while (!rows.empty()) {
         const std::span<const PropertyRow> part = rows.first(std::min(rows.size(), rowsPerInsert));
         rows = rows.subspan(part.size());

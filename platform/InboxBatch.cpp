@@ -7,8 +7,8 @@
 
 namespace {
 
-// Enough to spread a statement's cost over many messages, few enough that the properties of all of
-// them (eight rows each) go in with one statement.
+// Enough to spread the cost of a statement for the records and one for the identities over many
+// messages; their properties go in eight messages to a statement (VolumeWriteTransaction).
 constexpr std::size_t kGatheredPerWrite = 32;
 
 constexpr const char* kNewestTime =
