@@ -25,6 +25,9 @@ namespace {
 constexpr auto kLongestSliceTransaction = std::chrono::milliseconds(200);
 constexpr std::size_t kFewestBeforeCut = 500;
 constexpr int kNotedPerSlice = 2000;
+// A slice of long texts is handed over before its count is reached, so that the two slices held at
+// a time stay small whatever the texts (2,000 texts of 64 KiB would be 256 MiB in UTF-16).
+constexpr std::size_t kLargestSliceTextBytes = 4u << 20;
 
 struct FileClose {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -125,24 +128,71 @@ std::string BackupSync::take(const BackupMessage& message, SyncCounts& counts, A
     }
     if (pending_.empty())
         pending_.reserve(std::min<std::size_t>(sliceMessages_, 4096));
+    pendingBytes_ += (pending.sms.body.size() + pending.identity.body.size()) * sizeof(char16_t);
     pending_.push_back(std::move(pending));
-    return pending_.size() >= sliceMessages_ ? writePending(counts) : std::string();
+    return pending_.size() >= sliceMessages_ || pendingBytes_ >= kLargestSliceTextBytes ? handOver(counts)
+                                                                                       : std::string();
 }
 
-std::string BackupSync::writePending(SyncCounts& counts)
+// The slice read is written on a thread of its own once the one before has been written; its failure
+// is told when the next slice is handed over (or at the end), and stops the reading there.
+std::string BackupSync::handOver(SyncCounts& counts)
+{
+    if (std::string error = awaitWriting(counts); !error.empty())
+        return error;
+    writing_.swap(pending_);
+    pending_.clear();
+    pendingBytes_ = 0;
+    writer_.start([this] { return writeSlice(writing_, writingCounts_); });
+    return {};
+}
+
+std::string BackupSync::awaitWriting(SyncCounts& counts)
+{
+    if (!writer_.busy())
+        return {};
+    std::string error = writer_.wait();
+    counts.written += writingCounts_.written;
+    counts.announced += writingCounts_.announced;
+    counts.alreadyPresent += writingCounts_.alreadyPresent;
+    writingCounts_ = SyncCounts{};
+    writing_.clear();
+    return error;
+}
+
+// The slice being written, then the one read since.
+std::string BackupSync::writeAll(SyncCounts& counts)
+{
+    std::string error = awaitWriting(counts);
+    if (error.empty())
+        error = writeSlice(pending_, counts);
+    pending_.clear();
+    pendingBytes_ = 0;
+    return error;
+}
+
+std::string BackupSync::writeSlice(std::vector<Pending>& messages, SyncCounts& counts)
 {
     using Clock = std::chrono::steady_clock;
     std::size_t next = 0;
-    while (next < pending_.size()) {
+    while (next < messages.size()) {
         if (!batch_.begin())
             return kBusy;
+        std::vector<std::int64_t> moments;
+        moments.reserve(messages.size() - next);
+        for (std::size_t at = next; at < messages.size(); ++at)
+            moments.push_back(messages[at].identity.moment);
+        if (!batch_.preload(moments)) {
+            batch_.rollback();
+            return kNotWritten;
+        }
         SyncCounts slice;
         const Clock::time_point started = Clock::now();
         std::size_t at = next;
-        for (; at < pending_.size() &&
+        for (; at < messages.size() &&
                (at - next < kFewestBeforeCut || Clock::now() - started < kLongestSliceTransaction);
              ++at) {
-            const Pending& message = pending_[at];
+            const Pending& message = messages[at];
             const auto announce = message.announce ? InboxBatch::Announce::yes : InboxBatch::Announce::no;
             switch (batch_.add(message.sms, message.identity, announce)) {
             case InboxBatch::Outcome::written:
@@ -164,7 +214,6 @@ std::string BackupSync::writePending(SyncCounts& counts)
         counts.alreadyPresent += slice.alreadyPresent;
         next = at;
     }
-    pending_.clear();
     return {};
 }
 
@@ -175,11 +224,20 @@ FileSyncResult BackupSync::syncFile(const std::string& path)
     if (!identifyBackupFile(path, file, result.error))
         return result;
     pending_.clear();
+    pendingBytes_ = 0;
     SyncCounts counts;
     const BackupReadResult read = readBackup(
         file, [&](const BackupMessage& message) { return take(message, counts, AnnounceRule::afterMoment); }, stop_);
-    std::string error = read.ok ? writePending(counts) : read.error;
+    // A file that fails keeps the whole slices read before its fault, the one being written too.
+    std::string error;
+    if (read.ok) {
+        error = writeAll(counts);
+    } else {
+        awaitWriting(counts);
+        error = read.error;
+    }
     pending_.clear();
+    pendingBytes_ = 0;
     counts.read = read.read;
     counts.skipped = read.skipped;
     counts.tooLong = read.tooLong;
@@ -195,6 +253,7 @@ SyncCounts BackupSync::storeMessages(const std::vector<BackupMessage>& messages,
                               : announceAfter_ ? AnnounceRule::afterMoment
                                                : AnnounceRule::all;
     pending_.clear();
+    pendingBytes_ = 0;
     SyncCounts counts;
     error.clear();
     for (const BackupMessage& message : messages) {
@@ -212,8 +271,12 @@ SyncCounts BackupSync::storeMessages(const std::vector<BackupMessage>& messages,
         if (!error.empty())
             break;
     }
-    if (error.empty())
-        error = writePending(counts);
+    if (error.empty()) {
+        error = writeAll(counts);
+    } else {
+        awaitWriting(counts);
+    }
     pending_.clear();
+    pendingBytes_ = 0;
     return counts;
 }

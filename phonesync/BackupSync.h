@@ -12,7 +12,8 @@
 // Messages are written in slices: at most a slice's count of messages (2,000 unless set) in one
 // transaction, which is also cut once it has run 200 ms and holds 500; the messages are read from the
 // file before their slice takes the volume's lock, so a live `quillet phone deliver` or the watcher
-// waits at most for one slice's commit. A sync that is cut (killed, stopped, a file that turns out malformed or cut
+// waits at most for one slice's commit. A slice is written on a thread of its own while the next one
+// is read, so reading and writing share the machine's cores; at most two slices are held at a time. A sync that is cut (killed, stopped, a file that turns out malformed or cut
 // short) leaves whole slices behind, never part of one; the next sync writes the rest.
 //
 // Messages are written silently, as history for the import, unless announcing is on: then one
@@ -20,6 +21,7 @@
 // that a running watcher stores it at once.
 
 #include "phonesync/BackupMessage.h"
+#include "phonesync/SliceWriterThread.h"
 #include "platform/InboxBatch.h"
 
 #include <chrono>
@@ -81,12 +83,19 @@ private:
     struct Pending;
     enum class AnnounceRule { afterMoment, all, none };
     std::string take(const BackupMessage& message, SyncCounts& counts, AnnounceRule rule);
-    std::string writePending(SyncCounts& counts);
+    std::string handOver(SyncCounts& counts);
+    std::string awaitWriting(SyncCounts& counts);
+    std::string writeAll(SyncCounts& counts);
+    std::string writeSlice(std::vector<Pending>& messages, SyncCounts& counts);
     bool noteUnnotedRecords(std::string& error);
 
     InboxBatch batch_;
     std::optional<std::uint64_t> announceAfter_;
     std::size_t sliceMessages_ = 2000;
     StopCheck stop_;
-    std::vector<Pending> pending_;
+    std::vector<Pending> pending_; // the slice being read
+    std::size_t pendingBytes_ = 0;  // of its texts
+    std::vector<Pending> writing_;  // the slice being written, on its own thread
+    SyncCounts writingCounts_;
+    SliceWriterThread writer_; // last: waits for its job before the slices above go
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -54,6 +55,16 @@ void XmlBackupFilter::feed(std::string_view input, std::string& out)
     }
 }
 
+// The first of the two bytes in [from, to), or `to`: two vectorised searches instead of a test per byte.
+std::size_t firstOf(std::string_view input, std::size_t from, std::size_t to, char one, char other)
+{
+    const char* begin = input.data() + from;
+    const auto* a = static_cast<const char*>(std::memchr(begin, one, to - from));
+    const std::size_t end = a ? static_cast<std::size_t>(a - input.data()) : to;
+    const auto* b = static_cast<const char*>(std::memchr(begin, other, end - from));
+    return b ? static_cast<std::size_t>(b - input.data()) : end;
+}
+
 bool XmlBackupFilter::takeRun(std::string_view input, std::size_t& at, std::string& out)
 {
     // Most bytes of a message or a text between tags mean nothing to the filter: they are copied
@@ -61,23 +72,50 @@ bool XmlBackupFilter::takeRun(std::string_view input, std::size_t& at, std::stri
     if (state_ == State::value) {
         const std::size_t room = kLongestValue - std::min(valueBytes_, kLongestValue);
         const std::size_t limit = std::min(input.size(), at + room);
-        std::size_t end = at;
-        while (end < limit && input[end] != quote_ && input[end] != '&')
-            ++end;
+        const std::size_t end = firstOf(input, at, limit, quote_, '&');
         value_.append(input.data() + at, end - at);
         valueBytes_ += end - at;
         at = end;
         return true;
     }
     if (state_ == State::text) {
-        std::size_t end = at;
-        while (end < input.size() && input[end] != '<' && input[end] != '&')
-            ++end;
+        const std::size_t end = firstOf(input, at, input.size(), '<', '&');
         out.append(input.data() + at, end - at);
         at = end;
         return true;
     }
+    if (state_ == State::tag) {
+        takeTagRun(input, at, out);
+        return true;
+    }
     return false;
+}
+
+// Between a tag's attributes: names, spaces and '=' up to the next quote or the tag's end, copied as
+// they are; the filter only needs the name of the attribute whose value comes next.
+void XmlBackupFilter::takeTagRun(std::string_view input, std::size_t& at, std::string& out)
+{
+    std::size_t end = at;
+    while (end < input.size() && input[end] != '"' && input[end] != '\'' && input[end] != '>')
+        ++end;
+    if (end == at)
+        return;
+    out.append(input.data() + at, end - at);
+    // The run's last name, joined to the one before when it goes on from the run before.
+    std::size_t nameEnd = end;
+    while (nameEnd > at && !isNameByte(input[nameEnd - 1]))
+        --nameEnd;
+    if (nameEnd > at) {
+        std::size_t nameStart = nameEnd;
+        while (nameStart > at && isNameByte(input[nameStart - 1]))
+            --nameStart;
+        if (!(nameStart == at && inName_))
+            attribute_.clear();
+        attribute_.append(input.data() + nameStart,
+                          std::min(nameEnd - nameStart, kNameBytes - std::min(attribute_.size(), kNameBytes)));
+    }
+    inName_ = nameEnd == end;
+    at = end;
 }
 
 void XmlBackupFilter::finish(std::string& out)

@@ -44,6 +44,7 @@ private:
     enum class Reference { none, ampersand, hash, decimal, hex };
 
     bool takeRun(std::string_view input, std::size_t& at, std::string& out);
+    void takeTagRun(std::string_view input, std::size_t& at, std::string& out);
     void take(char c, std::string& out);
     void takeInTag(char c, std::string& out);
     void takeInMarkup(char c, std::string& out);

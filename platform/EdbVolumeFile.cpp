@@ -3,6 +3,7 @@
 #include "platform/EmbeddedDatabase.h"
 #include "platform/SqliteStatement.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <limits>
@@ -192,9 +193,49 @@ std::int64_t VolumeWriteTransaction::addRecord(std::int64_t databaseId)
     return record <= std::int64_t{std::numeric_limits<std::uint32_t>::max()} ? record : 0;
 }
 
+std::vector<std::int64_t> VolumeWriteTransaction::addRecords(std::int64_t databaseId, std::size_t count)
+{
+    std::vector<std::int64_t> records;
+    if (!begun_ || count == 0)
+        return records;
+    if (insertRecords_.size() < count + 1)
+        insertRecords_.resize(count + 1);
+    std::unique_ptr<SqliteStatement>& statement = insertRecords_[count];
+    if (!statement) {
+        std::string sql = "INSERT OR ROLLBACK INTO edb_record (database_id) VALUES (?1)";
+        for (std::size_t row = 1; row < count; ++row)
+            sql += ",(?1)";
+        statement = std::make_unique<SqliteStatement>(volume_, (sql + " RETURNING id").c_str());
+    }
+    SqliteStatement& insert = statement->restart().bind(1, databaseId);
+    int step = SQLITE_ROW;
+    records.reserve(count);
+    while ((step = insert.step()) == SQLITE_ROW)
+        records.push_back(sqlite3_column_int64(insert.get(), 0));
+    insert.finish();
+    std::sort(records.begin(), records.end());
+    // As addRecord: no record whose identifier cannot be read back.
+    if (step != SQLITE_DONE || records.size() != count ||
+        records.back() > std::int64_t{std::numeric_limits<std::uint32_t>::max()})
+        records.clear();
+    return records;
+}
+
 bool VolumeWriteTransaction::addRecordProperties(std::int64_t recordId, std::span<const EdbValue> values)
 {
     return begun_ && insertProperties(recordId, 0, values);
+}
+
+bool VolumeWriteTransaction::addRecordsProperties(std::span<const std::int64_t> recordIds,
+                                                  std::span<const EdbValue> values)
+{
+    if (!begun_ || recordIds.empty() || values.size() % recordIds.size() != 0)
+        return false;
+    const std::size_t perRecord = values.size() / recordIds.size();
+    rows_.clear();
+    for (std::size_t at = 0; at < values.size(); ++at)
+        rows_.push_back({recordIds[at / perRecord], static_cast<std::int64_t>(at % perRecord) + 1, &values[at]});
+    return insertRows(rows_);
 }
 
 bool VolumeWriteTransaction::addProperties(std::int64_t recordId, std::span<const EdbValue> values)
@@ -222,39 +263,50 @@ std::string insertPropertiesSql(std::size_t count)
 bool VolumeWriteTransaction::insertProperties(std::int64_t recordId, std::int64_t lastPosition,
                                               std::span<const EdbValue> values)
 {
-    // Kept well under SQLite's limit of bound parameters per statement.
-    constexpr std::size_t kRowsPerInsert = 64;
-    while (values.size() > kRowsPerInsert) {
-        if (!insertProperties(recordId, lastPosition, values.first(kRowsPerInsert)))
-            return false;
-        lastPosition += kRowsPerInsert;
-        values = values.subspan(kRowsPerInsert);
-    }
-    if (values.empty())
-        return true;
-    if (insertRows_.size() < values.size() + 1)
-        insertRows_.resize(values.size() + 1);
-    std::unique_ptr<SqliteStatement>& statement = insertRows_[values.size()];
-    if (!statement)
-        statement = std::make_unique<SqliteStatement>(volume_, insertPropertiesSql(values.size()).c_str());
-    SqliteStatement& insert = statement->restart();
-    int parameter = 0;
-    for (const EdbValue& property : values) {
-        insert.bind(parameter + 1, recordId).bind(parameter + 2, ++lastPosition);
-        insert.bind(parameter + 3, std::int64_t{property.id}).bind(parameter + 4, std::int64_t{property.type});
-        parameter += 5;
-        if (const auto* number = std::get_if<std::int64_t>(&property.value)) {
-            insert.bind(parameter, *number);
-        } else if (const auto* text = std::get_if<std::u16string>(&property.value)) {
-            insert.bind(parameter, std::u16string_view(*text));
-        } else {
-            const auto& blob = std::get<std::vector<std::uint8_t>>(property.value);
-            sqlite3_bind_blob(insert.get(), parameter, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+    rows_.clear();
+    for (const EdbValue& value : values)
+        rows_.push_back({recordId, ++lastPosition, &value});
+    return insertRows(rows_);
+}
+
+bool VolumeWriteTransaction::insertRows(std::span<const PropertyRow> rows)
+{
+    // Up to 64 rows (eight messages) a statement, fewer when SQLite allows fewer bound parameters:
+    // longer statements were slower again (callgrind: 256 rows 3% more instructions, 8 rows 2%).
+    constexpr std::size_t kParametersPerRow = 5;
+    const auto parameters = static_cast<std::size_t>(sqlite3_limit(volume_, SQLITE_LIMIT_VARIABLE_NUMBER, -1));
+    const std::size_t rowsPerInsert = std::clamp<std::size_t>(parameters / kParametersPerRow, 1, 64);
+    while (!rows.empty()) {
+        const std::span<const PropertyRow> part = rows.first(std::min(rows.size(), rowsPerInsert));
+        rows = rows.subspan(part.size());
+        if (insertRows_.size() < part.size() + 1)
+            insertRows_.resize(part.size() + 1);
+        std::unique_ptr<SqliteStatement>& statement = insertRows_[part.size()];
+        if (!statement)
+            statement = std::make_unique<SqliteStatement>(volume_, insertPropertiesSql(part.size()).c_str());
+        SqliteStatement& insert = statement->restart();
+        int parameter = 0;
+        for (const PropertyRow& row : part) {
+            const EdbValue& property = *row.value;
+            insert.bind(parameter + 1, row.record).bind(parameter + 2, row.position);
+            insert.bind(parameter + 3, std::int64_t{property.id}).bind(parameter + 4, std::int64_t{property.type});
+            parameter += 5;
+            if (const auto* number = std::get_if<std::int64_t>(&property.value)) {
+                insert.bind(parameter, *number);
+            } else if (const auto* text = std::get_if<std::u16string>(&property.value)) {
+                insert.bind(parameter, std::u16string_view(*text));
+            } else {
+                const auto& blob = std::get<std::vector<std::uint8_t>>(property.value);
+                sqlite3_bind_blob(insert.get(), parameter, blob.data(), static_cast<int>(blob.size()),
+                                  SQLITE_TRANSIENT);
+            }
         }
+        const bool inserted = insert.step() == SQLITE_DONE;
+        insert.finish();
+        if (!inserted)
+            return false;
     }
-    const bool inserted = insert.step() == SQLITE_DONE;
-    insert.finish();
-    return inserted;
+    return true;
 }
 
 bool VolumeWriteTransaction::commit()

@@ -69,18 +69,32 @@ public:
     bool begun() const { return begun_; }
     // A new, empty record in the database; 0 on failure.
     std::int64_t addRecord(std::int64_t databaseId);
+    // `count` new, empty records in the database, written by one statement; their identifiers in
+    // ascending order, empty on failure.
+    std::vector<std::int64_t> addRecords(std::int64_t databaseId, std::size_t count);
     // The properties of a record just added, in order at positions 1, 2, ...
     bool addRecordProperties(std::int64_t recordId, std::span<const EdbValue> values);
+    // The same for several records just added, with as few statements as SQLite's limits allow: the
+    // values of the first record, then those of the second, ..., each record's as many.
+    bool addRecordsProperties(std::span<const std::int64_t> recordIds, std::span<const EdbValue> values);
     // Appends the properties in order after the record's last one.
     bool addProperties(std::int64_t recordId, std::span<const EdbValue> values);
     bool commit();
 
 private:
+    struct PropertyRow {
+        std::int64_t record = 0;
+        std::int64_t position = 0;
+        const EdbValue* value = nullptr;
+    };
     bool insertProperties(std::int64_t recordId, std::int64_t lastPosition, std::span<const EdbValue> values);
+    bool insertRows(std::span<const PropertyRow> rows);
 
     sqlite3* volume_;
     std::unique_ptr<SqliteStatement> insertRecord_;
+    std::vector<std::unique_ptr<SqliteStatement>> insertRecords_; // by the number of records it adds
     std::vector<std::unique_ptr<SqliteStatement>> insertRows_; // by the number of rows it inserts
+    std::vector<PropertyRow> rows_;
     bool begun_ = false;
     bool committed_ = false;
 };

@@ -3,7 +3,13 @@
 #include "platform/EmbeddedDatabase.h"
 #include "platform/SqliteStatement.h"
 
+#include <iterator>
+
 namespace {
+
+// Enough to spread the cost of a statement for the records and one for the identities over many
+// messages; their properties go in eight messages to a statement (VolumeWriteTransaction).
+constexpr std::size_t kGatheredPerWrite = 32;
 
 constexpr const char* kNewestTime =
     "SELECT t.value FROM edb_property AS t JOIN edb_record AS r ON r.id = t.record_id"
@@ -78,11 +84,13 @@ bool InboxBatch::begin()
 {
     if (!connection_ || transaction_)
         return false;
+    gathered_.clear();
     transaction_.emplace(connection_.get());
     if (!transaction_->begun()) {
         transaction_.reset();
         return false;
     }
+    identities_.forget();
     changesBefore_ = lastChangeSequence(connection_.get());
     silentRuns_.clear();
     // Made again when a transaction that made it was rolled back; the prepared statements follow.
@@ -94,23 +102,62 @@ bool InboxBatch::begin()
     return true;
 }
 
+bool InboxBatch::preload(std::span<const std::int64_t> moments)
+{
+    return transaction_ && identities_.preload(moments);
+}
+
 InboxBatch::Outcome InboxBatch::add(const IncomingSms& message, const MessageIdentity& identity, Announce announce)
 {
     if (!transaction_)
         return Outcome::failed;
-    if (identities_.holds(identity))
-        return Outcome::alreadyPresent;
-    const std::int64_t record = transaction_->addRecord(inbox_);
-    if (record == 0 || !transaction_->addRecordProperties(record, inboxProperties(message, record)) ||
-        !identities_.note(record, identity))
+    // Only a message the volume may hold is looked for, after the gathered ones are written (one of
+    // them may be its like).
+    if (identities_.mayHold(identity)) {
+        if (!writeGathered())
+            return Outcome::failed;
+        if (identities_.holds(identity))
+            return Outcome::alreadyPresent;
+    }
+    identities_.expect(identity);
+    gathered_.push_back({&message, &identity, announce});
+    if (gathered_.size() >= kGatheredPerWrite && !writeGathered())
         return Outcome::failed;
-    if (announce == Announce::no) {
+    return Outcome::written;
+}
+
+// The gathered messages with one statement for their records, one (or a few, within SQLite's
+// limits) for their properties and one for their identities: a statement per message and table
+// cost more than the rows themselves.
+bool InboxBatch::writeGathered()
+{
+    if (gathered_.empty())
+        return true;
+    const std::vector<std::int64_t> records = transaction_->addRecords(inbox_, gathered_.size());
+    if (records.empty()) {
+        gathered_.clear();
+        return false;
+    }
+    gatheredValues_.clear();
+    gatheredIdentities_.clear();
+    for (std::size_t at = 0; at < gathered_.size(); ++at) {
+        std::vector<EdbValue> values = inboxProperties(*gathered_[at].message, records[at]);
+        std::move(values.begin(), values.end(), std::back_inserter(gatheredValues_));
+        gatheredIdentities_.push_back(gathered_[at].identity);
+    }
+    const bool written = transaction_->addRecordsProperties(records, gatheredValues_) &&
+                         identities_.noteAll(records, gatheredIdentities_);
+    for (std::size_t at = 0; written && at < gathered_.size(); ++at) {
+        if (gathered_[at].announce == Announce::yes)
+            continue;
+        const std::int64_t record = records[at];
         if (!silentRuns_.empty() && silentRuns_.back().second + 1 == record)
             silentRuns_.back().second = record;
         else
             silentRuns_.emplace_back(record, record);
     }
-    return Outcome::written;
+    gathered_.clear();
+    return written;
 }
 
 bool InboxBatch::unnotedRecords(std::int64_t after, int limit, std::vector<UnnotedRecord>& records)
@@ -140,7 +187,7 @@ bool InboxBatch::commit()
 {
     if (!transaction_)
         return false;
-    bool forgotten = true;
+    bool forgotten = writeGathered();
     for (const auto& [first, last] : silentRuns_) {
         forgotten = forgotten && forgetCreation_->restart().bind(1, changesBefore_).bind(2, first).bind(3, last).step() ==
                                      SQLITE_DONE;
@@ -150,7 +197,13 @@ bool InboxBatch::commit()
     // A commit that fails, or is not tried, is rolled back as the transaction ends.
     const bool committed = forgotten && transaction_->commit();
     transaction_.reset();
+    identities_.forget();
     return committed;
 }
 
-void InboxBatch::rollback() { transaction_.reset(); }
+void InboxBatch::rollback()
+{
+    gathered_.clear();
+    transaction_.reset();
+    identities_.forget();
+}

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,8 +39,17 @@ public:
     // identity table when the volume has none.
     bool begin();
 
+    // Reads at once which of these moments the inbox notes messages at, so that add() needs no query
+    // for a message it does not hold; for the current transaction.
+    bool preload(std::span<const std::int64_t> moments);
+
     enum class Outcome { written, alreadyPresent, failed };
     enum class Announce { yes, no };
+    // Messages to be written are gathered and written a few dozen at a time (by the next add that
+    // needs it, or by commit), so the message and its identity must stay as they are until commit()
+    // or rollback(). `written` means "written when the transaction commits"; a failed write of the
+    // gathered messages is told by the add or the commit that tried it, and the transaction is then
+    // to be given up.
     Outcome add(const IncomingSms& message, const MessageIdentity& identity, Announce announce);
 
     // A record of the inbox with no identity noted (written before the table existed, or by a writer
@@ -58,6 +68,13 @@ public:
     void rollback();
 
 private:
+    struct Gathered {
+        const IncomingSms* message = nullptr;
+        const MessageIdentity* identity = nullptr;
+        Announce announce = Announce::no;
+    };
+    bool writeGathered();
+
     VolumeConnection connection_;
     std::int64_t inbox_ = 0;
     IdentityIndex identities_;
@@ -65,4 +82,7 @@ private:
     std::optional<VolumeWriteTransaction> transaction_;
     std::int64_t changesBefore_ = 0;                              // the volume's last change as it began
     std::vector<std::pair<std::int64_t, std::int64_t>> silentRuns_; // consecutive silent records, first and last
+    std::vector<Gathered> gathered_;
+    std::vector<EdbValue> gatheredValues_;
+    std::vector<const MessageIdentity*> gatheredIdentities_;
 };

@@ -19,7 +19,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 struct MessageIdentity {
     std::u16string sender; // normalised (phonesync/SenderNumber.h)
@@ -46,12 +50,35 @@ public:
     bool prepare(sqlite3* volume);
     bool prepared() const { return find_ != nullptr; }
 
+    // Reads at once the moments and digests noted around the given moments (one range query per run
+    // of close moments), so that holds() answers a message the volume does not hold without a query of
+    // its own. Inside a write transaction; what it read holds until forget(), to be called when the
+    // transaction ends, since another writer may note identities after it.
+    bool preload(std::span<const std::int64_t> moments);
+    void forget();
+
+    // False when a preload covered the moment and found no identity like this one: then the volume
+    // surely does not hold the message. True means ask holds().
+    bool mayHold(const MessageIdentity& identity) const;
+    // Tells mayHold() that a message with this identity is about to be written, so that its like
+    // that comes before the write is asked for.
+    void expect(const MessageIdentity& identity);
     // Whether a record is noted with this identity and holds this text.
     bool holds(const MessageIdentity& identity);
     // Notes the identity of a record just written; false when the volume refuses the write.
     bool note(std::int64_t record, const MessageIdentity& identity);
+    // The same for several records, with one statement.
+    bool noteAll(std::span<const std::int64_t> records, std::span<const MessageIdentity* const> identities);
 
 private:
+    bool isPreloaded(std::int64_t moment) const;
+    void remember(const MessageIdentity& identity, std::int64_t digest);
+
     std::unique_ptr<SqliteStatement> find_;
     std::unique_ptr<SqliteStatement> insert_;
+    std::unique_ptr<SqliteStatement> range_;
+    std::vector<std::unique_ptr<SqliteStatement>> insertMany_; // by the number of rows it inserts
+    sqlite3* volume_ = nullptr;
+    std::vector<std::pair<std::int64_t, std::int64_t>> preloaded_; // moment ranges read, in order
+    std::unordered_set<std::uint64_t> noted_;                      // (moment, digest) keys in them
 };

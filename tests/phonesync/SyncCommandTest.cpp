@@ -5,6 +5,8 @@
 #include "SyncTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <sqlite3.h>
 
 namespace {
 
@@ -57,6 +59,46 @@ TEST_F(SyncCommand, SyncingAgainAddsOnlyWhatIsNew)
     run = runSync({volume, tuesday});
     EXPECT_EQ(run.log, tuesday + ": 3 read, 1 written, 2 already present, 0 skipped\n");
     EXPECT_EQ(listedMessages(volume).size(), 3u);
+}
+
+// Messages are written a few dozen at a time and each slice on the writer thread: a message that comes
+// again in the same file (next to its first, or slices later), and two texts at one moment, are told
+// apart as one by one; every record keeps its own delivery sequence and identity.
+TEST_F(SyncCommand, MessagesWrittenTogetherKeepTheirOwnRecords)
+{
+    std::string elements;
+    for (int i = 0; i < 100; ++i) {
+        const std::string sms = receivedSms(std::to_string(1700000000000LL + (i / 2) * 60000LL),
+                                            "[KB카드]홍*동님 11/15 07:13 가게" + std::to_string(i) + " 5,000원 사용");
+        elements += sms;
+        if (i == 3 || i == 10)
+            elements += sms; // again at once, in the same group
+        if (i == 90)
+            elements += receivedSms("1700000000000", "[KB카드]홍*동님 11/15 07:13 가게0 5,000원 사용");
+    }
+    const std::string file = backup("sms-many.xml", androidBackup(elements));
+    const CommandRun run = runSync({volume, file, "--slice", "40"});
+    EXPECT_EQ(run.exitStatus, 0) << run.log;
+    EXPECT_EQ(run.log, file + ": 103 read, 100 written, 3 already present, 0 skipped\n");
+    const std::vector<ListedMessage> listed = listedMessages(volume);
+    EXPECT_EQ(std::set<ListedMessage>(listed.begin(), listed.end()).size(), 100u);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(volume.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* own = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT COUNT(*) FROM edb_record AS r"
+                                 " JOIN edb_property AS q ON q.record_id = r.id AND q.position = 6"
+                                 " JOIN edb_property AS b ON b.record_id = r.id AND b.position = 5"
+                                 " JOIN inbox_identity AS i ON i.record_id = r.id"
+                                 " WHERE CAST(q.value AS INTEGER) = r.id AND length(q.value) = 20"
+                                 "   AND i.moment = 1700000000 + ((CAST(substr(b.value, 26) AS INTEGER)) / 2) * 60",
+                                 -1, &own, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(own), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(own, 0), 100);
+    sqlite3_finalize(own);
+    sqlite3_close(db);
 }
 
 // A backup cut off in the middle, as a sync app leaves it when the phone goes away: the complete
