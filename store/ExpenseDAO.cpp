@@ -152,7 +152,7 @@ bool ExpenseDAO::addExpense(const ExpenseRecord& record)
         if (!inserted)
             writeStoreErrorBlock(db_, kInsertTag);
         else
-            categoriseNewExpense(db_, sqlite3_last_insert_rowid(db_), record);
+            categoriseNewExpense(db_, sqlite3_last_insert_rowid(db_), record, CategoryTables::AsTheyAre);
         if (!execute(db_, "COMMIT;")) {
             // The row is not stored until the commit succeeds. A failed commit leaves the
             // transaction open; roll it back so that no later statement commits it unnoticed.

@@ -189,8 +189,10 @@ bool storeAutomaticCategory(sqlite3* db, std::int64_t expenseId, const StoredAns
     return store.step() == SQLITE_DONE;
 }
 
-void categoriseNewExpense(sqlite3* db, std::int64_t expenseId, const ExpenseRecord& record)
+void categoriseNewExpense(sqlite3* db, std::int64_t expenseId, const ExpenseRecord& record, CategoryTables tables)
 {
+    if (tables == CategoryTables::AsTheyAre && QuilletTables::tableExists(db, "expense_category") != true)
+        return;
     if (sqlite3_exec(db, "SAVEPOINT category", nullptr, nullptr, nullptr) != SQLITE_OK) {
         DebugTrace(u"expense %d stays 미분류: %s", static_cast<int>(expenseId), toUtf16(sqlite3_errmsg(db)));
         return;
