@@ -145,33 +145,73 @@ int main(int argc, char** argv)
     const CategoryEdit applied = categories.reapplyRules();
     std::printf("  categorising the older expenses (rules apply): %d changed in %.0f ms\n", applied.changed,
                 millisecondsSince(start));
-    start = Clock::now();
-    const bool indexed = ExpenseSearch(store).buildSearchIndex();
-    std::printf("  building the search index: %s in %.0f ms\n", indexed ? "done" : "FAILED", millisecondsSince(start));
-
-    // 1. The watcher's store.
-    std::vector<double> times;
+    // 1. The watcher's store, before and after the search index exists, beside the delivered
+    //    insert alone (its own transaction, same file) as the floor of what a store costs.
     std::mt19937 random(5);
-    for (int i = 0; i < stores; ++i) {
-        ExpenseRecord record{};
+    int serial = 0;
+    const auto nextExpense = [&](ExpenseRecord& record, MessageOrigin& origin) {
+        record = ExpenseRecord{};
         copyText(record.expenseTime, u"2023-12-31 12:00:00");
         record.cardType = static_cast<std::int32_t>(random() % 27);
         record.amount = 1000 + static_cast<std::int32_t>(random() % 50'000);
         const std::u16string shop = kShops[random() % std::size(kShops)];
         copyText(record.storeName, shop);
-        const std::u16string text = u"[KB카드]홍*동님 12/31 12:00 " + shop + u" 사용 " + toUtf16(std::to_string(i));
+        const std::u16string text = u"[KB카드]홍*동님 12/31 12:00 " + shop + u" 사용 " + toUtf16(std::to_string(++serial));
         copyText(record.message, text);
-        const MessageOrigin origin{u"15881788", u"2023-12-31 12:00:00", messageTextDigest(text)};
-        start = Clock::now();
-        if (!store.addExpense(record, origin)) {
-            std::fprintf(stderr, "category_store_bench: a store failed\n");
-            return 1;
+        origin = {u"15881788", u"2023-12-31 12:00:00", messageTextDigest(text)};
+    };
+    const auto report = [&](const char* name, const std::vector<double>& times, const char* target) {
+        std::printf("  %-52s %d stores: median %.2f ms, p99 %.2f ms, worst %.2f ms%s\n", name,
+                    static_cast<int>(times.size()), percentile(times, 0.5), percentile(times, 0.99),
+                    percentile(times, 1.0), target);
+    };
+    const auto watcherStores = [&](int count) {
+        std::vector<double> times;
+        for (int i = 0; i < count; ++i) {
+            ExpenseRecord record;
+            MessageOrigin origin;
+            nextExpense(record, origin);
+            const Clock::time_point begun = Clock::now();
+            if (!store.addExpense(record, origin)) {
+                std::fprintf(stderr, "category_store_bench: a store failed\n");
+                std::exit(1);
+            }
+            times.push_back(millisecondsSince(begun));
         }
-        times.push_back(millisecondsSince(start));
+        return times;
+    };
+    {
+        sqlite3* raw = nullptr;
+        sqlite3_open(file.c_str(), &raw);
+        std::vector<double> times;
+        for (int i = 0; i < stores / 4; ++i) {
+            ExpenseRecord record;
+            MessageOrigin origin;
+            nextExpense(record, origin);
+            const Clock::time_point begun = Clock::now();
+            sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            sqlite3_stmt* insert = nullptr;
+            sqlite3_prepare16_v2(raw, u"insert into expense (expenseTime,cardtype,expenseType,amount,message,storeName) "
+                                      u"values (?,?,?,?,?,?)", -1, &insert, nullptr);
+            sqlite3_bind_text16(insert, 1, record.expenseTime, -1, SQLITE_STATIC);
+            sqlite3_bind_int(insert, 2, record.cardType);
+            sqlite3_bind_int(insert, 3, 0);
+            sqlite3_bind_int(insert, 4, record.amount);
+            sqlite3_bind_text16(insert, 5, record.message, -1, SQLITE_STATIC);
+            sqlite3_bind_text16(insert, 6, record.storeName, -1, SQLITE_STATIC);
+            sqlite3_step(insert);
+            sqlite3_finalize(insert);
+            sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+            times.push_back(millisecondsSince(begun));
+        }
+        sqlite3_close(raw);
+        report("the delivered insert alone (floor)", times, "");
     }
-    std::printf("  watcher's store with categorising, %d stores: median %.2f ms, p99 %.2f ms, worst %.2f ms "
-                "(target p99 < 5 ms)\n",
-                stores, percentile(times, 0.5), percentile(times, 0.99), percentile(times, 1.0));
+    report("watcher's store with categorising", watcherStores(stores / 2), " (target p99 < 5 ms)");
+    start = Clock::now();
+    const bool indexed = ExpenseSearch(store).buildSearchIndex();
+    std::printf("  building the search index: %s in %.0f ms\n", indexed ? "done" : "FAILED", millisecondsSince(start));
+    report("watcher's store with categorising and the index", watcherStores(stores), " (target p99 < 5 ms)");
 
     // 2. The list of a year (about 33,000 expenses) with the filter and the search.
     const struct {
@@ -198,8 +238,9 @@ int main(int argc, char** argv)
             ExpenseSearch(store).list(filter, [&rows](const ListedExpense&) { ++rows; });
             runs.push_back(millisecondsSince(start));
         }
-        std::printf("  list, %-44s %6zu rows: median %6.1f ms, worst %6.1f ms (target < 100 ms)\n", query.name, rows,
-                    percentile(runs, 0.5), percentile(runs, 1.0));
+        std::printf("  list, %-44s %6zu rows: median %6.1f ms, worst %6.1f ms %s\n", query.name, rows,
+                    percentile(runs, 0.5), percentile(runs, 1.0),
+                    whole ? "(no target: the answer is every row)" : "(target < 100 ms)");
     }
     store.close();
     std::filesystem::remove_all(folder);
