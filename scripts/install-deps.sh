@@ -11,6 +11,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev libsimdjson-dev
   libexpat1-dev
   dbus
+  hledger beancount
   nettle-dev
   clang libclang-rt-dev
 )

@@ -99,6 +99,12 @@ public:
     bool getTrashList(const TrashRowCallback& callback);
 
 private:
+    // Categories, rules and the search share the store's one connection (store/ExpenseCategories.h,
+    // store/CategoryRules.h, store/ExpenseSearch.h).
+    friend class ExpenseCategories;
+    friend class CategoryRules;
+    friend class ExpenseSearch;
+
     bool hasOptionTable();
 
     std::u16string path_;
