@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class CategoryRules {
@@ -30,7 +31,10 @@ public:
 
     // The rule's conditions in words for lists and the command line: "가맹점 포함 '스타벅스'",
     // "카드 신한카드", "금액 1,000~5,000원", joined by ", ".
+    // The store does not know the card table: this form names a card by its row ("카드 7번"); the
+    // second takes the card's name from the caller.
     static std::u16string describe(const UserRule& rule);
+    static std::u16string describe(const UserRule& rule, std::u16string_view cardName);
 
 private:
     ExpenseDAO& store_;

@@ -11,6 +11,7 @@
 #include "store/QuilletTables.h"
 #include "store/StoreStatement.h"
 #include "store/StoreTransaction.h"
+#include "store/StoredCategoriser.h"
 
 #include <sqlite3.h>
 
@@ -150,6 +151,8 @@ bool ExpenseDAO::addExpense(const ExpenseRecord& record)
         inserted = insert.step() == SQLITE_DONE;
         if (!inserted)
             writeStoreErrorBlock(db_, kInsertTag);
+        else
+            categoriseNewExpense(db_, sqlite3_last_insert_rowid(db_), record);
         if (!execute(db_, "COMMIT;")) {
             // The row is not stored until the commit succeeds. A failed commit leaves the
             // transaction open; roll it back so that no later statement commits it unnoticed.

@@ -10,6 +10,7 @@
 #include "store/QuilletTables.h"
 #include "store/StoreStatement.h"
 #include "store/StoreTransaction.h"
+#include "store/StoredCategoriser.h"
 
 #include <sqlite3.h>
 
@@ -54,14 +55,17 @@ bool ExpenseDAO::addExpense(const ExpenseRecord& record, const MessageOrigin& or
         bindNewExpense(insert, record);
         stored = insert.step() == SQLITE_DONE;
     }
+    const std::int64_t expenseId = sqlite3_last_insert_rowid(db_);
     if (stored) {
         StoreStatement addOrigin(db_, QuilletStatements::kAddOrigin);
-        addOrigin.bindInt64(1, sqlite3_last_insert_rowid(db_));
+        addOrigin.bindInt64(1, expenseId);
         addOrigin.bindText(2, origin.sender);
         addOrigin.bindText(3, origin.receivedAt);
         addOrigin.bindText(4, origin.textDigest);
         stored = addOrigin.step() == SQLITE_DONE;
     }
+    if (stored)
+        categoriseNewExpense(db_, expenseId, record);
     if (!stored)
         transaction.fail();
     stored = transaction.commit();

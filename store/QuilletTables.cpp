@@ -1,5 +1,8 @@
 #include "store/QuilletTables.h"
 
+#include "categories/CategoryNames.h"
+#include "platform/TextConvert.h"
+
 #include <sqlite3.h>
 
 #include <iterator>
@@ -13,7 +16,11 @@ namespace {
 struct TableStep {
     int version;
     const char* statements;
+    // Rows the new tables start with, when they need any.
+    bool (*firstRows)(sqlite3* db) = nullptr;
 };
+
+bool addDefaultCategories(sqlite3* db);
 
 constexpr TableStep kSteps[] = {
     // The option "최신 카드문자 형식 인식" (today's card-text formats), one row per option name.
@@ -35,7 +42,82 @@ constexpr TableStep kSteps[] = {
         "  deletedAt   TEXT NOT NULL,"
         "  sender      TEXT, receivedAt TEXT, textDigest TEXT);"
         "create index if not exists expense_trash_message on expense_trash (textDigest, sender, receivedAt);"},
+    // Categories. The list names each category once; defaultName keeps the default category a row
+    // started as, so that the brand table (which speaks in default names) finds it after a rename.
+    // An expense without a row in expense_category is 미분류; categoryId null is 미분류 chosen by
+    // the user. source: 0 the user, 1 a rule, 2 the shop's memory, 3 the brand table. The row
+    // stays while its expense waits in the trash, so a restore brings the category back.
+    // A rule names its category by id, so a rename carries it along; shop_memory holds the
+    // category the user last gave a shop, by the shop's memory key.
+    {3,
+     "create table if not exists category ("
+     "  id          INTEGER PRIMARY KEY AUTOINCREMENT,"
+     "  name        TEXT NOT NULL UNIQUE,"
+     "  defaultName TEXT UNIQUE,"
+     "  position    INTEGER NOT NULL);"
+     "create table if not exists expense_category ("
+     "  expenseId  INTEGER PRIMARY KEY,"
+     "  categoryId INTEGER,"
+     "  source     INTEGER NOT NULL,"
+     "  reason     TEXT NOT NULL);"
+     "create index if not exists expense_category_category on expense_category (categoryId, source);"
+     "create table if not exists category_rule ("
+     "  id            INTEGER PRIMARY KEY AUTOINCREMENT,"
+     "  shopCondition INTEGER NOT NULL,"
+     "  shopText      TEXT NOT NULL,"
+     "  card          INTEGER,"
+     "  amountLeast   INTEGER,"
+     "  amountMost    INTEGER,"
+     "  categoryId    INTEGER NOT NULL);"
+     "create table if not exists shop_memory ("
+     "  memoryKey  TEXT PRIMARY KEY NOT NULL,"
+     "  shop       TEXT NOT NULL,"
+     "  categoryId INTEGER NOT NULL,"
+     "  learnedAt  TEXT NOT NULL);",
+     addDefaultCategories},
 };
+
+bool addDefaultCategories(sqlite3* db)
+{
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(db, "insert or ignore into category (name, defaultName, position) values (?1, ?1, ?2)", -1,
+                           &insert, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(insert);
+        return false;
+    }
+    bool added = true;
+    int position = 0;
+    for (const std::u16string_view name : defaultCategoryNames()) {
+        const std::string text = toUtf8(name);
+        sqlite3_bind_text(insert, 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 2, ++position);
+        added = added && sqlite3_step(insert) == SQLITE_DONE;
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    return added;
+}
+
+// The search index over the shop and the message of every expense: an external-content FTS5
+// table (it stores no second copy of the texts) with the trigram tokenizer, which finds any run of
+// three characters, so a Korean word is found in the middle of a shop's name. The triggers keep
+// it in step with every statement on the expense table, the delivered ones included.
+constexpr const char* kSearchIndex =
+    "create virtual table if not exists expense_search using fts5("
+    "  storeName, message, content='expense', content_rowid='id', tokenize='trigram');"
+    "create trigger if not exists expense_search_insert after insert on expense begin"
+    "  insert into expense_search (rowid, storeName, message) values (new.id, new.storeName, new.message);"
+    " end;"
+    "create trigger if not exists expense_search_delete after delete on expense begin"
+    "  insert into expense_search (expense_search, rowid, storeName, message)"
+    "  values ('delete', old.id, old.storeName, old.message);"
+    " end;"
+    "create trigger if not exists expense_search_update after update on expense begin"
+    "  insert into expense_search (expense_search, rowid, storeName, message)"
+    "  values ('delete', old.id, old.storeName, old.message);"
+    "  insert into expense_search (rowid, storeName, message) values (new.id, new.storeName, new.message);"
+    " end;"
+    "insert into expense_search (expense_search) values ('rebuild');";
 
 std::optional<int> versionOf(sqlite3* db)
 {
@@ -78,11 +160,24 @@ bool bringUpToDate(sqlite3* db)
         return false;
     if (*version >= currentVersion())
         return true;
-    for (const TableStep& step : kSteps)
-        if (step.version > *version && sqlite3_exec(db, step.statements, nullptr, nullptr, nullptr) != SQLITE_OK)
+    for (const TableStep& step : kSteps) {
+        if (step.version <= *version)
+            continue;
+        if (sqlite3_exec(db, step.statements, nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
+        if (step.firstRows && !step.firstRows(db))
+            return false;
+    }
     const std::string setVersion = "PRAGMA user_version = " + std::to_string(currentVersion());
     return sqlite3_exec(db, setVersion.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool makeSearchIndex(sqlite3* db)
+{
+    const std::optional<bool> made = tableExists(db, "expense_search");
+    if (!made)
+        return false;
+    return *made || sqlite3_exec(db, kSearchIndex, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 } // namespace QuilletTables

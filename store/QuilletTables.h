@@ -29,4 +29,10 @@ std::optional<bool> tableExists(sqlite3* db, std::string_view table);
 // rolls back.
 bool bringUpToDate(sqlite3* db);
 
+// The search index (expense_search), made on demand apart from the version steps: building it
+// reads every expense once, which the first search may take but the watcher's next store must not.
+// Makes the index and its triggers and fills it when data.db lacks it, inside the caller's
+// transaction; true when data.db holds it afterwards.
+bool makeSearchIndex(sqlite3* db);
+
 } // namespace QuilletTables

@@ -51,6 +51,11 @@ std::int64_t StoreStatement::columnInt64(int column)
     return sqlite3_column_int64(statement_, column);
 }
 
+bool StoreStatement::columnIsNull(int column)
+{
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
 std::u16string_view StoreStatement::columnText(int column)
 {
     return textOf(static_cast<const char16_t*>(sqlite3_column_text16(statement_, column)));

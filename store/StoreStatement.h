@@ -26,6 +26,7 @@ public:
 
     std::int32_t columnInt(int column);
     std::int64_t columnInt64(int column);
+    bool columnIsNull(int column);
     // The column as UTF-16; NULL gives the empty text. Valid until the next step or release.
     std::u16string_view columnText(int column);
 

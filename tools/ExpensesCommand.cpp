@@ -1,18 +1,24 @@
 // quillet expenses: the list or the monthly summary of a date range, read from data.db through
-// the same store queries the book uses, as an aligned table or as CSV.
+// the same store queries the book uses, as an aligned table, as CSV or as an accounting journal;
+// narrowed, as in the book, to one card, one category or a searched text.
 
+#include "categories/CategoryNames.h"
 #include "parser/CardTypes.h"
 #include "platform/AmountFormat.h"
 #include "platform/DebugOutput.h"
 #include "platform/FixedText.h"
 #include "platform/TextConvert.h"
+#include "store/ExpenseCategories.h"
 #include "store/ExpenseDAO.h"
+#include "store/ExpenseSearch.h"
 #include "store/SpendingSeries.h"
 #include "tools/CommandRegistry.h"
 #include "tools/Csv.h"
+#include "tools/JournalExport.h"
 #include "tools/TextTable.h"
 #include "tools/TrashCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -29,6 +35,10 @@ struct ExpensesOptions {
     std::string fromDate;
     std::string toDate;
     std::string card;
+    std::string category;
+    std::string search;
+    std::string by = "card";
+    std::string journal;
     bool summary = false;
     bool csv = false;
     bool trace = false;
@@ -44,21 +54,30 @@ struct ListedRow {
     std::string time; // expenseTime, or billDate for a summary row
     std::string storeName;
     std::string message;
+    std::string category; // the group's category in a summary by category
 };
 
-ExpenseRowCallback detailRowsInto(std::vector<ListedRow>& rows)
+ListedExpenseCallback detailRowsInto(std::vector<ListedRow>& rows)
 {
-    return [&rows](const ExpenseRecord& record) {
+    return [&rows](const ListedExpense& row) {
+        const ExpenseRecord& record = row.record;
         rows.push_back({record.id, record.cardType, record.expenseType, 1, record.amount,
                         toUtf8(textOf(record.expenseTime)), toUtf8(textOf(record.storeName)),
-                        toUtf8(textOf(record.message))});
+                        toUtf8(textOf(record.message)), toUtf8(row.category)});
     };
 }
 
 ExpenseSummaryCallback summaryRowsInto(std::vector<ListedRow>& rows)
 {
     return [&rows](const ExpenseSummaryRow& row) {
-        rows.push_back({0, row.cardType, 0, row.count, row.amount, toUtf8(textOf(row.billDate)), {}, {}});
+        rows.push_back({0, row.cardType, 0, row.count, row.amount, toUtf8(textOf(row.billDate)), {}, {}, {}});
+    };
+}
+
+CategorySummaryCallback categoryRowsInto(std::vector<ListedRow>& rows)
+{
+    return [&rows](const CategorySummaryRow& row) {
+        rows.push_back({0, -1, 0, row.count, row.amount, toUtf8(row.billDate), {}, {}, toUtf8(row.category)});
     };
 }
 
@@ -123,27 +142,29 @@ void printDetailTable(const std::vector<ListedRow>& rows)
     table.addColumn("카드종류", TextTable::Align::Left);
     table.addColumn("사용장소", TextTable::Align::Left);
     table.addColumn("사용금액", TextTable::Align::Right);
+    table.addColumn("분류", TextTable::Align::Left);
     std::int64_t total = 0;
     for (const ListedRow& row : rows) {
         table.addRow({std::to_string(row.id), row.time, cardName(row.cardType), row.storeName,
-                      groupedAmount(row.amount)});
+                      groupedAmount(row.amount), row.category});
         total += row.amount;
     }
-    table.addFooter({"합계", std::to_string(rows.size()) + "건", "", "", groupedAmount(total)});
+    table.addFooter({"합계", std::to_string(rows.size()) + "건", "", "", groupedAmount(total), ""});
     std::fputs(table.render().c_str(), stdout);
 }
 
-void printSummaryTable(const std::vector<ListedRow>& rows)
+void printSummaryTable(const std::vector<ListedRow>& rows, bool byCategory)
 {
     TextTable table;
-    table.addColumn("카드종류", TextTable::Align::Left);
+    table.addColumn(byCategory ? "분류" : "카드종류", TextTable::Align::Left);
     table.addColumn("청구년월", TextTable::Align::Left);
     table.addColumn("사용건수", TextTable::Align::Right);
     table.addColumn("사용금액", TextTable::Align::Right);
     std::int64_t count = 0;
     std::int64_t total = 0;
     for (const ListedRow& row : rows) {
-        table.addRow({cardName(row.cardType), row.time, std::to_string(row.count), groupedAmount(row.amount)});
+        table.addRow({byCategory ? row.category : cardName(row.cardType), row.time, std::to_string(row.count),
+                      groupedAmount(row.amount)});
         count += row.count;
         total += row.amount;
     }
@@ -154,16 +175,25 @@ void printSummaryTable(const std::vector<ListedRow>& rows)
 void printDetailCsv(const std::vector<ListedRow>& rows)
 {
     std::string text = csvRecord({"id", "expenseTime", "cardType", "cardName", "expenseType", "amount",
-                                  "storeName", "message"});
+                                  "storeName", "message", "category"});
     for (const ListedRow& row : rows)
         text += csvRecord({std::to_string(row.id), row.time, std::to_string(row.cardType), cardName(row.cardType),
                            std::to_string(row.expenseType), std::to_string(row.amount),
-                           spreadsheetText(row.storeName), spreadsheetText(row.message)});
+                           spreadsheetText(row.storeName), spreadsheetText(row.message),
+                           spreadsheetText(row.category)});
     std::fputs(text.c_str(), stdout);
 }
 
-void printSummaryCsv(const std::vector<ListedRow>& rows)
+void printSummaryCsv(const std::vector<ListedRow>& rows, bool byCategory)
 {
+    if (byCategory) {
+        std::string text = csvRecord({"category", "billDate", "count", "amount"});
+        for (const ListedRow& row : rows)
+            text += csvRecord({spreadsheetText(row.category), row.time, std::to_string(row.count),
+                               std::to_string(row.amount)});
+        std::fputs(text.c_str(), stdout);
+        return;
+    }
     std::string text = csvRecord({"cardType", "cardName", "billDate", "count", "amount"});
     for (const ListedRow& row : rows)
         text += csvRecord({std::to_string(row.cardType), cardName(row.cardType), row.time, std::to_string(row.count),
@@ -174,6 +204,28 @@ void printSummaryCsv(const std::vector<ListedRow>& rows)
 void fail(const std::string& reason)
 {
     std::fprintf(stderr, "quillet expenses: %s\n", reason.c_str());
+}
+
+int printJournal(const ExpensesOptions& options, const std::vector<ListedRow>& rows,
+                 const std::vector<CategoryEntry>& categories)
+{
+    std::vector<JournalExpense> expenses;
+    expenses.reserve(rows.size());
+    for (const ListedRow& row : rows) {
+        std::string defaultName;
+        for (const CategoryEntry& category : categories)
+            if (toUtf8(category.name) == row.category)
+                defaultName = toUtf8(category.defaultName);
+        expenses.push_back({row.id, row.time, row.cardType, row.amount, row.expenseType == kExpenseCancellation,
+                            row.storeName, row.category, defaultName});
+    }
+    const JournalFormat format = options.journal == "hledger" ? JournalFormat::Hledger : JournalFormat::Beancount;
+    const JournalText journal =
+        writeJournal(format, expenses, "quillet expenses " + options.fromDate + " to " + options.toDate);
+    std::fputs(journal.text.c_str(), stdout);
+    for (const std::int64_t id : journal.skipped)
+        fail("expense " + std::to_string(id) + " was left out: its time holds no valid date");
+    return journal.skipped.empty() ? 0 : 1;
 }
 
 int listExpenses(const ExpensesOptions& options)
@@ -192,6 +244,14 @@ int listExpenses(const ExpensesOptions& options)
         }
     if (options.fromDate > options.toDate) {
         fail("--from " + options.fromDate + " is after --to " + options.toDate);
+        return 1;
+    }
+    if (options.by != "card" && options.by != "category") {
+        fail("--by takes card or category, not '" + options.by + "'");
+        return 1;
+    }
+    if (!options.journal.empty() && (options.summary || options.csv)) {
+        fail("--journal writes every expense; it goes with neither --summary nor --csv");
         return 1;
     }
 
@@ -217,12 +277,17 @@ int listExpenses(const ExpensesOptions& options)
         return 1;
     }
 
-    ExpenseQuery query{};
-    copyText(query.fromDate, toUtf16(options.fromDate));
-    copyText(query.toDate, toUtf16(options.toDate));
-    query.cardType = cardType;
+    ExpenseFilter filter;
+    filter.fromDate = toUtf16(options.fromDate);
+    filter.toDate = toUtf16(options.toDate);
+    filter.cardType = cardType;
+    if (!options.category.empty())
+        filter.category = toUtf16(options.category);
+    filter.search = toUtf16(options.search);
+    const bool byCategory = options.by == "category";
 
     std::vector<ListedRow> rows;
+    std::vector<CategoryEntry> categories;
     {
         StoreTrace trace(options.trace);
         ExpenseDAO store(databasePath);
@@ -230,10 +295,25 @@ int listExpenses(const ExpensesOptions& options)
             fail("cannot open " + options.database);
             return 1;
         }
-        if (options.summary)
-            store.getExpenseSummaryList(query, summaryRowsInto(rows));
+        std::optional<std::vector<CategoryEntry>> list = ExpenseCategories(store).categories();
+        if (list)
+            categories = *std::move(list);
+        if (list && filter.category && *filter.category != kUncategorised &&
+            std::ranges::none_of(categories, [&](const CategoryEntry& c) { return c.name == *filter.category; })) {
+            store.close();
+            std::string names;
+            for (const CategoryEntry& c : categories)
+                names += toUtf8(c.name) + ", ";
+            fail("unknown category '" + options.category + "'; the categories are " + names + toUtf8(kUncategorised));
+            return 1;
+        }
+        ExpenseSearch search(store);
+        if (options.summary && byCategory)
+            search.summaryByCategory(filter, categoryRowsInto(rows));
+        else if (options.summary)
+            search.summaryByCard(filter, summaryRowsInto(rows));
         else
-            store.getExpenseDetailList(query, detailRowsInto(rows));
+            search.list(filter, detailRowsInto(rows));
         store.close();
         if (const std::string storeError = trace.firstError(); !storeError.empty()) {
             fail("cannot read expenses from " + options.database + ": " + storeError);
@@ -241,8 +321,10 @@ int listExpenses(const ExpensesOptions& options)
         }
     }
 
+    if (!options.journal.empty())
+        return printJournal(options, rows, categories);
     if (options.summary)
-        options.csv ? printSummaryCsv(rows) : printSummaryTable(rows);
+        options.csv ? printSummaryCsv(rows, byCategory) : printSummaryTable(rows, byCategory);
     else
         options.csv ? printDetailCsv(rows) : printDetailTable(rows);
     return 0;
@@ -257,7 +339,15 @@ const CommandRegistration registration([](CLI::App& app) {
     expenses->add_option("--from", options->fromDate, "first day, YYYY-MM-DD (inclusive; required)");
     expenses->add_option("--to", options->toDate, "last day, YYYY-MM-DD (inclusive; required)");
     expenses->add_option("--card", options->card, "one card by its name, e.g. 신한카드; 전체 means all cards");
-    expenses->add_flag("--summary", options->summary, "one row per card and month");
+    expenses->add_option("--category", options->category, "one category by its name; 미분류 for the uncategorised");
+    expenses->add_option("--search", options->search,
+                         "only expenses whose shop, message or memo holds this text (any part of a word)");
+    expenses->add_flag("--summary", options->summary, "one row per card (or category, see --by) and month");
+    expenses->add_option("--by", options->by, "what the summary groups by: card (the default) or category");
+    expenses->add_option("--journal", options->journal,
+                         "write the expenses as a journal for hledger or beancount (Expenses:<category> against\n"
+                         "the card's account; a cancellation reverses)")
+        ->check(CLI::IsMember({"hledger", "beancount"}));
     expenses->add_flag("--csv", options->csv, "CSV with a header row (RFC 4180) instead of the table");
     expenses->add_flag("--trace", options->trace, "show the store's trace lines on stderr");
     addExpensesDeleteCommand(*expenses);

@@ -1,0 +1,207 @@
+#include "store/CategoryRules.h"
+
+#include "categories/CategoryNames.h"
+#include "platform/AmountFormat.h"
+#include "platform/DebugTrace.h"
+#include "platform/TextConvert.h"
+#include "store/QuilletTables.h"
+#include "store/StoreStatement.h"
+#include "store/StoreTransaction.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr std::u16string_view kRules =
+    u"select r.id, r.shopCondition, r.shopText, r.card, r.amountLeast, r.amountMost, c.name "
+    u"from category_rule r join category c on c.id = r.categoryId order by r.id";
+constexpr std::u16string_view kIdOfName = u"select id from category where name = ?";
+constexpr std::u16string_view kAddRule =
+    u"insert into category_rule (shopCondition, shopText, card, amountLeast, amountMost, categoryId) "
+    u"values (?1, ?2, ?3, ?4, ?5, ?6)";
+constexpr std::u16string_view kEditRule =
+    u"update category_rule set shopCondition = ?1, shopText = ?2, card = ?3, amountLeast = ?4, amountMost = ?5, "
+    u"categoryId = ?6 where id = ?7";
+constexpr std::u16string_view kRemoveRule = u"delete from category_rule where id = ?";
+
+CategoryEdit outcome(CategoryEdit::Status status, std::u16string problem = {})
+{
+    CategoryEdit result;
+    result.status = status;
+    result.problem = std::move(problem);
+    return result;
+}
+
+// The Korean words for the categoriser's refusals (categories/UserRule.h).
+std::u16string problemInKorean(const std::string& problem)
+{
+    if (problem == "the rule has no condition")
+        return u"조건이 하나도 없는 규칙은 모든 지출을 가져가므로 만들 수 없습니다.";
+    if (problem == "the rule's shop text is empty")
+        return u"가맹점 조건의 글자가 비어 있습니다.";
+    if (problem == "the rule's amount range ends below its start")
+        return u"금액 범위의 끝이 시작보다 작습니다.";
+    if (problem == "the rule's amount range starts below 0")
+        return u"금액 범위는 0원부터입니다.";
+    if (problem == "the rule gives no category")
+        return u"규칙에 분류가 없습니다.";
+    return toUtf16(problem);
+}
+
+// Binds parameters 1 to 6 of kAddRule / kEditRule.
+void bindRule(StoreStatement& statement, const UserRule& rule, std::int64_t categoryId)
+{
+    statement.bindInt(1, static_cast<std::int32_t>(rule.shopCondition));
+    statement.bindText(2, rule.shopCondition == ShopCondition::None ? std::u16string_view() : rule.shopText);
+    if (rule.card)
+        statement.bindInt(3, *rule.card);
+    if (rule.amount) {
+        statement.bindInt64(4, rule.amount->least);
+        statement.bindInt64(5, rule.amount->most);
+    }
+    statement.bindInt64(6, categoryId);
+}
+
+} // namespace
+
+std::optional<std::vector<UserRule>> CategoryRules::rules()
+{
+    sqlite3* db = store_.db_;
+    const std::optional<bool> tables = QuilletTables::tableExists(db, "category_rule");
+    if (!tables) {
+        writeStoreErrorBlock(db, kSelectTag);
+        return std::nullopt;
+    }
+    std::vector<UserRule> list;
+    if (!*tables)
+        return list;
+    StoreStatement select(db, kRules);
+    int step;
+    while ((step = select.step()) == SQLITE_ROW) {
+        UserRule rule;
+        rule.id = select.columnInt64(0);
+        rule.shopCondition = static_cast<ShopCondition>(select.columnInt(1));
+        rule.shopText = std::u16string(select.columnText(2));
+        if (!select.columnIsNull(3))
+            rule.card = select.columnInt(3);
+        if (!select.columnIsNull(4))
+            rule.amount = AmountRange{select.columnInt64(4), select.columnInt64(5)};
+        rule.category = std::u16string(select.columnText(6));
+        list.push_back(std::move(rule));
+    }
+    if (step != SQLITE_DONE) {
+        writeStoreErrorBlock(db, kSelectTag);
+        return std::nullopt;
+    }
+    return list;
+}
+
+namespace {
+
+// Adds (id 0) or replaces (id of the rule) a rule in one transaction.
+CategoryEdit writeRule(sqlite3* db, const UserRule& rule, bool replace)
+{
+    if (const auto problem = ruleProblem(rule))
+        return outcome(CategoryEdit::Status::Refused, problemInKorean(*problem));
+    if (rule.category == kUncategorised)
+        return outcome(CategoryEdit::Status::Refused, u"규칙으로 미분류를 줄 수는 없습니다.");
+    StoreTransaction transaction(db, replace ? kModifyTag : kInsertTag);
+    if (!transaction.begun())
+        return outcome(CategoryEdit::Status::Failed);
+    if (!QuilletTables::bringUpToDate(db)) {
+        transaction.fail();
+        return outcome(CategoryEdit::Status::Failed);
+    }
+    StoreStatement lookup(db, kIdOfName);
+    lookup.bindText(1, rule.category);
+    const int found = lookup.step();
+    if (found == SQLITE_DONE)
+        return outcome(CategoryEdit::Status::Refused, u"분류 목록에 없는 분류입니다: " + rule.category);
+    if (found != SQLITE_ROW) {
+        transaction.fail();
+        return outcome(CategoryEdit::Status::Failed);
+    }
+    const std::int64_t categoryId = lookup.columnInt64(0);
+    lookup.release();
+
+    StoreStatement write(db, replace ? kEditRule : kAddRule);
+    bindRule(write, rule, categoryId);
+    if (replace)
+        write.bindInt64(7, rule.id);
+    if (write.step() != SQLITE_DONE) {
+        transaction.fail();
+        return outcome(CategoryEdit::Status::Failed);
+    }
+    if (replace && sqlite3_changes(db) == 0)
+        return outcome(CategoryEdit::Status::NotFound);
+    CategoryEdit result = outcome(CategoryEdit::Status::Done);
+    result.id = replace ? rule.id : sqlite3_last_insert_rowid(db);
+    write.release();
+    if (!transaction.commit())
+        return outcome(CategoryEdit::Status::Failed);
+    DebugTrace(u"CategoryRules::%s", std::u16string_view(replace ? u"editRule" : u"addRule"));
+    return result;
+}
+
+} // namespace
+
+CategoryEdit CategoryRules::addRule(const UserRule& rule)
+{
+    return writeRule(store_.db_, rule, false);
+}
+
+CategoryEdit CategoryRules::editRule(const UserRule& rule)
+{
+    return writeRule(store_.db_, rule, true);
+}
+
+CategoryEdit CategoryRules::removeRule(std::int64_t id)
+{
+    sqlite3* db = store_.db_;
+    const std::optional<bool> tables = QuilletTables::tableExists(db, "category_rule");
+    if (!tables) {
+        writeStoreErrorBlock(db, kSelectTag);
+        return outcome(CategoryEdit::Status::Failed);
+    }
+    if (!*tables)
+        return outcome(CategoryEdit::Status::NotFound);
+    StoreStatement remove(db, kRemoveRule);
+    remove.bindInt64(1, id);
+    if (remove.step() != SQLITE_DONE) {
+        writeStoreErrorBlock(db, kDeleteTag);
+        return outcome(CategoryEdit::Status::Failed);
+    }
+    if (sqlite3_changes(db) == 0)
+        return outcome(CategoryEdit::Status::NotFound);
+    DebugTrace(u"CategoryRules::removeRule");
+    CategoryEdit result = outcome(CategoryEdit::Status::Done);
+    result.id = id;
+    return result;
+}
+
+std::u16string CategoryRules::describe(const UserRule& rule)
+{
+    const std::u16string card = rule.card ? toUtf16(std::to_string(*rule.card)) + u"번" : std::u16string();
+    return describe(rule, card);
+}
+
+std::u16string CategoryRules::describe(const UserRule& rule, std::u16string_view cardName)
+{
+    std::u16string text;
+    const auto add = [&text](std::u16string part) {
+        if (!text.empty())
+            text += u", ";
+        text += part;
+    };
+    switch (rule.shopCondition) {
+    case ShopCondition::Is: add(u"가맹점 이름 '" + rule.shopText + u"'"); break;
+    case ShopCondition::Contains: add(u"가맹점 포함 '" + rule.shopText + u"'"); break;
+    case ShopCondition::Matches: add(u"가맹점 패턴 '" + rule.shopText + u"'"); break;
+    case ShopCondition::None: break;
+    }
+    if (rule.card)
+        add(u"카드 " + std::u16string(cardName));
+    if (rule.amount)
+        add(u"금액 " + formatAmount(rule.amount->least) + u"~" + formatAmount(rule.amount->most) + u"원");
+    return text;
+}
