@@ -228,7 +228,9 @@ void CQuilletRulesView::LoadLists()
     m_ruleRows.beginRebuild();
     m_ruleRows.deleteAllRows();
     for (const UserRule& rule : m_rules)
-        m_ruleRows.appendRow({qtText(CategoryRules::describe(rule)), qtText(rule.category)});
+        m_ruleRows.appendRow({qtText(CategoryRules::describe(rule, rule.card ? utf16Of(CQuilletDoc::GetCardTypeName(*rule.card))
+                                                                             : std::u16string_view())),
+                              qtText(rule.category)});
     m_ruleRows.endRebuild();
     applyWidths(*m_ruleList, m_ruleRows);
 

@@ -50,12 +50,12 @@ constexpr int kFilterCardTypes[] = {4, 14};
 const std::vector<ListColumn>& detailColumns()
 {
     static const std::vector<ListColumn> columns{
-        {QStringLiteral("Date"), Qt::AlignHCenter, 70},
-        {QStringLiteral("CardType"), Qt::AlignHCenter, 95},
-        {QStringLiteral("StoreName "), Qt::AlignLeft, 115},
-        {QStringLiteral("Amount "), Qt::AlignRight, 100},
+        {QStringLiteral("Date"), Qt::AlignHCenter, 65},
+        {QStringLiteral("CardType"), Qt::AlignHCenter, 85},
+        {QStringLiteral("StoreName "), Qt::AlignLeft, 110},
+        {QStringLiteral("Amount "), Qt::AlignRight, 95},
         {QStringLiteral("ID "), Qt::AlignHCenter, 0},
-        {QStringLiteral("Category "), Qt::AlignHCenter, 75},
+        {QStringLiteral("Category "), Qt::AlignHCenter, 100},
     };
     return columns;
 }

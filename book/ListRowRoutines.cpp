@@ -56,7 +56,7 @@ ListedExpenseCallback listedRowRoutine(ExpenseListModel& list, std::int64_t& tot
     ExpenseRowCallback expenseRow = detailRowRoutine(list, total, today);
     return [&list, expenseRow = std::move(expenseRow)](const ListedExpense& listed) {
         expenseRow(listed.record);
-        list.setText(list.rowCount() - 1, kCategoryColumn, firstCharacters(qtText(listed.category), 5));
+        list.setText(list.rowCount() - 1, kCategoryColumn, firstCharacters(qtText(listed.category), 6));
     };
 }
 

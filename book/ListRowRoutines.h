@@ -14,7 +14,7 @@ class ExpenseListModel;
 // Every row of one query compares with the same today, so a query that runs across midnight does
 // not show some of a day's expenses by time and others by date.
 ExpenseRowCallback detailRowRoutine(ExpenseListModel& list, std::int64_t& total, QDate today);
-// The same row with the expense's category after the id, cut to 5 characters as well.
+// The same row with the expense's category after the id, cut to 6 characters (편의점·마트).
 ListedExpenseCallback listedRowRoutine(ExpenseListModel& list, std::int64_t& total, QDate today);
 // One card and month: card name, "YYYY년 MM월", "N 건", the month's sum.
 ExpenseSummaryCallback summaryRowRoutine(ExpenseListModel& list, std::int64_t& total);
