@@ -17,7 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cp "$bin/QuilletWatch" "$bin/QuilletBook" "$bin/quillet" "$demo/"
+cp "$bin/QuilletWatch" "$bin/QuilletBook" "$bin/quillet" "$bin/category-brands.txt" "$demo/"
 "$demo/quillet" db init "$demo/data.db" >/dev/null
 inbox="$demo/My Storage/MMS/mms.edb"
 "$demo/quillet" phone create "$inbox" >/dev/null
@@ -41,6 +41,14 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 "$demo/quillet" expenses --db "$demo/data.db" --from "$year-01-01" --to "$year-12-31" --summary
+echo "== each expense got its category when it was stored (the brand table beside the programs)"
+"$demo/quillet" expenses --db "$demo/data.db" --from "$year-01-01" --to "$year-12-31"
+"$demo/quillet" expenses --db "$demo/data.db" --from "$year-01-01" --to "$year-12-31" --summary --by category
+echo "== a rule of the user's own, given again to the expenses set automatically"
+"$demo/quillet" rules --db "$demo/data.db" add --shop-contains 백화점 --min 100000 --category 경조사·선물 >/dev/null
+"$demo/quillet" rules --db "$demo/data.db" apply
+echo "== search: any part of a shop's name or the message"
+"$demo/quillet" expenses --db "$demo/data.db" --from "$year-01-01" --to "$year-12-31" --search 벅스
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "== QuilletBook opens on $demo/data.db; close it to end the demo"

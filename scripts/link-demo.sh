@@ -22,7 +22,7 @@ wait_for() { # FILE TEXT
   echo "timed out waiting for \"$2\" in $1:" >&2; cat "$1" >&2; return 1
 }
 
-cp "$bin/QuilletWatch" "$bin/quillet" "$bin/quillet-link" "$demo/"
+cp "$bin/QuilletWatch" "$bin/quillet" "$bin/quillet-link" "$bin/category-brands.txt" "$demo/"
 "$demo/quillet" db init "$demo/data.db" >/dev/null
 volume="$demo/My Storage/MMS/mms.edb"
 "$demo/quillet" phone create "$volume" >/dev/null

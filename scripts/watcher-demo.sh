@@ -12,7 +12,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cp "$bin/QuilletWatch" "$bin/quillet" "$demo/"
+cp "$bin/QuilletWatch" "$bin/quillet" "$bin/category-brands.txt" "$demo/"
 "$demo/quillet" db init "$demo/data.db" >/dev/null
 "$demo/quillet" phone create "$demo/My Storage/MMS/mms.edb" >/dev/null
 

@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 namespace {
 
 constexpr std::u16string_view kRules =
@@ -201,7 +203,15 @@ std::u16string CategoryRules::describe(const UserRule& rule, std::u16string_view
     }
     if (rule.card)
         add(u"카드 " + std::u16string(cardName));
-    if (rule.amount)
-        add(u"금액 " + formatAmount(rule.amount->least) + u"~" + formatAmount(rule.amount->most) + u"원");
+    if (rule.amount) {
+        // A range open at one end reads as the bound it has.
+        const bool openTop = rule.amount->most == std::numeric_limits<std::int64_t>::max();
+        if (openTop)
+            add(u"금액 " + formatAmount(rule.amount->least) + u"원 이상");
+        else if (rule.amount->least == 0)
+            add(u"금액 " + formatAmount(rule.amount->most) + u"원 이하");
+        else
+            add(u"금액 " + formatAmount(rule.amount->least) + u"~" + formatAmount(rule.amount->most) + u"원");
+    }
     return text;
 }

@@ -121,6 +121,11 @@ bool ExpenseDAO::open()
         return false;
     }
     sqlite3_busy_handler(db, waitForTheOtherProgram, nullptr);
+    // The book's filtered lists and searches read a year's rows in time order, which is not the
+    // order they lie in the file: through SQLite's default page cache (2 MiB) each such read is a
+    // system call. Reading the file through a memory map instead (writes still go through the
+    // journal as before) keeps a list of 100,000 expenses well inside a tenth of a second.
+    sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
     db_ = db;
     DebugTrace(u"ExpenseDAO::open");
     open_ = true;
@@ -152,7 +157,7 @@ bool ExpenseDAO::addExpense(const ExpenseRecord& record)
         if (!inserted)
             writeStoreErrorBlock(db_, kInsertTag);
         else
-            categoriseNewExpense(db_, sqlite3_last_insert_rowid(db_), record);
+            categoriseNewExpense(db_, sqlite3_last_insert_rowid(db_), record, CategoryTables::AsTheyAre);
         if (!execute(db_, "COMMIT;")) {
             // The row is not stored until the commit succeeds. A failed commit leaves the
             // transaction open; roll it back so that no later statement commits it unnoticed.

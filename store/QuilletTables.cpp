@@ -117,7 +117,13 @@ constexpr const char* kSearchIndex =
     "  values ('delete', old.id, old.storeName, old.message);"
     "  insert into expense_search (rowid, storeName, message) values (new.id, new.storeName, new.message);"
     " end;"
-    "insert into expense_search (expense_search) values ('rebuild');";
+    "insert into expense_search (expense_search) values ('rebuild');"
+    // FTS5 merges its segments as expenses come in. By default a level of 16 segments is merged in
+    // one go, the index of a whole book included, which held one of the watcher's stores for over
+    // a second; merging more segments a step and waiting for 64 before a forced merge keeps the
+    // worst store near a fifth of a second over 100,000 expenses.
+    "insert into expense_search (expense_search, rank) values ('automerge', 16);"
+    "insert into expense_search (expense_search, rank) values ('crisismerge', 64);";
 
 std::optional<int> versionOf(sqlite3* db)
 {

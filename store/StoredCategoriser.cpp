@@ -83,7 +83,7 @@ const BrandTable& shippedBrandTable()
         BrandTableLoad load = loadBrandTable(brandTablePath());
         if (load.table)
             return *std::move(load.table);
-        DebugTrace(u"ERROR: the brand table gives no categories: %s", toUtf16(describe(load.errors.front())));
+        DebugTrace(u"the brand table gives no categories: %s", toUtf16(describe(load.errors.front())));
         return BrandTable({});
     }();
     return table;
@@ -148,7 +148,7 @@ std::optional<StoredCategoriser> StoredCategoriser::load(sqlite3* db, const std:
     std::optional<Categoriser> categoriser =
         Categoriser::make(std::move(rules), std::move(memory), shippedBrandTable(), &problem);
     if (!categoriser) {
-        DebugTrace(u"ERROR: cannot categorise: %s", toUtf16(problem));
+        DebugTrace(u"cannot categorise: %s", toUtf16(problem));
         return std::nullopt;
     }
     return StoredCategoriser(*std::move(categoriser), std::move(idByName), std::move(idByDefaultName));
@@ -189,8 +189,10 @@ bool storeAutomaticCategory(sqlite3* db, std::int64_t expenseId, const StoredAns
     return store.step() == SQLITE_DONE;
 }
 
-void categoriseNewExpense(sqlite3* db, std::int64_t expenseId, const ExpenseRecord& record)
+void categoriseNewExpense(sqlite3* db, std::int64_t expenseId, const ExpenseRecord& record, CategoryTables tables)
 {
+    if (tables == CategoryTables::AsTheyAre && QuilletTables::tableExists(db, "expense_category") != true)
+        return;
     if (sqlite3_exec(db, "SAVEPOINT category", nullptr, nullptr, nullptr) != SQLITE_OK) {
         DebugTrace(u"expense %d stays 미분류: %s", static_cast<int>(expenseId), toUtf16(sqlite3_errmsg(db)));
         return;

@@ -63,6 +63,10 @@ private:
 bool storeAutomaticCategory(sqlite3* db, std::int64_t expenseId, const StoredAnswer& answer);
 
 // Categorises a just-inserted expense inside the caller's transaction, within a savepoint of its
-// own: when anything fails the expense stays stored as 미분류 and a trace line says why, since an
-// expense must never be lost to its category.
-void categoriseNewExpense(sqlite3* db, std::int64_t expenseId, const ExpenseRecord& record);
+// own: when a statement fails the expense stays stored as 미분류 and a trace line says why, since
+// an expense must never be lost to its category. With TablesAsTheyAre, a data.db without the
+// category tables is left without them (the expense reads as 미분류): the entry's plain insert
+// adds nothing to the file the delivered program made.
+enum class CategoryTables { MakeWhenMissing, AsTheyAre };
+void categoriseNewExpense(sqlite3* db, std::int64_t expenseId, const ExpenseRecord& record,
+                          CategoryTables tables = CategoryTables::MakeWhenMissing);

@@ -13,6 +13,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 programs="$prefix/lib/quillet"
 store="$programs/My Storage/MMS/mms.edb"
 [ -f "$programs/data.db" ] || fail "no data.db beside the programs"
+[ -f "$programs/category-brands.txt" ] || fail "no brand table beside the programs"
 "$prefix/bin/quillet" phone list "$store" >/dev/null || fail "the installed phone store cannot be read"
 
 # Every quoted program path of an Exec/ExecStart line, and the volume the link is given.

@@ -77,13 +77,14 @@ TEST_F(StoreCommandTest, ExpensesListsARangeNewestFirstWithTheTotalLast)
     const ProgramRun all = expenses({"--from", "2010-03-01", "--to", "2010-03-31"});
     ASSERT_EQ(all.exitStatus, 0) << all.err;
     EXPECT_EQ(all.out,
-              "번호  사용일자             카드종류  사용장소         사용금액\n"
-              "----  -------------------  --------  --------------  ---------\n"
-              "   3  2010-03-20 08:00:00  신한카드  GS25                 -500\n"
-              "   2  2010-03-15 19:30:00  신한카드  이마트, \"강남\"  1,234,567\n"
-              "   1  2010-03-02 13:05:00  KB카드    스타벅스            5,000\n"
-              "----  -------------------  --------  --------------  ---------\n"
-              "합계  3건                                            1,239,067\n");
+              "번호  사용일자             카드종류  사용장소         사용금액  분류\n"
+              "----  -------------------  --------  --------------  ---------  ------\n"
+              "   3  2010-03-20 08:00:00  신한카드  GS25                 -500  미분류\n"
+              "   2  2010-03-15 19:30:00  신한카드  이마트, \"강남\"  1,234,567  미분류\n"
+              "   1  2010-03-02 13:05:00  KB카드    스타벅스            5,000  미분류\n"
+              "----  -------------------  --------  --------------  ---------  ------\n"
+              "합계  3건                                            1,239,067\n")
+        << "the entry's insert into a file without categories leaves every expense 미분류";
 
     const struct {
         const char* card;
@@ -135,15 +136,15 @@ TEST_F(StoreCommandTest, ExpensesWritesCsvThatSpreadsheetsReadAsText)
     fillBook();
     const ProgramRun list = expenses({"--from", "2010-02-28", "--to", "2010-04-01", "--card", "KB카드", "--csv"});
     ASSERT_EQ(list.exitStatus, 0) << list.err;
-    EXPECT_EQ(list.out, "id,expenseTime,cardType,cardName,expenseType,amount,storeName,message\r\n"
-                        "4,2010-04-01 00:00:00,4,KB카드,0,3000,'=cmd,[KB카드] =cmd 승인\r\n"
-                        "1,2010-03-02 13:05:00,4,KB카드,0,5000,스타벅스,[KB카드] 스타벅스 승인\r\n"
-                        "5,2010-02-28 23:59:59,4,KB카드,0,700,CU,\"[KB카드]\n승인 700원\"\r\n");
+    EXPECT_EQ(list.out, "id,expenseTime,cardType,cardName,expenseType,amount,storeName,message,category\r\n"
+                        "4,2010-04-01 00:00:00,4,KB카드,0,3000,'=cmd,[KB카드] =cmd 승인,미분류\r\n"
+                        "1,2010-03-02 13:05:00,4,KB카드,0,5000,스타벅스,[KB카드] 스타벅스 승인,미분류\r\n"
+                        "5,2010-02-28 23:59:59,4,KB카드,0,700,CU,\"[KB카드]\n승인 700원\",미분류\r\n");
 
     const ProgramRun quoted = expenses({"--from", "2010-03-15", "--to", "2010-03-20", "--csv"});
     ASSERT_EQ(quoted.exitStatus, 0) << quoted.err;
     EXPECT_NE(quoted.out.find("\r\n3,2010-03-20 08:00:00,2,신한카드,1,-500,GS25,"), std::string::npos) << quoted.out;
-    EXPECT_NE(quoted.out.find(",\"이마트, \"\"강남\"\"\",\"[KB카드] 이마트, \"\"강남\"\" 승인\"\r\n"), std::string::npos)
+    EXPECT_NE(quoted.out.find(",\"이마트, \"\"강남\"\"\",\"[KB카드] 이마트, \"\"강남\"\" 승인\",미분류\r\n"), std::string::npos)
         << quoted.out;
 
     const ProgramRun summary = expenses({"--from", "2010-03-01", "--to", "2010-03-31", "--summary", "--csv"});

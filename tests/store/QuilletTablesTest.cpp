@@ -28,7 +28,7 @@ long long quilletTables(RawConnection& raw)
 
 TEST_F(QuilletTables_, AnOlderFileReadsAsNothingAddedYetAndStaysAsItWas)
 {
-    addAll({makeExpense(u"2010-03-02 09:00:00", 4, 5000, u"스타벅스")});
+    addAll({makeExpense(u"2010-03-02 09:00:00", 4, 5000, u"스타벅스")}); // the entry's insert adds no table
     ASSERT_TRUE(store.close());
     const std::string before = readFile(databaseFile());
     ASSERT_TRUE(store.open());
