@@ -156,9 +156,9 @@ void CQuilletRulesView::CreateControls()
     m_category->setGeometry(dialogRect(54, 150, 81, 14));
 
     setColumns(m_ruleRows, {{QStringLiteral("Rule"), Qt::AlignLeft, 300}, {QStringLiteral("Category"), Qt::AlignLeft, 150}});
-    setColumns(m_shopRows, {{QStringLiteral("Shop"), Qt::AlignLeft, 190},
-                            {QStringLiteral("Category"), Qt::AlignLeft, 140},
-                            {QStringLiteral("Learned"), Qt::AlignHCenter, 120}});
+    setColumns(m_shopRows, {{QStringLiteral("Shop"), Qt::AlignLeft, 175},
+                            {QStringLiteral("Category"), Qt::AlignLeft, 130},
+                            {QStringLiteral("Learned"), Qt::AlignHCenter, 145}});
 
     connect(m_ruleList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {

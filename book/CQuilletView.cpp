@@ -50,9 +50,9 @@ constexpr int kFilterCardTypes[] = {4, 14};
 const std::vector<ListColumn>& detailColumns()
 {
     static const std::vector<ListColumn> columns{
-        {QStringLiteral("Date"), Qt::AlignHCenter, 65},
+        {QStringLiteral("Date"), Qt::AlignHCenter, 70},
         {QStringLiteral("CardType"), Qt::AlignHCenter, 85},
-        {QStringLiteral("StoreName "), Qt::AlignLeft, 110},
+        {QStringLiteral("StoreName "), Qt::AlignLeft, 105},
         {QStringLiteral("Amount "), Qt::AlignRight, 95},
         {QStringLiteral("ID "), Qt::AlignHCenter, 0},
         {QStringLiteral("Category "), Qt::AlignHCenter, 100},

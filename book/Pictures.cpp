@@ -16,7 +16,7 @@ Picture detailColumnTitlesPicture()
             PictureStyle::ColumnTitles,
             {QStringLiteral("사용일자"), QStringLiteral("카드종류"), QStringLiteral("사용장소"),
              QStringLiteral("사용금액"), QStringLiteral("지출분류")},
-            {65, 85, 110, 95, 100}};
+            {70, 85, 105, 95, 100}};
 }
 
 Picture summaryColumnTitlesPicture()

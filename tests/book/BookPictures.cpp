@@ -32,6 +32,9 @@ void BookPictures::drawsTheListAndTheFormsForAPersonToLookAt()
     QVERIFY(dataDb.addSamples(kPictureExpenses));
 
     BookUnderTest book(dataDb);
+    // The categories the store gives, as "분류 규칙 → 규칙 다시 적용" gives them.
+    QVERIFY(book.document.ReapplyRules().done());
+    book.frame.ListView()->RefreshList();
     book.frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
 

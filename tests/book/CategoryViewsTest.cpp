@@ -44,6 +44,10 @@ struct CategoryBook {
     {
         ok = dataDb.addSamples(kSpending);
         book = std::make_unique<BookUnderTest>(dataDb);
+        // The samples went in as the delivered program stores them, into a file without
+        // categories; given them as "규칙 다시 적용" gives them, later stores are categorised too.
+        ok = ok && book->document.ReapplyRules().done();
+        book->frame.ListView()->RefreshList();
         book->frame.show();
         ok = ok && QTest::qWaitForWindowExposed(&book->frame);
         list = findWidget<QTableView>(book->frame, "expenseList");
