@@ -8,6 +8,7 @@
 #include "book/CQuilletConfigView.h"
 #include "book/CQuilletDetailView.h"
 #include "book/CQuilletDoc.h"
+#include "book/CQuilletRulesView.h"
 #include "book/CQuilletTrashView.h"
 #include "book/CQuilletView.h"
 #include "book/CTaskView.h"
@@ -161,6 +162,10 @@ bool CMainFrame::OnCommand(int commandId)
         if (listActive)
             OpenTrashView();
         return true;
+    case kCommandOpenRules:
+        if (listActive)
+            OpenRulesView();
+        return true;
     case kCommandExit:
         // The window's close asks "종료하시겠습니까?".
         close();
@@ -176,7 +181,8 @@ bool CMainFrame::OnCommand(int commandId)
         return true;
     case kCommandCloseImport:
     case kCommandCloseTrash:
-        // Expenses imported or restored there must show in the list.
+    case kCommandCloseRules:
+        // Expenses imported, restored or categorised again there must show in the list.
         CloseSubView();
         m_pMainView->RefreshList();
         return true;
@@ -241,6 +247,12 @@ void CMainFrame::OpenTrashView()
 {
     SwitchToView<CQuilletTrashView>();
     LoadMenu(kMenuTrash);
+}
+
+void CMainFrame::OpenRulesView()
+{
+    SwitchToView<CQuilletRulesView>();
+    LoadMenu(kMenuRules);
 }
 
 void CMainFrame::ShowTaskView(CTaskView* view)

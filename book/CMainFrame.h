@@ -61,6 +61,7 @@ private:
     void OpenSettingsView();
     void OpenChartView();
     void OpenTrashView();
+    void OpenRulesView();
     // true when the task view may close: nothing typed would be lost, or the user said so.
     bool MayDiscardTaskView();
     bool RefusedInSummaryMode();

@@ -2,6 +2,7 @@
 
 #include "book/BookClock.h"
 #include "book/CMainFrame.h"
+#include "book/CategoryChoice.h"
 #include "book/CQuilletDoc.h"
 #include "book/MenuTable.h"
 #include "book/MessagePrompter.h"
@@ -12,6 +13,7 @@ const QString kSaveQuestion = QStringLiteral("새 내용을 저장하시겠습�
 const QString kSaved = QStringLiteral("저장되었습니다.");
 const QString kSaveFailed = QStringLiteral("저장에\r\n실패하였습니다.");
 const QString kAmountTooLarge = QStringLiteral("사용금액이\r\n너무 큽니다.");
+const QString kCategoryFailed = QStringLiteral("지출분류 저장에\r\n실패하였습니다.");
 } // namespace
 
 CQuilletAddView::CQuilletAddView(CQuilletDoc& document, CMainFrame& frame, QWidget* parent)
@@ -25,6 +27,8 @@ CQuilletAddView::CQuilletAddView(CQuilletDoc& document, CMainFrame& frame, QWidg
 void CQuilletAddView::OnInitialUpdate()
 {
     m_form.FillInitialState(bookNow());
+    // Without the list the user can still store the expense; the store then decides.
+    m_form.FillCategories(categoryNames(document()).value_or(QStringList()));
     m_form.RememberRectangles();
 }
 
@@ -61,5 +65,13 @@ void CQuilletAddView::Save()
         return;
     }
     prompter.notify(kSaved);
+    // The expense is stored either way; a category that could not be given is said, and the user
+    // can give it in the detail view.
+    const QString category = m_form.SelectedCategory();
+    if (!category.isEmpty()) {
+        const std::optional<std::int32_t> id = document().NewestExpenseLike(*record);
+        if (!id || storeUserCategory(document(), prompter, *id, category) == CategoryChoiceResult::Failed)
+            prompter.showError(NamingTheStore(kCategoryFailed));
+    }
     frame().ReturnToListAfterChange();
 }

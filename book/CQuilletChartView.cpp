@@ -3,6 +3,7 @@
 #include "book/BookFonts.h"
 #include "book/CMainFrame.h"
 #include "book/CardColours.h"
+#include "book/CategoryColours.h"
 #include "book/CQuilletDoc.h"
 #include "book/CQuilletView.h"
 #include "book/DialogUnits.h"
@@ -13,11 +14,14 @@
 #include "book/SpendingChartWidget.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
+#include "store/ExpenseSearch.h"
 
 #include <QDate>
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -25,6 +29,9 @@ namespace {
 const QString kTitleWords = QStringLiteral("지출그래프");
 const QString kAllCards = QStringLiteral("전체");
 const QString kRangePattern = QStringLiteral("%1 ~ %2   %3");
+const QString kAllCategories = QStringLiteral("분류 전체");
+const QString kUncategorised = QStringLiteral("미분류");
+const QString kSearched = QStringLiteral("   \"%1\"");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 // The chart and its legend fill the screen's width between the range line and the list's total
@@ -35,23 +42,16 @@ constexpr int kLegendMargin = 10;
 // A hundred years of months draw in some 60 ms; the picker's earliest day (1752) would take minutes.
 constexpr int kMaxMonths = 1200;
 
-// A coloured square and the name of each card, wrapping between cards only.
-QString legendText(const SpendingSeries& series, const QStringList& names)
+// A coloured square and the name of each card or category, wrapping between them only.
+QString legendText(const std::vector<ChartStack>& stacks)
 {
     QStringList entries;
-    for (std::size_t card = 0; card < series.cardTypes.size(); ++card) {
+    for (const ChartStack& stack : stacks) {
         entries << QStringLiteral("<span style=\"color:%1\">\u25A0</span>&nbsp;%2")
-                       .arg(cardColour(series.cardTypes[card]).name(),
-                            names.value(qsizetype(card)).toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;")));
+                       .arg(stack.colour.name(),
+                            stack.name.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;")));
     }
     return entries.join(QStringLiteral("&nbsp;&nbsp; "));
-}
-
-std::vector<ExpenseSummaryRow> summaryRowsOf(CQuilletDoc& document, const ExpenseQuery& query)
-{
-    std::vector<ExpenseSummaryRow> rows;
-    document.getExpenseSummaryList(query, [&rows](const ExpenseSummaryRow& row) { rows.push_back(row); });
-    return rows;
 }
 
 } // namespace
@@ -88,7 +88,17 @@ void CQuilletChartView::CreateControls()
     connect(m_chart, &SpendingChartWidget::monthActivated, this, &CQuilletChartView::ShowMonthInList);
 }
 
-void CQuilletChartView::OnInitialUpdate() { LoadChart(); }
+void CQuilletChartView::OnInitialUpdate()
+{
+    m_byCategory = frame().ListView()->IsSummaryByCategory();
+    LoadChart();
+}
+
+void CQuilletChartView::ShowByCategory(bool byCategory)
+{
+    m_byCategory = byCategory;
+    LoadChart();
+}
 
 bool CQuilletChartView::OnCommand(int commandId)
 {
@@ -99,6 +109,12 @@ bool CQuilletChartView::OnCommand(int commandId)
     case kCommandChartShowMonth:
         ShowMonthInList(m_chart->selectedMonth());
         return true;
+    case kCommandChartByCard:
+        ShowByCategory(false);
+        return true;
+    case kCommandChartByCategory:
+        ShowByCategory(true);
+        return true;
     default:
         return false;
     }
@@ -106,38 +122,92 @@ bool CQuilletChartView::OnCommand(int commandId)
 
 void CQuilletChartView::LoadChart()
 {
-    m_query = frame().ListView()->CurrentQuery();
+    const CQuilletView* list = frame().ListView();
+    m_query = list->CurrentQuery();
     copyText(m_query.fromDate,
              firstDayOfLastMonths(textOf(m_query.fromDate), textOf(m_query.toDate), kMaxMonths));
-    const std::vector<ExpenseSummaryRow> rows = summaryRowsOf(document(), m_query);
-    m_series = buildSpendingSeries(textOf(m_query.fromDate), textOf(m_query.toDate), rows);
-    if (m_series.unplacedRows > 0)
-        DebugTrace(u"chart: %d summary rows name no month of the range", m_series.unplacedRows);
+    ExpenseFilter filter = list->CurrentFilter();
+    filter.fromDate = std::u16string(textOf(m_query.fromDate));
+    const bool filtered = filter.category.has_value() || !filter.search.empty();
 
-    QStringList names;
-    for (const std::int32_t cardType : m_series.cardTypes) {
-        const QString name = CQuilletDoc::GetCardTypeName(cardType);
-        names << (name.isEmpty() ? QString::number(cardType) : name);
-    }
+    const std::vector<ChartStack> stacks = m_byCategory ? CategoryStacks(filter) : CardStacks(filter, filtered);
     const int selected = m_chart->selectedMonth();
-    m_chart->setSeries(m_series, names);
-    m_lblLegend->setText(legendText(m_series, names));
-    PlaceChartAndLegend();
+    m_chart->setStacks(m_months, stacks);
+    m_lblLegend->setText(legendText(stacks));
+    PlaceChartAndLegend(!stacks.empty());
     // A refresh keeps the picked month.
     m_chart->selectMonth(selected);
 
     m_nTotal = 0;
-    for (const SpendingMonth& month : m_series.months)
+    for (const SpendingMonth& month : m_months)
         m_nTotal += month.total;
-    const QString cards = m_query.cardType < 0 ? kAllCards : CQuilletDoc::GetCardTypeName(m_query.cardType);
-    m_lblRange->setText(kRangePattern.arg(qtText(textOf(m_query.fromDate)), qtText(textOf(m_query.toDate)), cards));
+    QString filters = m_query.cardType < 0 ? kAllCards : CQuilletDoc::GetCardTypeName(m_query.cardType);
+    if (filter.category)
+        filters += QStringLiteral(" · ") + qtText(*filter.category);
+    if (!filter.search.empty())
+        filters += kSearched.arg(qtText(filter.search));
+    m_lblRange->setText(kRangePattern.arg(qtText(textOf(m_query.fromDate)), qtText(textOf(m_query.toDate)), filters));
     update(CQuilletView::kTotalRect);
 }
 
-void CQuilletChartView::PlaceChartAndLegend()
+std::vector<ChartStack> CQuilletChartView::CardStacks(const ExpenseFilter& filter, bool filtered)
+{
+    std::vector<ExpenseSummaryRow> rows;
+    auto keep = [&rows](const ExpenseSummaryRow& row) { rows.push_back(row); };
+    // Without a category or a search the chart sums as the list's summary always has.
+    if (filtered)
+        document().SummaryByCard(filter, keep);
+    else
+        document().getExpenseSummaryList(m_query, keep);
+    m_series = buildSpendingSeries(textOf(m_query.fromDate), textOf(m_query.toDate), rows);
+    if (m_series.unplacedRows > 0)
+        DebugTrace(u"chart: %d summary rows name no month of the range", m_series.unplacedRows);
+    m_months = m_series.months;
+
+    std::vector<ChartStack> stacks;
+    for (std::size_t card = 0; card < m_series.cardTypes.size(); ++card) {
+        const std::int32_t cardType = m_series.cardTypes[card];
+        const QString name = CQuilletDoc::GetCardTypeName(cardType);
+        stacks.push_back({name.isEmpty() ? QString::number(cardType) : name, cardColour(cardType),
+                          m_series.amounts[card]});
+    }
+    return stacks;
+}
+
+std::vector<ChartStack> CQuilletChartView::CategoryStacks(const ExpenseFilter& filter)
+{
+    std::vector<CategorySummaryRow> rows;
+    document().SummaryByCategory(filter, [&rows](const CategorySummaryRow& row) { rows.push_back(row); });
+    std::vector<std::u16string> order;
+    std::vector<std::optional<std::int64_t>> ids;
+    for (const CategoryEntry& category : document().Categories().value_or(std::vector<CategoryEntry>{})) {
+        order.push_back(category.name);
+        ids.emplace_back(category.id);
+    }
+    order.emplace_back(utf16Of(kUncategorised));
+    ids.emplace_back(std::nullopt);
+    const CategorySpendingSeries series =
+        buildCategorySpendingSeries(textOf(m_query.fromDate), textOf(m_query.toDate), order, rows);
+    if (series.unplacedRows > 0)
+        DebugTrace(u"chart: %d summary rows name no month of the range", series.unplacedRows);
+    m_series = SpendingSeries{};
+    m_months = series.months;
+
+    std::vector<ChartStack> stacks;
+    for (std::size_t category = 0; category < series.categories.size(); ++category) {
+        const std::u16string& name = series.categories[category];
+        const auto place = std::find(order.begin(), order.end(), name);
+        const std::optional<std::int64_t> id =
+            place == order.end() ? std::optional<std::int64_t>(-1) : ids[std::size_t(place - order.begin())];
+        stacks.push_back({qtText(name), categoryColour(id), series.amounts[category]});
+    }
+    return stacks;
+}
+
+void CQuilletChartView::PlaceChartAndLegend(bool withLegend)
 {
     const int width = kPhoneFormSize.width() - 2 * kLegendMargin;
-    const int height = m_series.cardTypes.empty() ? 0 : m_lblLegend->heightForWidth(width);
+    const int height = withLegend ? m_lblLegend->heightForWidth(width) : 0;
     m_lblLegend->setGeometry(kLegendMargin, kLegendBottom - height, width, height);
     m_lblLegend->setVisible(height > 0);
     m_chart->setGeometry(0, kChartTop, kPhoneFormSize.width(), kLegendBottom - height - kChartTop);
@@ -145,9 +215,9 @@ void CQuilletChartView::PlaceChartAndLegend()
 
 void CQuilletChartView::ShowMonthInList(int index)
 {
-    if (index < 0 || index >= static_cast<int>(m_series.months.size()))
+    if (index < 0 || index >= static_cast<int>(m_months.size()))
         return;
-    const SpendingMonth& month = m_series.months[static_cast<std::size_t>(index)];
+    const SpendingMonth& month = m_months[static_cast<std::size_t>(index)];
     const QDate first = QDate::fromString(qtText(month.firstDay), kDateFormat);
     const QDate last = QDate::fromString(qtText(month.lastDay), kDateFormat);
     CMainFrame& mainFrame = frame();

@@ -1,13 +1,17 @@
 #pragma once
-// The spending chart ("지출그래프"): the months of the list's date range as bars split by card,
-// from the summary query over the list's range and card filter. Picking a month (a click, or the
-// arrow keys and Enter, or "상세보기") shows that month's expenses in the list, one row each.
+// The spending chart ("지출그래프"): the months of the list's date range as bars split by card or
+// by category (as the list's summary groups, switched in the menu), from the summary over the
+// list's range, card and category filters and search. Picking a month (a click, or the arrow keys
+// and Enter, or "상세보기") shows that month's expenses in the list, one row each.
 
 #include "book/CTaskView.h"
+#include "book/SpendingChartWidget.h"
+#include "store/CategoryRecords.h"
 #include "store/SpendingSeries.h"
 #include "store/StoreRecords.h"
 
 #include <cstdint>
+#include <vector>
 
 class PictureWidget;
 class QLabel;
@@ -18,7 +22,7 @@ class CQuilletChartView : public CTaskView {
 public:
     CQuilletChartView(CQuilletDoc& document, CMainFrame& frame, QWidget* parent = nullptr);
 
-    // Draws the chart of the list's range and card filter.
+    // Draws the chart of the list's range and filters, stacked as the list's summary groups.
     void OnInitialUpdate() override;
     bool OnCommand(int commandId) override;
 
@@ -28,7 +32,12 @@ public:
     void ShowMonthInList(int index);
 
     SpendingChartWidget* Chart() const { return m_chart; }
+    // The months drawn, and the cards' series when the chart is stacked by card.
+    const std::vector<SpendingMonth>& Months() const { return m_months; }
     const SpendingSeries& Series() const { return m_series; }
+    bool IsByCategory() const { return m_byCategory; }
+    // Stacks the bars by category or by card and draws them again.
+    void ShowByCategory(bool byCategory);
     std::int64_t Total() const { return m_nTotal; }
     // "합계 : %s 원", as under the list.
     QString TotalText() const;
@@ -38,7 +47,10 @@ protected:
 
 private:
     void CreateControls();
-    void PlaceChartAndLegend();
+    void PlaceChartAndLegend(bool withLegend);
+    // The stacks of the summary by card or by category, filling m_months (and m_series).
+    std::vector<ChartStack> CardStacks(const ExpenseFilter& filter, bool filtered);
+    std::vector<ChartStack> CategoryStacks(const ExpenseFilter& filter);
 
     PictureWidget* m_titlePicture = nullptr;
     QLabel* m_lblRange = nullptr;
@@ -47,5 +59,7 @@ private:
 
     ExpenseQuery m_query{};
     SpendingSeries m_series;
+    std::vector<SpendingMonth> m_months;
+    bool m_byCategory = false;
     std::int64_t m_nTotal = 0;
 };

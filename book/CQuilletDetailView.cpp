@@ -2,10 +2,12 @@
 
 #include "book/BookClock.h"
 #include "book/CMainFrame.h"
+#include "book/CategoryChoice.h"
 #include "book/CQuilletDoc.h"
 #include "book/MenuTable.h"
 #include "book/MessagePrompter.h"
 #include "book/SoftKeyboardWatch.h"
+#include "book/QtText.h"
 #include "platform/DebugTrace.h"
 
 namespace {
@@ -18,6 +20,7 @@ const QString kDeleted = QStringLiteral("삭제되었습니다.");
 const QString kDeleteFailed = QStringLiteral("삭제에\r\n실패하였습니다.");
 const QString kChooseACard = QStringLiteral("카드종류를\r\n선택하세요.");
 const QString kAmountTooLarge = QStringLiteral("사용금액이\r\n너무 큽니다.");
+const QString kCategoryFailed = QStringLiteral("지출분류 저장에\r\n실패하였습니다.");
 } // namespace
 
 CQuilletDetailView::CQuilletDetailView(CQuilletDoc& document, CMainFrame& frame, QWidget* parent)
@@ -31,6 +34,7 @@ CQuilletDetailView::CQuilletDetailView(CQuilletDoc& document, CMainFrame& frame,
 void CQuilletDetailView::OnInitialUpdate()
 {
     m_form.FillInitialState(bookNow());
+    m_form.FillCategories(categoryNames(document()).value_or(QStringList()));
     m_form.RememberRectangles();
 }
 
@@ -55,6 +59,8 @@ void CQuilletDetailView::LoadExpense(std::int32_t id)
     m_expenseId = id;
     m_storedExpenseType = record.expenseType;
     m_form.Load(record);
+    if (const std::optional<ExpenseCategory> category = document().CategoryOf(id))
+        m_form.ShowCategory(qtText(category->name), qtText(category->reason));
 }
 
 void CQuilletDetailView::Modify()
@@ -81,6 +87,17 @@ void CQuilletDetailView::Modify()
     if (!document().modifyExpense(m_expenseId, *record)) {
         prompter.showError(NamingTheStore(kModifyFailed));
         return;
+    }
+    if (m_form.CategoryChanged()) {
+        switch (storeUserCategory(document(), prompter, m_expenseId, m_form.SelectedCategory())) {
+        case CategoryChoiceResult::Stored:
+            break;
+        case CategoryChoiceResult::Refused:
+            return;
+        case CategoryChoiceResult::Failed:
+            prompter.showError(NamingTheStore(kCategoryFailed));
+            return;
+        }
     }
     prompter.notify(kModified);
     frame().ReturnToListAfterChange();

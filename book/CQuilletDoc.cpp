@@ -5,7 +5,10 @@
 #include "platform/AmountFormat.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
+#include "store/CategoryRules.h"
 #include "store/DuplicateRule.h"
+#include "store/ExpenseCategories.h"
+#include "store/ExpenseSearch.h"
 
 #include <array>
 
@@ -136,6 +139,89 @@ QString CQuilletDoc::getNotificationApps()
 bool CQuilletDoc::modifyNotificationApps(const QString& apps)
 {
     return store_.modifyNotificationApps(utf16Of(apps));
+}
+
+std::optional<std::vector<CategoryEntry>> CQuilletDoc::Categories() { return ExpenseCategories(store_).categories(); }
+
+std::optional<ExpenseCategory> CQuilletDoc::CategoryOf(std::int32_t expenseId)
+{
+    return ExpenseCategories(store_).categoryOf(expenseId);
+}
+
+CategoryEdit CQuilletDoc::SetCategoryByUser(std::int32_t expenseId, const QString& category)
+{
+    traceBetweenRules(u"SetCategoryByUser");
+    return ExpenseCategories(store_).setCategoryByUser(expenseId, utf16Of(category));
+}
+
+std::optional<int> CQuilletDoc::CountSameShopAutomatic(std::int32_t expenseId)
+{
+    return ExpenseCategories(store_).countSameShopAutomatic(expenseId);
+}
+
+CategoryEdit CQuilletDoc::ApplyToSameShop(std::int32_t expenseId)
+{
+    traceBetweenRules(u"ApplyToSameShop");
+    return ExpenseCategories(store_).applyToSameShop(expenseId);
+}
+
+std::optional<std::vector<UserRule>> CQuilletDoc::Rules() { return CategoryRules(store_).rules(); }
+
+CategoryEdit CQuilletDoc::AddRule(const UserRule& rule) { return CategoryRules(store_).addRule(rule); }
+
+CategoryEdit CQuilletDoc::EditRule(const UserRule& rule) { return CategoryRules(store_).editRule(rule); }
+
+CategoryEdit CQuilletDoc::RemoveRule(std::int64_t id) { return CategoryRules(store_).removeRule(id); }
+
+std::optional<std::vector<LearnedShop>> CQuilletDoc::LearnedShops() { return ExpenseCategories(store_).learnedShops(); }
+
+CategoryEdit CQuilletDoc::ForgetShop(const std::u16string& memoryKey)
+{
+    return ExpenseCategories(store_).forgetShop(memoryKey);
+}
+
+std::optional<int> CQuilletDoc::CountReapplyChanges() { return ExpenseCategories(store_).countReapplyChanges(); }
+
+CategoryEdit CQuilletDoc::ReapplyRules()
+{
+    traceBetweenRules(u"ReapplyRules");
+    return ExpenseCategories(store_).reapplyRules();
+}
+
+bool CQuilletDoc::ListExpenses(const ExpenseFilter& filter, const ListedExpenseCallback& rowRoutine)
+{
+    traceBetweenRules(u"ListExpenses");
+    return ExpenseSearch(store_).list(filter, rowRoutine);
+}
+
+bool CQuilletDoc::SummaryByCard(const ExpenseFilter& filter, const ExpenseSummaryCallback& rowRoutine)
+{
+    traceBetweenRules(u"SummaryByCard");
+    return ExpenseSearch(store_).summaryByCard(filter, rowRoutine);
+}
+
+bool CQuilletDoc::SummaryByCategory(const ExpenseFilter& filter, const CategorySummaryCallback& rowRoutine)
+{
+    traceBetweenRules(u"SummaryByCategory");
+    return ExpenseSearch(store_).summaryByCategory(filter, rowRoutine);
+}
+
+std::optional<std::int32_t> CQuilletDoc::NewestExpenseLike(const ExpenseRecord& record)
+{
+    const std::u16string day(textOf(record.expenseTime).substr(0, 10));
+    ExpenseFilter filter;
+    filter.fromDate = day;
+    filter.toDate = day;
+    filter.cardType = record.cardType;
+    std::optional<std::int32_t> newest;
+    const bool read = ExpenseSearch(store_).list(filter, [&](const ListedExpense& row) {
+        const ExpenseRecord& stored = row.record;
+        if (textOf(stored.expenseTime) == textOf(record.expenseTime) && stored.amount == record.amount
+            && textOf(stored.storeName) == textOf(record.storeName) && textOf(stored.message) == textOf(record.message)
+            && (!newest || stored.id > *newest))
+            newest = stored.id;
+    });
+    return read ? newest : std::nullopt;
 }
 
 std::int32_t CQuilletDoc::GetCardTypeIndex(const QString& name)

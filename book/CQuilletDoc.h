@@ -4,6 +4,7 @@
 // its rows, one by one, to the caller's row routine before it returns.
 
 #include "parser/current/MessageFormats.h"
+#include "store/CategoryRecords.h"
 #include "store/DatabaseCheck.h"
 #include "store/DuplicateRule.h"
 #include "store/ExpenseDAO.h"
@@ -12,7 +13,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 class CQuilletDoc {
 public:
@@ -68,6 +71,34 @@ public:
     // The card apps whose notifications the live link takes, as the user wrote them.
     QString getNotificationApps();
     bool modifyNotificationApps(const QString& apps);
+
+    // ---- Categories, rules, the shops' memory and the search (store/ExpenseCategories.h,
+    // store/CategoryRules.h, store/ExpenseSearch.h); each with the store's status ----
+
+    // The user's categories in their order, without 미분류.
+    std::optional<std::vector<CategoryEntry>> Categories();
+    std::optional<ExpenseCategory> CategoryOf(std::int32_t expenseId);
+    // The user's choice for one expense; the shop is remembered.
+    CategoryEdit SetCategoryByUser(std::int32_t expenseId, const QString& category);
+    // The shop's other expenses whose category was set automatically and differs.
+    std::optional<int> CountSameShopAutomatic(std::int32_t expenseId);
+    CategoryEdit ApplyToSameShop(std::int32_t expenseId);
+    std::optional<std::vector<UserRule>> Rules();
+    CategoryEdit AddRule(const UserRule& rule);
+    CategoryEdit EditRule(const UserRule& rule);
+    CategoryEdit RemoveRule(std::int64_t id);
+    std::optional<std::vector<LearnedShop>> LearnedShops();
+    CategoryEdit ForgetShop(const std::u16string& memoryKey);
+    std::optional<int> CountReapplyChanges();
+    CategoryEdit ReapplyRules();
+    // The list, and the summaries by card or by category, of a range with the card and category
+    // filters and the search; false when the read failed.
+    bool ListExpenses(const ExpenseFilter& filter, const ListedExpenseCallback& rowRoutine);
+    bool SummaryByCard(const ExpenseFilter& filter, const ExpenseSummaryCallback& rowRoutine);
+    bool SummaryByCategory(const ExpenseFilter& filter, const CategorySummaryCallback& rowRoutine);
+    // The id of the expense just stored from that record: the newest one of its day whose every
+    // field is the record's. The store's insert does not give the id it made.
+    std::optional<std::int32_t> NewestExpenseLike(const ExpenseRecord& record);
 
     // The card table's index of a name (exact, whole text), or -1 ("전체" gives -1: all cards).
     static std::int32_t GetCardTypeIndex(const QString& name);

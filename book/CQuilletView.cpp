@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
@@ -33,6 +34,14 @@ const QString kAllCards = QStringLiteral("전체");
 const QString kEmptyResult = QStringLiteral("조회결과가 없습니다.");
 const QString kTotalPattern = QStringLiteral("합계 : %1 원");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kSummaryByCard = QStringLiteral("카드별");
+const QString kSummaryByCategory = QStringLiteral("분류별");
+const QString kAllCategories = QStringLiteral("분류 전체");
+const QString kUncategorised = QStringLiteral("미분류");
+const QString kSearchLabel = QStringLiteral("검  색");
+const QString kSearchHint = QStringLiteral("가맹점, 메모, 문자 내용");
+// The list follows the search box once typing pauses, as well as on Enter.
+constexpr int kSearchPauseMs = 300;
 
 // The card filter offers all cards and the two cards the book was made for (table rows 4, 14).
 constexpr int kFilterCardTypes[] = {4, 14};
@@ -41,11 +50,12 @@ constexpr int kFilterCardTypes[] = {4, 14};
 const std::vector<ListColumn>& detailColumns()
 {
     static const std::vector<ListColumn> columns{
-        {QStringLiteral("Date"), Qt::AlignHCenter, 75},
-        {QStringLiteral("CardType"), Qt::AlignHCenter, 120},
-        {QStringLiteral("StoreName "), Qt::AlignLeft, 135},
-        {QStringLiteral("Amount "), Qt::AlignRight, 125},
+        {QStringLiteral("Date"), Qt::AlignHCenter, 70},
+        {QStringLiteral("CardType"), Qt::AlignHCenter, 85},
+        {QStringLiteral("StoreName "), Qt::AlignLeft, 105},
+        {QStringLiteral("Amount "), Qt::AlignRight, 95},
         {QStringLiteral("ID "), Qt::AlignHCenter, 0},
+        {QStringLiteral("Category "), Qt::AlignHCenter, 100},
     };
     return columns;
 }
@@ -116,7 +126,11 @@ void CQuilletView::CreateControls()
 
     m_summaryCheck = new QCheckBox(kSummaryCheckText, this);
     m_summaryCheck->setObjectName(QStringLiteral("summaryCheck"));
-    m_summaryCheck->setGeometry(dialogRect(97, 7, 38, 9));
+    m_summaryCheck->setGeometry(dialogRect(63, 7, 33, 9));
+    m_summaryBy = new QComboBox(this);
+    m_summaryBy->setObjectName(QStringLiteral("summaryBy"));
+    m_summaryBy->addItems({kSummaryByCard, kSummaryByCategory});
+    m_summaryBy->setGeometry(dialogRect(97, 5, 38, 13));
 
     addLabel(this, kDateLabel, dialogRect(7, 27, 20, 8));
     m_fromDate = addDatePicker(this, QStringLiteral("fromDate"), dialogRect(28, 23, 47, 14));
@@ -128,15 +142,30 @@ void CQuilletView::CreateControls()
     m_cardFilter->setObjectName(QStringLiteral("cardFilter"));
     m_cardFilter->setEditable(false);
     // The template's 109 units are the dropped-down height; closed it is as tall as the pickers.
-    m_cardFilter->setGeometry(dialogRect(28, 41, 69, 14));
+    m_cardFilter->setGeometry(dialogRect(28, 41, 53, 14));
+    m_categoryFilter = new QComboBox(this);
+    m_categoryFilter->setObjectName(QStringLiteral("categoryFilter"));
+    m_categoryFilter->setEditable(false);
+    m_categoryFilter->setGeometry(dialogRect(83, 41, 52, 14));
 
+    addLabel(this, kSearchLabel, dialogRect(7, 61, 20, 8));
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("searchEdit"));
+    m_search->setPlaceholderText(kSearchHint);
+    m_search->setClearButtonEnabled(true);
+    m_search->setGeometry(dialogRect(28, 57, 107, 14));
+    m_searchPause = new QTimer(this);
+    m_searchPause->setSingleShot(true);
+    m_searchPause->setInterval(kSearchPauseMs);
+
+    // The search row takes its height from the list, which still ends above the total.
     m_columnTitlePicture = new PictureWidget(this);
     m_columnTitlePicture->setObjectName(QStringLiteral("columnTitlePicture"));
-    m_columnTitlePicture->move(dialogPoint(0, 58));
+    m_columnTitlePicture->move(dialogPoint(0, 74));
 
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("expenseList"));
-    m_list->setGeometry(dialogRect(0, 68, 137, 102));
+    m_list->setGeometry(dialogRect(0, 84, 137, 86));
     m_list->setModel(&m_listModel);
     ConfigureListAppearance();
 
@@ -144,6 +173,14 @@ void CQuilletView::CreateControls()
     // until then.
     connect(m_summaryCheck, &QCheckBox::clicked, this, [this] { RefreshList(); });
     connect(m_cardFilter, &QComboBox::activated, this, [this] { RefreshList(); });
+    connect(m_categoryFilter, &QComboBox::activated, this, [this] { RefreshList(); });
+    connect(m_summaryBy, &QComboBox::activated, this, [this] { RefreshList(); });
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        m_searchPause->stop();
+        RefreshList();
+    });
+    connect(m_search, &QLineEdit::textChanged, m_searchPause, qOverload<>(&QTimer::start));
+    connect(m_searchPause, &QTimer::timeout, this, [this] { RefreshList(); });
     connect(m_list, &QTableView::doubleClicked, this,
             [this] { emit commandRequested(kCommandOpenDetail); });
     m_list->installEventFilter(this);
@@ -170,6 +207,9 @@ void CQuilletView::OnInitialUpdate()
     for (const int cardType : kFilterCardTypes)
         m_cardFilter->addItem(CQuilletDoc::GetCardTypeName(cardType));
     m_cardFilter->setCurrentIndex(0);
+    m_summaryBy->setCurrentIndex(0);
+    m_search->clear();
+    m_searchPause->stop();
 
     // The first query builds the columns of the mode as well.
     RefreshList();
@@ -185,21 +225,30 @@ void CQuilletView::OnInitialUpdate()
 void CQuilletView::RefreshList()
 {
     const bool summary = m_summaryCheck->isChecked();
+    const bool byCategory = IsSummaryByCategory();
     m_nTotal = 0;
     m_listedVersion = m_document.DataVersion();
+    RefillCategoryFilter();
 
     // One model reset for the whole rebuild keeps a query of thousands of rows fast.
     m_listModel.beginRebuild();
-    RebuildColumns(summary);
+    RebuildColumns(summary, byCategory);
 
     const ExpenseQuery query = CurrentQuery();
+    const ExpenseFilter filter = CurrentFilter();
+    const bool filtered = filter.category.has_value() || !filter.search.empty();
 
     if (summary) {
         m_bSummary = true;
-        m_document.getExpenseSummaryList(query, summaryRowRoutine(m_listModel, m_nTotal));
+        if (byCategory)
+            m_document.SummaryByCategory(filter, categorySummaryRowRoutine(m_listModel, m_nTotal));
+        else if (filtered)
+            m_document.SummaryByCard(filter, summaryRowRoutine(m_listModel, m_nTotal));
+        else
+            m_document.getExpenseSummaryList(query, summaryRowRoutine(m_listModel, m_nTotal));
     } else {
         m_bSummary = false;
-        m_document.GetExpenseDetailList(query, detailRowRoutine(m_listModel, m_nTotal, bookNow().date()));
+        m_document.ListExpenses(filter, listedRowRoutine(m_listModel, m_nTotal, bookNow().date()));
         m_nListState = m_listModel.rowCount() > 0 ? 0 : -1;
     }
     const bool empty = m_listModel.rowCount() == 0;
@@ -229,6 +278,42 @@ ExpenseQuery CQuilletView::CurrentQuery() const
     return query;
 }
 
+ExpenseFilter CQuilletView::CurrentFilter() const
+{
+    ExpenseFilter filter;
+    const ExpenseQuery query = CurrentQuery();
+    filter.fromDate = std::u16string(textOf(query.fromDate));
+    filter.toDate = std::u16string(textOf(query.toDate));
+    filter.cardType = query.cardType;
+    if (m_categoryFilter->currentIndex() > 0)
+        filter.category = std::u16string(utf16Of(m_categoryFilter->currentText()));
+    filter.search = std::u16string(utf16Of(m_search->text().trimmed()));
+    return filter;
+}
+
+bool CQuilletView::IsSummaryByCategory() const { return m_summaryBy->currentIndex() == 1; }
+
+QString CQuilletView::CategoryFilterText() const { return m_categoryFilter->currentText(); }
+
+void CQuilletView::RefillCategoryFilter()
+{
+    QStringList items{kAllCategories};
+    if (const std::optional<std::vector<CategoryEntry>> categories = m_document.Categories()) {
+        for (const CategoryEntry& category : *categories)
+            items << qtText(category.name);
+    }
+    items << kUncategorised;
+    QStringList shown;
+    for (int i = 0; i < m_categoryFilter->count(); ++i)
+        shown << m_categoryFilter->itemText(i);
+    if (shown == items)
+        return;
+    const QString picked = m_categoryFilter->currentText();
+    m_categoryFilter->clear();
+    m_categoryFilter->addItems(items);
+    m_categoryFilter->setCurrentIndex(std::max(0, int(items.indexOf(picked))));
+}
+
 void CQuilletView::ShowDetailRange(const QDate& fromDate, const QDate& toDate)
 {
     m_fromDate->setDate(fromDate);
@@ -237,12 +322,13 @@ void CQuilletView::ShowDetailRange(const QDate& fromDate, const QDate& toDate)
     RefreshList();
 }
 
-void CQuilletView::RebuildColumns(bool summary)
+void CQuilletView::RebuildColumns(bool summary, bool byCategory)
 {
     m_listModel.deleteAllRows();
     m_listModel.deleteAllColumns();
-    m_columnTitlePicture->setPicture(summary ? summaryColumnTitlesPicture()
-                                             : detailColumnTitlesPicture());
+    m_columnTitlePicture->setPicture(!summary     ? detailColumnTitlesPicture()
+                                     : byCategory ? categorySummaryColumnTitlesPicture()
+                                                  : summaryColumnTitlesPicture());
     for (const ListColumn& column : summary ? summaryColumns() : detailColumns())
         m_listModel.addColumn(column);
 }

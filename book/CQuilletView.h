@@ -1,9 +1,12 @@
 #pragma once
-// The main view: the expenses of a date range, for all cards or one, one row per expense (detail
-// mode) or per card and month (summary mode), with the total of what is listed below the list.
+// The main view: the expenses of a date range, for all cards or one, all categories or one, and
+// those whose shop, memo or message holds the searched text; one row per expense (detail mode)
+// or per card or category and month (summary mode), with the total of what is listed below the
+// list.
 
 #include "book/CommandTarget.h"
 #include "book/ExpenseListModel.h"
+#include "store/CategoryRecords.h"
 #include "store/StoreRecords.h"
 
 #include <QRect>
@@ -16,6 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QDate;
 class QDateEdit;
+class QLineEdit;
 class QTableView;
 class QTimer;
 
@@ -35,6 +39,12 @@ public:
     void RefreshList();
     // The query the controls describe: their date range and card filter.
     ExpenseQuery CurrentQuery() const;
+    // The same with the category filter and the search text.
+    ExpenseFilter CurrentFilter() const;
+    // Whether the summary groups by category ("분류별") rather than by card.
+    bool IsSummaryByCategory() const;
+    // The category filter's text: "분류 전체", a category or 미분류.
+    QString CategoryFilterText() const;
     // One row per expense of the range, for the card filter as it is (a month picked in the chart).
     void ShowDetailRange(const QDate& fromDate, const QDate& toDate);
     // How often the list looks whether another program changed data.db.
@@ -69,7 +79,10 @@ protected:
 private:
     void CreateControls();
     void ConfigureListAppearance();
-    void RebuildColumns(bool summary);
+    void RebuildColumns(bool summary, bool byCategory);
+    // The category filter's items from data.db's list, keeping the category picked when it is
+    // still there.
+    void RefillCategoryFilter();
     void ShowEmptyResultRow();
     void ApplyColumnWidths();
     // While the list shows: re-runs the query when another program changed data.db, keeping the
@@ -81,9 +94,13 @@ private:
 
     PictureWidget* m_titlePicture = nullptr;       // 1033
     QCheckBox* m_summaryCheck = nullptr;           // 1006
+    QComboBox* m_summaryBy = nullptr;
     QDateEdit* m_fromDate = nullptr;               // 1009
     QDateEdit* m_toDate = nullptr;                 // 1010
     QComboBox* m_cardFilter = nullptr;             // 1011
+    QComboBox* m_categoryFilter = nullptr;
+    QLineEdit* m_search = nullptr;
+    QTimer* m_searchPause = nullptr;
     PictureWidget* m_columnTitlePicture = nullptr; // 1034
     QTableView* m_list = nullptr;                  // 1001
 

@@ -1,10 +1,15 @@
 #include "book/CardColours.h"
 
+#include "parser/CardTypes.h"
+
 #include <array>
 
 namespace {
 
-constexpr std::array<QRgb, 20> kTableColours{
+// The first 20 are the classic twenty-colour chart palette; the cards appended after them got
+// the colours furthest, by the CIEDE2000 difference, from those twenty and from each other, since
+// the palette's own next steps of hue put 롯데카드 beside 하나체크 and 신한카드 beside NH카드.
+constexpr std::array<QRgb, kPickedCardColours> kTableColours{
     0x1f77b4, // 삼성카드
     0x7f7f7f, // 현대카드
     0x2ca02c, // 신한카드
@@ -25,7 +30,16 @@ constexpr std::array<QRgb, 20> kTableColours{
     0xdbdb8d, // 기업BC체크
     0x9edae5, // 동양CMA체크
     0xf7b6d2, // KB체크
+    0x6600ff, // 우리카드
+    0x669988, // 하나카드
+    0xbb8800, // NH카드
+    0x880055, // BC카드
+    0x005511, // 신한체크
+    0x776600, // 우리체크
+    0x006666, // 하나체크
 };
+
+static_assert(kPickedCardColours == kCardTypeCount, "every card of the table has a picked colour");
 
 // A row index no card has (a hand-edited data.db): neutral, so it does not pass for a card.
 constexpr QRgb kUnknownCard = 0x404040;

@@ -26,6 +26,8 @@ namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 const QString kAllCards = QStringLiteral("전체");
+const QString kAutomaticCategory = QStringLiteral("자동 분류");
+const QString kUncategorised = QStringLiteral("미분류");
 
 ScreenRect screenRectOf(const QWidget& widget)
 {
@@ -112,9 +114,16 @@ void ExpenseForm::CreateControls(QWidget& view, const QString& titleWords)
     amount_->setAlignment(Qt::AlignRight);
     amount_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), amount_));
 
+    categoryLabel_ = addLabel(view, QStringLiteral("지출분류"), "categoryLabel", dialogRect(7, 111 + down, 36, 8));
+    categoryList_ = new QComboBox(&view);
+    categoryList_->setObjectName(QStringLiteral("categoryList"));
+    categoryList_->setEditable(false);
+    categoryList_->setGeometry(dialogRect(58 + right, 108 + down, 74, 15));
+
+    // The memo gives the category row its height.
     memo_ = new LimitedTextEdit(kMemoLimit, &view);
     memo_->setObjectName(QStringLiteral("memoEdit"));
-    memo_->setGeometry(dialogRect(7, 109 + down, detail ? 127 : 125, 54));
+    memo_->setGeometry(dialogRect(7, 127 + down, detail ? 127 : 125, 36));
     memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
@@ -141,7 +150,8 @@ void ExpenseForm::FillInitialState(const QDateTime& now)
 QStringList ExpenseForm::Snapshot() const
 {
     return {date_->date().toString(Qt::ISODate), time_->time().toString(Qt::ISODate),
-            QString::number(cardList_->currentIndex()), store_->text(), amount_->text(), memo_->toPlainText()};
+            QString::number(cardList_->currentIndex()), store_->text(), amount_->text(), memo_->toPlainText(),
+            categoryList_->currentText()};
 }
 
 bool ExpenseForm::HasChanges() const { return Snapshot() != filled_; }
@@ -200,6 +210,40 @@ void ExpenseForm::Load(const ExpenseRecord& record)
     filled_ = Snapshot();
 }
 
+void ExpenseForm::FillCategories(const QStringList& categories)
+{
+    categoryList_->clear();
+    if (kind_ == ExpenseFormKind::Entry)
+        categoryList_->addItem(kAutomaticCategory);
+    categoryList_->addItems(categories);
+    categoryList_->addItem(kUncategorised);
+    categoryList_->setCurrentIndex(0);
+    shownCategory_ = SelectedCategory();
+    filled_ = Snapshot();
+}
+
+void ExpenseForm::ShowCategory(const QString& category, const QString& reason)
+{
+    int row = categoryList_->findText(category);
+    if (row < 0) {
+        // A category the list no longer names (another book renamed it meanwhile): shown as it is.
+        categoryList_->addItem(category);
+        row = categoryList_->count() - 1;
+    }
+    categoryList_->setCurrentIndex(row);
+    categoryList_->setToolTip(reason);
+    shownCategory_ = category;
+    filled_ = Snapshot();
+}
+
+QString ExpenseForm::SelectedCategory() const
+{
+    const QString text = categoryList_->currentText();
+    return kind_ == ExpenseFormKind::Entry && categoryList_->currentIndex() == 0 ? QString() : text;
+}
+
+bool ExpenseForm::CategoryChanged() const { return SelectedCategory() != shownCategory_; }
+
 void ExpenseForm::FocusFirstField() { date_->setFocus(); }
 
 void ExpenseForm::ApplyKeyboardState(unsigned keyboardFlags)
@@ -215,7 +259,8 @@ void ExpenseForm::ApplyKeyboardState(unsigned keyboardFlags)
     for (QWidget* upper : {static_cast<QWidget*>(title_), static_cast<QWidget*>(dateLabel_),
                            static_cast<QWidget*>(timeLabel_), static_cast<QWidget*>(cardTypeLabel_),
                            static_cast<QWidget*>(date_), static_cast<QWidget*>(time_),
-                           static_cast<QWidget*>(cardList_)})
+                           static_cast<QWidget*>(cardList_), static_cast<QWidget*>(categoryLabel_),
+                           static_cast<QWidget*>(categoryList_)})
         upper->setVisible(upperRowsVisible);
 
     store_->move(layout.storeEdit);

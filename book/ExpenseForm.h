@@ -52,6 +52,16 @@ public:
     // The card type of the selected row; negative when the row names no card.
     int SelectedCardType() const;
 
+    // Fills the category list: the user's categories and 미분류; the entry form heads it with
+    // "자동 분류" (the store decides as for a card message) and selects that.
+    void FillCategories(const QStringList& categories);
+    // Selects the expense's category (adding it when the list lacks it) and shows why it has it.
+    void ShowCategory(const QString& category, const QString& reason);
+    // The category picked; empty for "자동 분류".
+    QString SelectedCategory() const;
+    // Whether the user picked another category than the one filled or shown.
+    bool CategoryChanged() const;
+
     // Shows a stored expense; pickers keep their values when its time text is not a real time. A
     // shop name longer than the entry's limit is shown and kept whole: the recognizer gives longer
     // ones, and cutting it would change the expense's duplicate key without a word.
@@ -84,6 +94,9 @@ private:
     QLineEdit* store_ = nullptr;
     QLabel* amountLabel_ = nullptr;
     QLineEdit* amount_ = nullptr;
+    QLabel* categoryLabel_ = nullptr;
+    QComboBox* categoryList_ = nullptr;
+    QString shownCategory_;
     LimitedTextEdit* memo_ = nullptr;
     ScreenRect cardTypeLabelRect_{};
     ScreenRect cardListRect_{};

@@ -50,6 +50,15 @@ void ExpenseListModel::appendRow(Row texts)
         endInsertRows();
 }
 
+void ExpenseListModel::setText(int row, int column, QString text)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= kMaxColumns)
+        return;
+    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = std::move(text);
+    if (!rebuilding_ && column < columnCount())
+        emit dataChanged(index(row, column), index(row, column));
+}
+
 QString ExpenseListModel::text(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())

@@ -19,7 +19,7 @@ struct ListColumn {
 class ExpenseListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int kMaxColumns = 5;
+    static constexpr int kMaxColumns = 6;
     using Row = std::array<QString, kMaxColumns>;
 
     using QAbstractTableModel::QAbstractTableModel;
@@ -32,6 +32,8 @@ public:
     void addColumn(ListColumn column);
     // Texts beyond the column count are ignored.
     void appendRow(Row texts);
+    // Sets one text of a row already appended (while rebuilding: no signal).
+    void setText(int row, int column, QString text);
 
     const std::vector<ListColumn>& columns() const { return columns_; }
     // The text of a cell; the empty text for a cell the list does not have.

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Where the detail row keeps its category: after the id, which the list hides.
+constexpr int kCategoryColumn = 5;
+
 // The first n characters, without leaving half of a surrogate pair at the end.
 QString firstCharacters(const QString& text, qsizetype n)
 {
@@ -45,6 +48,31 @@ ExpenseRowCallback detailRowRoutine(ExpenseListModel& list, std::int64_t& total,
 
         DebugTrace(u"%d %s %d %d %s %s", record.id, textOf(record.expenseTime), record.expenseType,
                    record.cardType, textOf(record.message), textOf(record.storeName));
+    };
+}
+
+ListedExpenseCallback listedRowRoutine(ExpenseListModel& list, std::int64_t& total, QDate today)
+{
+    ExpenseRowCallback expenseRow = detailRowRoutine(list, total, today);
+    return [&list, expenseRow = std::move(expenseRow)](const ListedExpense& listed) {
+        expenseRow(listed.record);
+        list.setText(list.rowCount() - 1, kCategoryColumn, firstCharacters(qtText(listed.category), 6));
+    };
+}
+
+CategorySummaryCallback categorySummaryRowRoutine(ExpenseListModel& list, std::int64_t& total)
+{
+    return [&list, &total](const CategorySummaryRow& group) {
+        const QString billDate = qtText(group.billDate);
+
+        ExpenseListModel::Row row;
+        row[0] = qtText(group.category);
+        row[1] = QStringLiteral("%1년 %2월").arg(billDate.left(4), billDate.right(2));
+        row[2] = QStringLiteral("%1 건").arg(group.count);
+        row[3] = formattedAmount(group.amount);
+
+        total += group.amount;
+        list.appendRow(std::move(row));
     };
 }
 

@@ -2,6 +2,7 @@
 // The list's two row routines: each row a query hands over becomes a row of the list, and its
 // amount is added to the list's total.
 
+#include "store/CategoryRecords.h"
 #include "store/StoreRecords.h"
 
 #include <QDate>
@@ -13,5 +14,9 @@ class ExpenseListModel;
 // Every row of one query compares with the same today, so a query that runs across midnight does
 // not show some of a day's expenses by time and others by date.
 ExpenseRowCallback detailRowRoutine(ExpenseListModel& list, std::int64_t& total, QDate today);
+// The same row with the expense's category after the id, cut to 6 characters (편의점·마트).
+ListedExpenseCallback listedRowRoutine(ExpenseListModel& list, std::int64_t& total, QDate today);
 // One card and month: card name, "YYYY년 MM월", "N 건", the month's sum.
 ExpenseSummaryCallback summaryRowRoutine(ExpenseListModel& list, std::int64_t& total);
+// One category and month: category, "YYYY년 MM월", "N 건", the month's sum.
+CategorySummaryCallback categorySummaryRowRoutine(ExpenseListModel& list, std::int64_t& total);

@@ -26,7 +26,7 @@ std::int64_t alignToStep(std::int64_t value, std::int64_t step, bool up)
 ManwonScale manwonScale(std::int64_t lowest, std::int64_t highest, int maxSteps)
 {
     maxSteps = std::max(maxSteps, 1);
-    const std::int64_t low = std::min<std::int64_t>(lowest, 0);
+    const std::int64_t low = alignToStep(std::min<std::int64_t>(lowest, 0), kManwon, false);
     const std::int64_t high = std::max<std::int64_t>(highest, 0);
 
     // 1, 2, 5, 10, 20, 50, ... 만원 until the range fits in maxSteps steps.
@@ -36,16 +36,26 @@ ManwonScale manwonScale(std::int64_t lowest, std::int64_t highest, int maxSteps)
     for (;;) {
         for (const int mantissa : kMantissas) {
             const std::int64_t step = power * mantissa;
-            const std::int64_t axisLow = alignToStep(low, step, false);
-            const std::int64_t axisHigh = std::max(alignToStep(high, step, true), axisLow + step);
-            scale = {axisLow, axisHigh, step};
-            if ((axisHigh - axisLow) / step <= maxSteps)
+            const std::int64_t axisHigh = low == 0 && high == 0 ? step : alignToStep(high, step, true);
+            scale = {low, axisHigh, step};
+            const std::int64_t steps = (axisHigh - low + step - 1) / step;
+            if (steps <= maxSteps)
                 return scale;
         }
         if (power > std::numeric_limits<std::int64_t>::max() / 100)
             return scale;
         power *= 10;
     }
+}
+
+std::vector<std::int64_t> manwonTicks(const ManwonScale& scale)
+{
+    std::vector<std::int64_t> ticks;
+    if (scale.step <= 0)
+        return ticks;
+    for (std::int64_t tick = alignToStep(scale.low, scale.step, true); tick <= scale.high; tick += scale.step)
+        ticks.push_back(tick);
+    return ticks;
 }
 
 std::u16string manwonLabel(std::int64_t won)

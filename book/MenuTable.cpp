@@ -9,7 +9,7 @@ constexpr MenuItem kSeparator{0, u""};
 constexpr std::array kListItems{
     MenuItem{kCommandOpenDetail, u"상세보기"}, MenuItem{kCommandOpenChart, u"지출그래프"}, kSeparator,
     MenuItem{kCommandOpenEntry, u"내용추가"},  MenuItem{kCommandImport, u"지난내용반영"},
-    MenuItem{kCommandOpenTrash, u"휴지통"},    kSeparator,
+    MenuItem{kCommandOpenTrash, u"휴지통"},    MenuItem{kCommandOpenRules, u"분류 규칙"}, kSeparator,
     MenuItem{kCommandOpenSettings, u"환경설정"},
 };
 constexpr std::array kDetailItems{
@@ -27,11 +27,21 @@ constexpr std::array kImportItems{
 constexpr std::array kChartItems{
     MenuItem{kCommandChartShowMonth, u"상세보기"},
     MenuItem{kCommandChartRefresh, u"새로고침"},
+    kSeparator,
+    MenuItem{kCommandChartByCard, u"카드별 보기"},
+    MenuItem{kCommandChartByCategory, u"분류별 보기"},
 };
 
 constexpr std::array kTrashItems{
     MenuItem{kCommandTrashRestore, u"복원"},
     MenuItem{kCommandTrashEmpty, u"비우기"},
+};
+
+constexpr std::array kRulesItems{
+    MenuItem{kCommandRuleAdd, u"규칙추가"},      MenuItem{kCommandRuleModify, u"규칙수정"},
+    MenuItem{kCommandRuleDelete, u"규칙삭제"},   kSeparator,
+    MenuItem{kCommandShopForget, u"가맹점 삭제"}, kSeparator,
+    MenuItem{kCommandRulesReapply, u"규칙 다시 적용"},
 };
 
 constexpr std::array kMenus{
@@ -42,6 +52,7 @@ constexpr std::array kMenus{
     MenuDefinition{kMenuImport, kImportItems, {kCommandCloseImport, u"닫기"}},
     MenuDefinition{kMenuChart, kChartItems, {kCommandCloseChart, u"닫기"}},
     MenuDefinition{kMenuTrash, kTrashItems, {kCommandCloseTrash, u"닫기"}},
+    MenuDefinition{kMenuRules, kRulesItems, {kCommandCloseRules, u"닫기"}},
 };
 
 } // namespace

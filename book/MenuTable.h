@@ -13,6 +13,7 @@ enum BookMenu : int {
     kMenuImport = 160,
     kMenuChart = 170,
     kMenuTrash = 180,
+    kMenuRules = 190,
 };
 
 enum BookCommand : int {
@@ -35,10 +36,19 @@ enum BookCommand : int {
     kCommandChartShowMonth = 32851, // the picked month in the list, one row per expense
     kCommandChartRefresh = 32852,
     kCommandCloseChart = 32853,
+    kCommandChartByCard = 32854,
+    kCommandChartByCategory = 32855,
     kCommandOpenTrash = 32860,
     kCommandTrashRestore = 32861,
     kCommandTrashEmpty = 32862,
     kCommandCloseTrash = 32863,
+    kCommandOpenRules = 32870,
+    kCommandRuleAdd = 32871,
+    kCommandRuleModify = 32872,
+    kCommandRuleDelete = 32873,
+    kCommandShopForget = 32874,
+    kCommandRulesReapply = 32875,
+    kCommandCloseRules = 32876,
 };
 
 // One item; command 0 is a separator.

@@ -15,8 +15,8 @@ Picture detailColumnTitlesPicture()
             QSize(478, 34),
             PictureStyle::ColumnTitles,
             {QStringLiteral("사용일자"), QStringLiteral("카드종류"), QStringLiteral("사용장소"),
-             QStringLiteral("사용금액")},
-            {75, 120, 135, 125}};
+             QStringLiteral("사용금액"), QStringLiteral("지출분류")},
+            {70, 85, 105, 95, 100}};
 }
 
 Picture summaryColumnTitlesPicture()
@@ -27,6 +27,21 @@ Picture summaryColumnTitlesPicture()
             {QStringLiteral("카드종류"), QStringLiteral("청구년월"), QStringLiteral("사용건수"),
              QStringLiteral("사용금액")},
             {100, 160, 80, 120}};
+}
+
+Picture categorySummaryColumnTitlesPicture()
+{
+    return {0,
+            QSize(478, 34),
+            PictureStyle::ColumnTitles,
+            {QStringLiteral("지출분류"), QStringLiteral("청구년월"), QStringLiteral("사용건수"),
+             QStringLiteral("사용금액")},
+            {100, 160, 80, 120}};
+}
+
+Picture barPicture(const QString& words)
+{
+    return {0, QSize(480, 34), PictureStyle::ColumnTitles, {words}, {480}};
 }
 
 Picture taskTitlePicture(const QString& words)

@@ -23,10 +23,14 @@ struct Picture {
 
 // Bitmap 149: 퀼렛 목록보기, over the list.
 Picture listTitlePicture();
-// Bitmap 150: the detail list's column titles.
+// Bitmap 150: the detail list's column titles, with the category's after the amount's.
 Picture detailColumnTitlesPicture();
 // Bitmap 152: the summary list's column titles.
 Picture summaryColumnTitlesPicture();
+// The summary by category's column titles.
+Picture categorySummaryColumnTitlesPicture();
+// A dark bar over a list reading its words (the rules view's two lists).
+Picture barPicture(const QString& words);
 // The dark bar over the import view's list: 미반영 내용.
 Picture unappliedBarPicture();
 // The settings view's start/stop button: 시작 while the watcher is stopped, 정지 while it runs.

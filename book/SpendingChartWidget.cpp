@@ -3,6 +3,7 @@
 #include "platform/AmountFormat.h"
 #include "book/BookFonts.h"
 #include "book/CardColours.h"
+#include "book/ChartLabelSpacing.h"
 #include "book/ManwonScale.h"
 #include "book/PhoneListStyle.h"
 #include "book/QtText.h"
@@ -26,10 +27,17 @@ constexpr int kMonthFontPixels = 13;
 constexpr int kTotalFontPixels = 14;
 // At most this many amount steps, so the axis labels stay apart on a plot some 400 px high.
 constexpr int kMaxAmountSteps = 6;
-// Room above the highest bar for its total, which is written upwards.
-constexpr double kTotalHeadroom = 0.3;
 // The month names take two lines under the plot: the month and, at a new year, the year.
 constexpr int kMonthBandLines = 2;
+// Between a bar and its total, and between two names under the plot.
+constexpr double kTotalGap = 4;
+constexpr double kNameGap = 3;
+// The chart's height that is not plot: its margins and the band of month names. Measured on the
+// 480-pixel screen; the amount axis only needs it to within a few pixels.
+constexpr int kNonPlotHeight = 66;
+constexpr int kNonPlotWidth = 70;
+// The totals never take more than this share of the plot's height, however narrow the chart.
+constexpr double kMostTotalShare = 0.4;
 
 } // namespace
 
@@ -40,18 +48,27 @@ SpendingChartWidget::SpendingChartWidget(QWidget* parent)
     setRenderHint(QPainter::Antialiasing);
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
-    setSeries(SpendingSeries{}, {});
+    setStacks({}, {});
 }
 
 SpendingChartWidget::~SpendingChartWidget() = default;
 
 void SpendingChartWidget::setSeries(const SpendingSeries& series, const QStringList& cardNames)
 {
-    const int months = static_cast<int>(series.months.size());
-    m_months = series.months;
-    m_barTops.assign(series.months.size(), 0);
-    std::int64_t lowest = 0;
-    std::vector<std::int64_t> bottoms(series.months.size(), 0);
+    std::vector<ChartStack> stacks;
+    stacks.reserve(series.cardTypes.size());
+    for (std::size_t card = 0; card < series.cardTypes.size(); ++card)
+        stacks.push_back({cardNames.value(qsizetype(card)), cardColour(series.cardTypes[card]), series.amounts[card]});
+    setStacks(series.months, stacks);
+}
+
+void SpendingChartWidget::setStacks(const std::vector<SpendingMonth>& months, const std::vector<ChartStack>& stacks)
+{
+    const auto count = months.size();
+    m_months = months;
+    m_barTops.assign(count, 0);
+    m_barBottoms.assign(count, 0);
+    m_hasBar.assign(count, false);
 
     auto* chart = new QChart;
     chart->setBackgroundRoundness(0);
@@ -61,28 +78,26 @@ void SpendingChartWidget::setSeries(const SpendingSeries& series, const QStringL
 
     m_bars = new QStackedBarSeries(chart);
     m_bars->setBarWidth(0.7);
-    for (std::size_t card = 0; card < series.cardTypes.size(); ++card) {
-        auto* set = new QBarSet(card < std::size_t(cardNames.size()) ? cardNames[qsizetype(card)] : QString(),
-                                m_bars);
-        set->setColor(cardColour(series.cardTypes[card]));
+    for (const ChartStack& stack : stacks) {
+        auto* set = new QBarSet(stack.name, m_bars);
+        set->setColor(stack.colour);
         set->setBorderColor(Qt::white);
-        for (int month = 0; month < months; ++month) {
-            const std::int64_t amount = series.amounts[card][std::size_t(month)];
+        for (std::size_t month = 0; month < count; ++month) {
+            const std::int64_t amount = month < stack.amounts.size() ? stack.amounts[month] : 0;
             set->append(static_cast<qreal>(amount));
-            (amount > 0 ? m_barTops : bottoms)[std::size_t(month)] += amount;
+            (amount > 0 ? m_barTops : m_barBottoms)[month] += amount;
+            if (amount != 0)
+                m_hasBar[month] = true;
         }
         m_bars->append(set);
     }
     chart->addSeries(m_bars);
-    for (const std::int64_t bottom : bottoms)
-        lowest = std::min(lowest, bottom);
-    const std::int64_t highest = m_barTops.empty() ? 0 : *std::max_element(m_barTops.begin(), m_barTops.end());
 
     // The months as categories; their names are drawn under the bars instead of the axis' own
     // labels, which would be cut to "..." at twelve months on this width and must be unique.
     auto* monthAxis = new QBarCategoryAxis(chart);
     QStringList categories;
-    for (const SpendingMonth& month : series.months)
+    for (const SpendingMonth& month : m_months)
         categories << qtText(month.billDate);
     monthAxis->append(categories);
     monthAxis->setLabelsVisible(false);
@@ -94,18 +109,12 @@ void SpendingChartWidget::setSeries(const SpendingSeries& series, const QStringL
     chart->addAxis(monthAxis, Qt::AlignBottom);
     m_bars->attachAxis(monthAxis);
 
-    const auto room = static_cast<std::int64_t>(std::llround(double(highest - lowest) * kTotalHeadroom));
-    const ManwonScale scale = manwonScale(lowest, highest + room, kMaxAmountSteps);
-    auto* amountAxis = new QCategoryAxis(chart);
-    amountAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    amountAxis->setLabelsFont(listFont());
-    // The lowest tick needs a category of its own to carry its label.
-    amountAxis->setStartValue(static_cast<qreal>(scale.low) - 1);
-    for (std::int64_t tick = scale.low; tick <= scale.high; tick += scale.step)
-        amountAxis->append(qtText(manwonLabel(tick)), static_cast<qreal>(tick));
-    amountAxis->setRange(static_cast<qreal>(scale.low), static_cast<qreal>(scale.high));
-    chart->addAxis(amountAxis, Qt::AlignLeft);
-    m_bars->attachAxis(amountAxis);
+    m_amountAxis = new QCategoryAxis(chart);
+    m_amountAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_amountAxis->setLabelsFont(listFont());
+    chart->addAxis(m_amountAxis, Qt::AlignLeft);
+    m_bars->attachAxis(m_amountAxis);
+    fitAmountAxis();
 
     QChart* old = this->chart();
     setChart(chart);
@@ -114,15 +123,75 @@ void SpendingChartWidget::setSeries(const SpendingSeries& series, const QStringL
     viewport()->update();
 }
 
+void SpendingChartWidget::fitAmountAxis()
+{
+    if (!m_amountAxis)
+        return;
+    const QFontMetricsF metrics(tahomaFont(kTotalFontPixels));
+    std::int64_t highest = 0;
+    std::int64_t lowest = 0;
+    double widestAbove = 0;
+    double widestBelow = 0;
+    for (int month = 0; month < monthCount(); ++month) {
+        const auto index = std::size_t(month);
+        highest = std::max(highest, m_barTops[index]);
+        lowest = std::min(lowest, m_barBottoms[index]);
+        if (!hasSpending(month) || !totalsShown())
+            continue;
+        const double width = metrics.horizontalAdvance(totalText(month)) + 2 * kTotalGap;
+        double& widest = m_months[index].total < 0 ? widestBelow : widestAbove;
+        widest = std::max(widest, width);
+    }
+    // The totals are written upwards: each needs its text's length of the plot's height beside
+    // its bar, which the span of the axis must leave free above the highest bar and below the
+    // lowest.
+    const double plotHeight = std::max(1.0, double(viewport()->height() - kNonPlotHeight));
+    double shareAbove = std::min(kMostTotalShare, widestAbove / plotHeight);
+    double shareBelow = std::min(kMostTotalShare, widestBelow / plotHeight);
+    if (shareAbove + shareBelow > 2 * kMostTotalShare)
+        shareAbove = shareBelow = kMostTotalShare;
+    const double span = double(highest - lowest) / (1.0 - shareAbove - shareBelow);
+    const ManwonScale scale = manwonScale(lowest - std::llround(span * shareBelow),
+                                          highest + std::llround(span * shareAbove), kMaxAmountSteps);
+
+    for (const QString& label : m_amountAxis->categoriesLabels())
+        m_amountAxis->remove(label);
+    // The lowest tick needs a category of its own to carry its label.
+    m_amountAxis->setStartValue(static_cast<qreal>(scale.low) - 1);
+    for (const std::int64_t tick : manwonTicks(scale))
+        m_amountAxis->append(qtText(manwonLabel(tick)), static_cast<qreal>(tick));
+    m_amountAxis->setRange(static_cast<qreal>(scale.low), static_cast<qreal>(scale.high));
+}
+
+void SpendingChartWidget::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    fitAmountAxis();
+}
+
 void SpendingChartWidget::selectMonth(int index)
 {
     m_selected = index >= 0 && index < monthCount() ? index : -1;
     viewport()->update();
 }
 
+bool SpendingChartWidget::totalsShown() const
+{
+    // Written upwards, so a column needs only one line's height; on narrower columns (ranges of
+    // several years) the totals would run into each other and are left out. Judged on the
+    // widget's width, since the plot is laid out only after the axis that depends on this.
+    const double columns = std::max(monthCount(), 1);
+    return double(viewport()->width() - kNonPlotWidth) / columns >= QFontMetricsF(tahomaFont(kTotalFontPixels)).height();
+}
+
+bool SpendingChartWidget::hasSpending(int index) const
+{
+    return index >= 0 && index < monthCount() && (m_hasBar[std::size_t(index)] || m_months[std::size_t(index)].total != 0);
+}
+
 QString SpendingChartWidget::totalText(int index) const
 {
-    if (index < 0 || index >= monthCount())
+    if (!hasSpending(index))
         return {};
     return qtText(formatAmount(m_months[std::size_t(index)].total));
 }
@@ -217,63 +286,93 @@ void SpendingChartWidget::drawSelection(QPainter& painter) const
     painter.drawRect(column.adjusted(1, 1, -1, -1));
 }
 
+QRectF SpendingChartWidget::totalArea(int index) const
+{
+    if (!hasSpending(index))
+        return {};
+    if (!totalsShown())
+        return {};
+    const QFontMetricsF metrics(tahomaFont(kTotalFontPixels));
+    const double width = columnWidth();
+    const QRectF plot = chart()->plotArea();
+    const double length = metrics.horizontalAdvance(totalText(index)) + 2;
+    const auto month = std::size_t(index);
+    double top = 0;
+    if (m_months[month].total < 0) {
+        // Below the bar, as a cancellation's amount is below zero; never out of the plot.
+        const double barBottom = chart()->mapToPosition(QPointF(index, qreal(m_barBottoms[month])), m_bars).y();
+        top = std::min(barBottom + kTotalGap, plot.bottom() - length);
+    } else {
+        const double barTop = chart()->mapToPosition(QPointF(index, qreal(m_barTops[month])), m_bars).y();
+        top = std::max(barTop - kTotalGap - length, plot.top());
+    }
+    const double centre = plot.left() + width * (index + 0.5);
+    return QRectF(centre - metrics.height() / 2, top, metrics.height(), length);
+}
+
 void SpendingChartWidget::drawTotals(QPainter& painter) const
 {
-    const QRectF plot = chart()->plotArea();
-    const double width = columnWidth();
     const QFont font = tahomaFont(kTotalFontPixels);
-    const QFontMetricsF metrics(font);
-    // Written upwards, so a column needs only one line's height; on narrower columns (ranges of
-    // several years) the totals would run into each other and are left out.
-    if (width < metrics.height())
-        return;
     painter.setFont(font);
     painter.setPen(Qt::black);
     for (int month = 0; month < monthCount(); ++month) {
-        const QString text = totalText(month);
-        const double textWidth = metrics.horizontalAdvance(text);
-        const QPointF top = chart()->mapToPosition(
-            QPointF(month, static_cast<qreal>(m_barTops[std::size_t(month)])), m_bars);
-        // Just above the bar, but never out of the plot.
-        const double start = std::max(top.y() - 4, plot.top() + textWidth);
+        const QRectF area = totalArea(month);
+        if (area.isEmpty())
+            continue;
         painter.save();
-        painter.translate(plot.left() + width * (month + 0.5), start);
+        painter.translate(area.center().x(), area.bottom());
         painter.rotate(-90);
-        painter.drawText(QRectF(0, -metrics.height() / 2, textWidth + 2, metrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter.drawText(QRectF(0, -area.width() / 2, area.height(), area.width()),
+                         Qt::AlignLeft | Qt::AlignVCenter, totalText(month));
         painter.restore();
     }
 }
 
-void SpendingChartWidget::drawMonthNames(QPainter& painter) const
+std::vector<ChartAxisName> SpendingChartWidget::axisNames() const
 {
+    std::vector<ChartAxisName> names;
+    if (monthCount() == 0)
+        return names;
     const QRectF plot = chart()->plotArea();
     const double width = columnWidth();
-    const QFont font = tahomaFont(kMonthFontPixels);
-    const QFontMetricsF metrics(font);
-    // Every month when the names fit; otherwise every 2nd, 3rd, 4th, 6th or 12th month, so that
-    // the names shown still fall on the same months of every year.
-    const double nameWidth = metrics.horizontalAdvance(QStringLiteral("12월")) + 2;
-    int every = 1;
-    for (const int step : {1, 2, 3, 4, 6, 12}) {
-        every = step;
-        if (width * step >= nameWidth)
-            break;
-    }
-    for (int month = 0; month < monthCount(); ++month) {
-        const int monthNumber = m_months[std::size_t(month)].month;
-        const bool shown = every == 1 || (monthNumber - 1) % every == 0;
-        const bool newYear = month == 0 || monthNumber == 1;
+    const QFontMetricsF metrics(tahomaFont(kMonthFontPixels));
+    const double lineHeight = metrics.height();
+    const int monthsEvery = monthNameEvery(width, metrics.horizontalAdvance(QStringLiteral("12월")) + kNameGap);
+    const int yearsEvery = yearNameEvery(width, metrics.horizontalAdvance(QStringLiteral("2010")) + kNameGap);
+    // The years take the first line when the months go unnamed, else the line under them.
+    const double yearTop = plot.bottom() + 4 + (monthsEvery > 0 ? lineHeight : 0);
+
+    auto nameAt = [&](int month, const QString& text, double top) {
         const double centre = plot.left() + width * (month + 0.5);
-        const QRectF line(centre - 40, plot.bottom() + 4, 80, metrics.height());
-        QFont lineFont = font;
-        lineFont.setBold(month == m_selected);
-        painter.setFont(lineFont);
-        painter.setPen(month == m_selected ? kPhoneListSelectedBackground : QColor(Qt::black));
-        if (shown || month == m_selected)
-            painter.drawText(line, Qt::AlignHCenter | Qt::AlignTop, monthText(month));
-        if (newYear)
-            painter.drawText(line.translated(0, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
-                             QString::number(m_months[std::size_t(month)].year));
+        const double textWidth = metrics.horizontalAdvance(text);
+        return ChartAxisName{text, QRectF(centre - textWidth / 2, top, textWidth, lineHeight), month};
+    };
+    std::vector<ChartAxisName> years;
+    for (int month = 0; month < monthCount(); ++month) {
+        const SpendingMonth& shown = m_months[std::size_t(month)];
+        if (isNamedMonth(shown.month, monthsEvery) || month == m_selected)
+            names.push_back(nameAt(month, monthText(month), plot.bottom() + 4));
+        if (shown.month == 1 && isNamedYear(shown.year, yearsEvery))
+            years.push_back(nameAt(month, QString::number(shown.year), yearTop));
+    }
+    // The first month's year unless it would touch the next year written.
+    ChartAxisName first = nameAt(0, QString::number(m_months.front().year), yearTop);
+    if (years.empty() || (years.front().month != 0 && first.area.right() + kNameGap <= years.front().area.left()))
+        years.insert(years.begin(), std::move(first));
+    names.insert(names.end(), years.begin(), years.end());
+    return names;
+}
+
+void SpendingChartWidget::drawMonthNames(QPainter& painter) const
+{
+    const QFont font = tahomaFont(kMonthFontPixels);
+    for (const ChartAxisName& name : axisNames()) {
+        // The picked month's name stands out; its year does not.
+        const bool picked = name.month == m_selected && name.text.endsWith(u'월');
+        QFont nameFont = font;
+        nameFont.setBold(picked);
+        painter.setFont(nameFont);
+        painter.setPen(picked ? kPhoneListSelectedBackground : QColor(Qt::black));
+        painter.drawText(name.area.adjusted(-2, 0, 2, 0), Qt::AlignHCenter | Qt::AlignTop, name.text);
     }
 }

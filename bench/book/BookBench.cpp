@@ -3,7 +3,10 @@
 //      (the year's summary over 100,000 expenses), shown and painted once;
 //   2. RefreshList in detail mode over a year of 30,000 expenses;
 //   3. the chart of the year over 100,000 expenses: "지출그래프" picked on the list until the chart
-//      has been painted once.
+//      has been painted once;
+//   4. RefreshList in detail mode over the same 100,000 expenses, categorised, with a category
+//      filter and a search (a text of three characters through the search index, one of two by a
+//      scan).
 // The expenses all fall in the year the book shows at start-up, so every query meets all of them.
 // Trace lines are formatted as in the program; the sink discards them so that the terminal's speed
 // does not enter the figures.
@@ -26,6 +29,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTableView>
@@ -277,5 +282,29 @@ int main(int argc, char* argv[])
     std::printf("  processor time        %8.1f ms / %.1f ms\n", chartCpu.median, chartCpu.best);
     std::printf("  of which the summary query alone %.1f ms / %.1f ms (processor %.1f ms / %.1f ms)\n",
                 summary.median, summary.best, summaryCpu.median, summaryCpu.best);
+
+    // 4. The list with a category filter and a search over the 100,000 expenses, categorised
+    // first as the rules view's "규칙 다시 적용" would (the file was filled without the store).
+    const CategoryEdit categorised = chartDocument.ReapplyRules();
+    chartFrame.findChild<QCheckBox*>(QStringLiteral("summaryCheck"))->setChecked(false);
+    chartFrame.ListView()->RefreshList();
+    auto* categoryFilter = chartFrame.findChild<QComboBox*>(QStringLiteral("categoryFilter"));
+    auto* search = chartFrame.findChild<QLineEdit*>(QStringLiteral("searchEdit"));
+    categoryFilter->setCurrentIndex(categoryFilter->findText(QStringLiteral("카페·간식")));
+    std::printf("RefreshList with the category filter 카페·간식 and a search, %d expenses (%d categorised; target < 100 ms):\n",
+                kStartExpenses, categorised.changed);
+    for (const QString& text : {QStringLiteral("강남점"), QStringLiteral("강남")}) {
+        search->setText(text);
+        std::vector<double> searches;
+        for (int run = 0; run < kRuns; ++run) {
+            const Clock::time_point begin = Clock::now();
+            chartFrame.ListView()->RefreshList();
+            searches.push_back(millisecondsSince(begin));
+        }
+        const Figures searched = summarize(searches);
+        std::printf("  \"%s\" %s  %8.1f ms / %.1f ms, %d rows listed\n", qPrintable(text),
+                    text.size() >= 3 ? "(search index)" : "(scan)        ", searched.median, searched.best,
+                    chartFrame.findChild<QTableView*>(QStringLiteral("expenseList"))->model()->rowCount());
+    }
     return 0;
 }

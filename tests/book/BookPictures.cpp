@@ -4,9 +4,11 @@
 
 #include "BookTestSupport.h"
 
+#include "book/CQuilletView.h"
 #include "book/MenuTable.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QTableView>
 #include <QDir>
 #include <QtTest>
@@ -30,6 +32,9 @@ void BookPictures::drawsTheListAndTheFormsForAPersonToLookAt()
     QVERIFY(dataDb.addSamples(kPictureExpenses));
 
     BookUnderTest book(dataDb);
+    // The categories the store gives, as "분류 규칙 → 규칙 다시 적용" gives them.
+    QVERIFY(book.document.ReapplyRules().done());
+    book.frame.ListView()->RefreshList();
     book.frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
 
@@ -55,7 +60,18 @@ void BookPictures::drawsTheListAndTheFormsForAPersonToLookAt()
     QCOMPARE(book.frame.CurrentMenuId(), int(kMenuEntry));
     QVERIFY(book.frame.grab().save(entryViewFile));
 
-    for (const QString& file : {summaryFile, detailFile, detailViewFile, entryViewFile})
+    // The list with its categories, and the summary by category.
+    book.frame.RouteCommand(kCommandCloseEntry);
+    const QString categoriesFile = folder.filePath(QStringLiteral("book-list-categories.png"));
+    const QString byCategoryFile = folder.filePath(QStringLiteral("book-summary-by-category.png"));
+    QVERIFY(book.frame.grab().save(categoriesFile));
+    auto* summaryBy = findWidget<QComboBox>(book.frame, "summaryBy");
+    summaryBy->setCurrentIndex(1);
+    QTest::mouseClick(findWidget<QCheckBox>(book.frame, "summaryCheck"), Qt::LeftButton);
+    QVERIFY(book.frame.ListView()->IsSummaryByCategory());
+    QVERIFY(book.frame.grab().save(byCategoryFile));
+
+    for (const QString& file : {summaryFile, detailFile, detailViewFile, entryViewFile, categoriesFile, byCategoryFile})
         qInfo("picture: %s", qPrintable(file));
 }
 

@@ -108,22 +108,34 @@ void ChartPictureTest::savesTheChartWithWhatMustShow()
     }
     QVERIFY(partsSeen >= 8);
 
-    // Text above every bar of the eight months with spending (its net total), and the month names
-    // under the plot.
+    // Text by every bar of the eight months with spending (its net total): above the bar, or
+    // below it for April, whose cancellation takes it below zero. Nothing over the months
+    // without spending. The names of the months under the plot, every month or every other.
     const double column = plot.width() / chart.monthCount();
+    const int zeroLine = inPicture(QPointF(0, 0)).y();
+    int namesSeen = 0;
     for (int month = 0; month < chart.monthCount(); ++month) {
         const int centre = plotInPicture.left() + int(column * (month + 0.5));
-        if (month < 8) {
-            double top = 0;
-            for (QBarSet* set : sets)
-                top += std::max(0.0, double(set->at(month)));
+        double top = 0;
+        double bottom = 0;
+        for (QBarSet* set : sets)
+            (set->at(month) > 0 ? top : bottom) += double(set->at(month));
+        const QString what = QStringLiteral("total of month %1").arg(month + 1);
+        if (month >= 8) {
+            QVERIFY2(!holdsColour(image, QRect(centre - 5, plotInPicture.top(), 10, zeroLine - 2 - plotInPicture.top()),
+                                  QColor()),
+                     qPrintable(what));
+        } else if (top + bottom < 0) {
+            const int barBottom = inPicture(QPointF(month, bottom)).y();
+            QVERIFY2(holdsColour(image, QRect(centre - 5, barBottom + 4, 10, 36), QColor()), qPrintable(what));
+        } else {
             const int barTop = inPicture(QPointF(month, top)).y();
-            QVERIFY2(holdsColour(image, QRect(centre - 5, barTop - 40, 10, 36), QColor()),
-                     qPrintable(QStringLiteral("total of month %1").arg(month + 1)));
+            QVERIFY2(holdsColour(image, QRect(centre - 5, barTop - 40, 10, 36), QColor()), qPrintable(what));
         }
-        QVERIFY2(holdsColour(image, QRect(centre - 12, plotInPicture.bottom() + 2, 24, 20), QColor()),
-                 qPrintable(QStringLiteral("name of month %1").arg(month + 1)));
+        if (holdsColour(image, QRect(centre - 12, plotInPicture.bottom() + 2, 24, 20), QColor()))
+            ++namesSeen;
     }
+    QVERIFY2(namesSeen >= 6, qPrintable(QString::number(namesSeen)));
 
     // The legend under the chart: a mark of each card present, every name whole.
     const QLabel* legend = findWidget<QLabel>(*view, "chartLegend");

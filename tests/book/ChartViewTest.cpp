@@ -3,6 +3,7 @@
 // refresh after a change; and the axis steps and card colours it is drawn with.
 
 #include "BookTestSupport.h"
+#include "ColourDifference.h"
 
 #include "book/CQuilletChartView.h"
 #include "book/CQuilletView.h"
@@ -96,6 +97,11 @@ private slots:
     void amountAxisStepsInManwon_data();
     void amountAxisStepsInManwon();
     void everyCardIndexHasItsOwnFixedColour();
+    void colourDifferenceMatchesThePublishedPairs();
+    void totalsStandByTheirBars();
+    void amountAxisFitsTheBars();
+    void longRangesThinTheirNames_data();
+    void longRangesThinTheirNames();
 
 private:
     std::unique_ptr<PinnedClock> clock_;
@@ -119,8 +125,9 @@ void ChartViewTest::barsAreTheMonthsNetByCard()
                                   "농협BC체크: 0 0 0 0 -20000 0 0 0 0 0 0 0",
                                   "하나BC: 4100 -4100 30000 0 0 0 0 0 0 0 0 0",
                               }));
-    QCOMPARE(totalTexts(chart), QStringList({"19,100", "5,800", "86,000", "0", "-20,000", "0", "0", "0", "0",
-                                             "0", "0", "0"}));
+    // A month without spending has no total; one below zero has its total below its bar.
+    QCOMPARE(totalTexts(chart), QStringList({"19,100", "5,800", "86,000", "", "-20,000", "", "", "", "", "", "",
+                                             ""}));
     QCOMPARE(chart.monthText(0), QStringLiteral("1월"));
     QCOMPARE(chart.monthText(11), QStringLiteral("12월"));
     for (QBarSet* set : chart.bars()->barSets())
@@ -345,7 +352,11 @@ void ChartViewTest::amountAxisStepsInManwon_data()
     QTest::newRow("small amounts still step by 1만원") << 0LL << 8500LL << 6 << 0LL << 10000LL << 10000LL;
     QTest::newRow("a top on a step") << 0LL << 60000LL << 6 << 0LL << 60000LL << 10000LL;
     QTest::newRow("just past six steps of 1만원") << 0LL << 60001LL << 6 << 0LL << 80000LL << 20000LL;
-    QTest::newRow("a month below zero") << -20000LL << 111800LL << 6 << -50000LL << 150000LL << 50000LL;
+    // Below zero the axis ends at the next 만원 under the lowest value, not at the next tick.
+    QTest::newRow("a month below zero") << -20000LL << 111800LL << 6 << -20000LL << 150000LL << 50000LL;
+    QTest::newRow("a small cancellation beside large payments")
+        << -4100LL << 300000LL << 6 << -10000LL << 300000LL << 100000LL;
+    QTest::newRow("the sliver below zero counts as a step") << -1LL << 60000LL << 6 << -10000LL << 60000LL << 20000LL;
     QTest::newRow("only below zero") << -45000LL << 0LL << 6 << -50000LL << 0LL << 10000LL;
     QTest::newRow("a year's spending of millions") << 0LL << 1604936LL << 6 << 0LL << 2000000LL << 500000LL;
     QTest::newRow("beyond 32 bits") << 0LL << 6000000000LL << 6 << 0LL << 6000000000LL << 1000000000LL;
@@ -365,6 +376,16 @@ void ChartViewTest::amountAxisStepsInManwon()
     QCOMPARE(qint64(scale.low), low);
     QCOMPARE(qint64(scale.high), high);
     QCOMPARE(qint64(scale.step), step);
+
+    // The ticks: the steps from zero that lie on the axis, each labelled in 만원.
+    const std::vector<std::int64_t> ticks = manwonTicks(scale);
+    QVERIFY(!ticks.empty());
+    QVERIFY(std::find(ticks.begin(), ticks.end(), 0) != ticks.end());
+    QCOMPARE(qint64(ticks.back()), high);
+    for (const std::int64_t tick : ticks) {
+        QCOMPARE(qint64(tick % step), 0LL);
+        QVERIFY(tick >= low);
+    }
 }
 
 void ChartViewTest::everyCardIndexHasItsOwnFixedColour()
@@ -393,6 +414,169 @@ void ChartViewTest::everyCardIndexHasItsOwnFixedColour()
     const QColor kb = cardColour(4);
     const QColor hana = cardColour(14);
     QVERIFY(std::abs(kb.hue() - hana.hue()) > 90);
+
+    // The cards of the table look different from each other: no pair closer than the closest
+    // pair of the twenty-colour palette the first twenty come from, and the appended cards that
+    // once looked alike (롯데카드 and 하나체크 two reds, 신한카드 and NH카드 two greens) far apart.
+    for (int first = 0; first < kPickedCardColours; ++first) {
+        for (int second = first + 1; second < kPickedCardColours; ++second) {
+            const double difference = colourDifference(cardColour(first), cardColour(second));
+            QVERIFY2(difference >= 12, qPrintable(QStringLiteral("%1 and %2: %3")
+                                                     .arg(CQuilletDoc::GetCardTypeName(first),
+                                                          CQuilletDoc::GetCardTypeName(second))
+                                                     .arg(difference)));
+        }
+    }
+    const struct {
+        const char* first;
+        const char* second;
+    } onceAlike[] = {{"롯데카드", "하나체크"}, {"신한카드", "NH카드"}, {"신한카드", "신한체크"}, {"하나BC", "하나카드"}};
+    for (const auto& pair : onceAlike) {
+        const double difference = colourDifference(cardColour(CQuilletDoc::GetCardTypeIndex(QString::fromUtf8(pair.first))),
+                                                   cardColour(CQuilletDoc::GetCardTypeIndex(QString::fromUtf8(pair.second))));
+        QVERIFY2(difference >= 25, qPrintable(QStringLiteral("%1 and %2: %3").arg(pair.first, pair.second).arg(difference)));
+    }
+}
+
+void ChartViewTest::colourDifferenceMatchesThePublishedPairs()
+{
+    // Rows of the CIEDE2000 test data published with the formula (Sharma, Wu and Dalal, 2005).
+    const struct {
+        Lab first;
+        Lab second;
+        double difference;
+    } pairs[] = {
+        {{50.0, 2.6772, -79.7751}, {50.0, 0.0, -82.7485}, 2.0425},
+        {{50.0, 2.5, 0.0}, {50.0, 0.0, -2.5}, 4.3065},
+        {{50.0, 2.5, 0.0}, {73.0, 25.0, -18.0}, 27.1492},
+        {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644},
+        {{22.7233, 20.0904, -46.694}, {23.0331, 14.973, -42.5619}, 2.0373},
+        {{90.9257, -0.5406, -0.9208}, {88.6381, -0.8985, -0.7239}, 1.5381},
+    };
+    for (const auto& pair : pairs)
+        QVERIFY2(std::abs(labDifference(pair.first, pair.second) - pair.difference) < 1e-4,
+                 qPrintable(QString::number(labDifference(pair.first, pair.second))));
+}
+
+void ChartViewTest::totalsStandByTheirBars()
+{
+    TestDataDb dataDb;
+    QVERIFY(dataDb.addSamples(kSpending));
+    BookUnderTest book(dataDb);
+    book.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
+    CQuilletChartView* view = openChart(book.frame);
+    QVERIFY(view);
+    SpendingChartWidget& chart = *view->Chart();
+    const QRectF plot = chart.chart()->plotArea();
+    auto yOf = [&chart](int month, qint64 value) {
+        return chart.chart()->mapToPosition(QPointF(month, qreal(value)), chart.bars()).y();
+    };
+
+    // March (86,000) above its bar, May (-20,000) below its bar, both inside the plot; April and
+    // the months after May, without spending, have none.
+    const QRectF march = chart.totalArea(2);
+    QVERIFY(!march.isEmpty());
+    QVERIFY(march.bottom() <= yOf(2, 86000));
+    const QRectF may = chart.totalArea(4);
+    QVERIFY(!may.isEmpty());
+    QVERIFY(may.top() >= yOf(4, -20000));
+    QVERIFY(plot.contains(march) && plot.contains(may));
+    for (const int empty : {3, 5, 11})
+        QVERIFY(chart.totalArea(empty).isEmpty());
+
+    // A month whose payment and cancellation on one card net out has nothing to show either.
+    QVERIFY(dataDb.add("2010-06-01 10:00:00", 4, 3000, "편의점"));
+    QVERIFY(dataDb.add("2010-06-02 10:00:00", 4, -3000, "편의점", 1));
+    QVERIFY(runCommand(book.frame, kCommandChartRefresh));
+    QCOMPARE(chart.totalText(5), QString());
+}
+
+void ChartViewTest::amountAxisFitsTheBars()
+{
+    // A year of payments up to 30만원 and one small cancellation: the axis reaches below zero only
+    // as far as the cancellation's total under its bar needs, not to a step of 10만원, and has no
+    // tick there.
+    const SampleExpense spending[] = {
+        {"2010-01-10 12:00:00", 4, 300000, "하이마트"},
+        {"2010-02-03 08:09:00", 14, 250000, "이마트"},
+        {"2010-03-03 08:09:00", 14, -4100, "스타벅스"},
+    };
+    TestDataDb dataDb;
+    QVERIFY(dataDb.addSamples(spending));
+    BookUnderTest book(dataDb);
+    book.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
+    CQuilletChartView* view = openChart(book.frame);
+    QVERIFY(view);
+    SpendingChartWidget& chart = *view->Chart();
+    auto* axis = qobject_cast<QCategoryAxis*>(chart.chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(axis);
+    QVERIFY2(axis->min() > -100000 && axis->min() < -4100, qPrintable(QString::number(axis->min())));
+    for (const QString& label : axis->categoriesLabels())
+        QVERIFY2(!label.startsWith(u'-'), qPrintable(label));
+    // The highest total and the cancellation's fit inside the plot beside their bars.
+    const QRectF plot = chart.chart()->plotArea();
+    const QRectF january = chart.totalArea(0);
+    const QRectF march = chart.totalArea(2);
+    QVERIFY(plot.contains(january) && plot.contains(march));
+    QVERIFY(january.bottom() <= chart.chart()->mapToPosition(QPointF(0, 300000), chart.bars()).y() + 0.5);
+    QVERIFY(march.top() >= chart.chart()->mapToPosition(QPointF(2, -4100), chart.bars()).y() - 0.5);
+}
+
+void ChartViewTest::longRangesThinTheirNames_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<int>("fewestMonths");
+    QTest::addColumn<int>("mostMonths");
+    QTest::addColumn<int>("fewestYears");
+    QTest::addColumn<int>("mostYears");
+
+    QTest::newRow("a year: every month") << QDate(2010, 1, 1) << 12 << 12 << 1 << 1;
+    QTest::newRow("from December: every month or every 2nd") << QDate(2009, 12, 1) << 6 << 13 << 1 << 2;
+    QTest::newRow("three years: every 2nd, 3rd or 4th month") << QDate(2008, 1, 1) << 9 << 18 << 3 << 3;
+    QTest::newRow("ten years: the years only") << QDate(2001, 1, 1) << 0 << 0 << 5 << 10;
+    QTest::newRow("a hundred years: every 10th year or fewer") << QDate(1911, 1, 1) << 0 << 0 << 3 << 11;
+}
+
+void ChartViewTest::longRangesThinTheirNames()
+{
+    QFETCH(QDate, from);
+    QFETCH(int, fewestMonths);
+    QFETCH(int, mostMonths);
+    QFETCH(int, fewestYears);
+    QFETCH(int, mostYears);
+
+    TestDataDb dataDb;
+    QVERIFY(dataDb.addSamples(kSpending));
+    BookUnderTest book(dataDb);
+    book.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
+    setListRange(book.frame, QStringLiteral("전체"), from, QDate(2010, 12, 31));
+    CQuilletChartView* view = openChart(book.frame);
+    QVERIFY(view);
+    const std::vector<ChartAxisName> names = view->Chart()->axisNames();
+
+    // No two names touch; the months named are the same months of every year.
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t j = i + 1; j < names.size(); ++j)
+            QVERIFY2(!names[i].area.intersects(names[j].area),
+                     qPrintable(names[i].text + QStringLiteral(" and ") + names[j].text));
+    int months = 0;
+    int years = 0;
+    QSet<QString> monthsNamed;
+    for (const ChartAxisName& name : names) {
+        if (name.text.endsWith(u'월')) {
+            ++months;
+            monthsNamed << name.text;
+        } else {
+            ++years;
+        }
+    }
+    QVERIFY2(months >= fewestMonths && months <= mostMonths, qPrintable(QString::number(months)));
+    QVERIFY2(years >= fewestYears && years <= mostYears, qPrintable(QString::number(years)));
+    if (months > 0)
+        QVERIFY(monthsNamed.contains(QStringLiteral("1월")));
 }
 
 QTEST_MAIN(ChartViewTest)

@@ -96,7 +96,7 @@ void FrameTest::showsTheListsMenuBar()
     QStringList popupItems;
     for (const QAction* action : topLevel[0]->menu()->actions())
         popupItems << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(popupItems, QStringList({"상세보기", "지출그래프", "-", "내용추가", "지난내용반영", "휴지통", "-", "환경설정"}));
+    QCOMPARE(popupItems, QStringList({"상세보기", "지출그래프", "-", "내용추가", "지난내용반영", "휴지통", "분류 규칙", "-", "환경설정"}));
     QCOMPARE(topLevel[1]->text(), QStringLiteral("종료"));
     QCOMPARE(topLevel[1]->data().toInt(), int(kCommandExit));
     QCOMPARE(commandAction(book.frame, kCommandOpenDetail)->data().toInt(), int(kCommandOpenDetail));
@@ -111,7 +111,8 @@ void FrameTest::everyMenuShowsItsItemsInOrder_data()
     QTest::addColumn<QString>("secondItem");
     QTest::newRow("128 list") << 0 << int(kMenuList)
                               << QStringList{"상세보기=32780", "지출그래프=32850", "-", "내용추가=32803",
-                                             "지난내용반영=32819", "휴지통=32860", "-", "환경설정=32796"}
+                                             "지난내용반영=32819", "휴지통=32860", "분류 규칙=32870", "-",
+                                             "환경설정=32796"}
                               << "종료=32778";
     QTest::newRow("131 detail") << int(kCommandOpenDetail) << int(kMenuDetail)
                                 << QStringList{"내용수정=32793", "내용삭제=32794"} << "닫기=32792";
@@ -125,7 +126,13 @@ void FrameTest::everyMenuShowsItsItemsInOrder_data()
     QTest::newRow("180 trash") << int(kCommandOpenTrash) << int(kMenuTrash)
                                << QStringList{"복원=32861", "비우기=32862"} << "닫기=32863";
     QTest::newRow("170 chart") << int(kCommandOpenChart) << int(kMenuChart)
-                               << QStringList{"상세보기=32851", "새로고침=32852"} << "닫기=32853";
+                               << QStringList{"상세보기=32851", "새로고침=32852", "-", "카드별 보기=32854",
+                                              "분류별 보기=32855"}
+                               << "닫기=32853";
+    QTest::newRow("190 rules") << int(kCommandOpenRules) << int(kMenuRules)
+                               << QStringList{"규칙추가=32871", "규칙수정=32872", "규칙삭제=32873", "-",
+                                              "가맹점 삭제=32874", "-", "규칙 다시 적용=32875"}
+                               << "닫기=32876";
 }
 
 void FrameTest::everyMenuShowsItsItemsInOrder()

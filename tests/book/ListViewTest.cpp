@@ -150,13 +150,14 @@ void ListViewTest::detailModeShowsEachExpense()
     QCOMPARE(ui.columnTitles->picture().bitmapId, 150);
 
     // Newest first; today's expense shows its time, other days month-day; card and shop cut to
-    // five characters; the id column is there but hidden.
+    // five characters; the id column is there but hidden; the category after the amount (미분류 in a
+    // data.db that has never been given categories).
     QCOMPARE(ui.list->model()->rowCount(), 4);
-    QCOMPARE(shownRowTexts(*ui.list, 0), QStringList({"09:15", "KB카드", "스타벅스강", "12,000"}));
-    QCOMPARE(shownRowTexts(*ui.list, 1), QStringList({"03-01", "하나BC", "편의점", "3,500"}));
-    QCOMPARE(shownRowTexts(*ui.list, 2), QStringList({"02-14", "동양CMA", "백화점", "50,000"}));
-    QCOMPARE(shownRowTexts(*ui.list, 3), QStringList({"02-10", "KB카드", "스타벅스", "-2,000"}));
-    QCOMPARE(ui.list->model()->columnCount(), 5);
+    QCOMPARE(shownRowTexts(*ui.list, 0), QStringList({"09:15", "KB카드", "스타벅스강", "12,000", "미분류"}));
+    QCOMPARE(shownRowTexts(*ui.list, 1), QStringList({"03-01", "하나BC", "편의점", "3,500", "미분류"}));
+    QCOMPARE(shownRowTexts(*ui.list, 2), QStringList({"02-14", "동양CMA", "백화점", "50,000", "미분류"}));
+    QCOMPARE(shownRowTexts(*ui.list, 3), QStringList({"02-10", "KB카드", "스타벅스", "-2,000", "미분류"}));
+    QCOMPARE(ui.list->model()->columnCount(), 6);
     QVERIFY(ui.list->isColumnHidden(4));
 
     // Row 0 is selected and names its expense.
@@ -193,15 +194,15 @@ void ListViewTest::datesTakeEffectOnlyAtTheNextQuery()
     QTest::keyClick(ui.cards, Qt::Key_Down);
     QCOMPARE(ui.cards->currentText(), QStringLiteral("KB카드"));
     QCOMPARE(ui.list->model()->rowCount(), 3);
-    QCOMPARE(shownRowTexts(*ui.list, 0), QStringList({"09:15", "KB카드", "스타벅스강", "12,000"}));
-    QCOMPARE(shownRowTexts(*ui.list, 1), QStringList({"02-10", "KB카드", "스타벅스", "-2,000"}));
-    QCOMPARE(shownRowTexts(*ui.list, 2), QStringList({"03-02", "KB카드", "작년가게", "7,000"}));
+    QCOMPARE(shownRowTexts(*ui.list, 0), QStringList({"09:15", "KB카드", "스타벅스강", "12,000", "미분류"}));
+    QCOMPARE(shownRowTexts(*ui.list, 1), QStringList({"02-10", "KB카드", "스타벅스", "-2,000", "미분류"}));
+    QCOMPARE(shownRowTexts(*ui.list, 2), QStringList({"03-02", "KB카드", "작년가게", "7,000", "미분류"}));
     QCOMPARE(ui.view->TotalText(), QStringLiteral("합계 : 17,000 원"));
 
     QTest::keyClick(ui.cards, Qt::Key_Down);
     QCOMPARE(ui.cards->currentText(), QStringLiteral("하나BC"));
     QCOMPARE(ui.list->model()->rowCount(), 1);
-    QCOMPARE(shownRowTexts(*ui.list, 0), QStringList({"03-01", "하나BC", "편의점", "3,500"}));
+    QCOMPARE(shownRowTexts(*ui.list, 0), QStringList({"03-01", "하나BC", "편의점", "3,500", "미분류"}));
 }
 
 void ListViewTest::emptyResultShowsThePlaceholder()
