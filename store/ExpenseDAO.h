@@ -99,6 +99,11 @@ public:
     bool getTrashList(const TrashRowCallback& callback);
 
 private:
+    // Quillet's own tables kept in modules of their own, over this connection.
+    friend class UnrecognisedTexts;
+    friend class TaughtLayoutTable;
+    friend class UserCards;
+
     bool hasOptionTable();
 
     std::u16string path_;

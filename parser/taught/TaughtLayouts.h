@@ -1,0 +1,38 @@
+#pragma once
+// The taught layouts the programs apply (the watcher, the import, quillet parse), after the 2010
+// rules and before today's recognizer, whether the option "최신 카드문자 형식 인식" is on or off:
+// they are the user's own. Layouts are kept by sender family, so that a text is tried only against
+// those of its family, and each layout is first tried on its longest fixed word, which rejects
+// almost every other text at the cost of one search. A text the built-in rules call a notice or a
+// refusal is never taken.
+
+#include "parser/current/MessageFormats.h"
+#include "parser/taught/TaughtLayout.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class TaughtLayouts : public TaughtRules {
+public:
+    void add(TaughtLayout layout);
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+    // The first layout of the sender's family that takes the text, with its reading; nullptr when
+    // none does.
+    const TaughtLayout* find(std::u16string_view sender, std::u16string_view text, TaughtPayment& payment) const;
+
+    // TaughtRules: fills the record as the other rules do (cardType, expenseType, amount, negative
+    // for a cancellation, message, storeName) and names the layout.
+    bool parseTaught(const StoredMessage& message, ExpenseRecord& record, std::u16string& layoutName) const override;
+
+private:
+    struct Compiled {
+        TaughtLayout layout;
+        std::u16string key; // its longest fixed word
+    };
+    std::unordered_map<std::u16string, std::vector<Compiled>> byFamily_;
+    std::size_t count_ = 0;
+};
