@@ -128,6 +128,21 @@ bool CQuilletDoc::modifyMessageFormats(MessageFormats formats)
     return store_.modifyTodaysFormats(formats == MessageFormats::Current);
 }
 
+TaughtLayouts CQuilletDoc::taughtLayouts()
+{
+    TaughtLayouts layouts;
+    loadTaughtLayouts(store_, layouts);
+    return layouts;
+}
+
+bool CQuilletDoc::keepUnrecognised(const std::vector<UnrecognisedMessage>& messages)
+{
+    bool kept = true;
+    for (const UnrecognisedMessage& message : messages)
+        kept = ::keepUnrecognised(store_, message) != UnrecognisedAdd::Failed && kept;
+    return kept;
+}
+
 std::int32_t CQuilletDoc::GetCardTypeIndex(const QString& name)
 {
     return cardTypeIndex(utf16Of(name));

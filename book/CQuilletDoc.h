@@ -3,6 +3,8 @@
 // and every view reaches the store only through it. It keeps no rows of its own: each query hands
 // its rows, one by one, to the caller's row routine before it returns.
 
+#include "import/TaughtLayoutStore.h"
+#include "import/UnrecognisedMessages.h"
 #include "parser/current/MessageFormats.h"
 #include "store/DatabaseCheck.h"
 #include "store/DuplicateRule.h"
@@ -13,6 +15,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CQuilletDoc {
 public:
@@ -65,6 +68,11 @@ public:
     // The option "최신 카드문자 형식 인식": Current when data.db holds it turned on.
     MessageFormats getMessageFormats();
     bool modifyMessageFormats(MessageFormats formats);
+    // The layouts the user taught, read from data.db now (the import applies them).
+    TaughtLayouts taughtLayouts();
+    // Keeps past messages that no rule took as unrecognised texts ("미인식 문자"); false when one
+    // could not be kept.
+    bool keepUnrecognised(const std::vector<UnrecognisedMessage>& messages);
 
     // The card table's index of a name (exact, whole text), or -1 ("전체" gives -1: all cards).
     static std::int32_t GetCardTypeIndex(const QString& name);

@@ -21,7 +21,9 @@ bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, M
         PastPayment payment{};
         ParseOutcome outcome;
         if (!parseWithFormats(parser, message, payment.record, formats, &outcome, taught)) {
-            (void)unrecognised; // kept in the next step
+            if (unrecognised)
+                if (std::optional<UnrecognisedMessage> kept = unrecognisedMessageOf(message, outcome, formats))
+                    unrecognised->push_back(std::move(*kept));
             continue;
         }
         // Without its time the payment's day is unknown: it stays in the phone's store.

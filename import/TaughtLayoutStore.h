@@ -61,6 +61,10 @@ struct TeachSaveOutcome {
     TaughtLayout layout; // the saved layout on Saved
 };
 
+// A name no stored layout has: base itself, else base with " 2", " 3", ... after it. Nothing when
+// the layouts could not be read.
+std::optional<std::u16string> freeLayoutName(ExpenseDAO& store, std::u16string_view base);
+
 // Teaches the layout (LayoutTeaching.h) and saves it, with the card when it is new.
 TeachSaveOutcome teachAndSaveLayout(ExpenseDAO& store, const LayoutRequest& request);
 

@@ -35,6 +35,29 @@ constexpr TableStep kSteps[] = {
         "  deletedAt   TEXT NOT NULL,"
         "  sender      TEXT, receivedAt TEXT, textDigest TEXT);"
         "create index if not exists expense_trash_message on expense_trash (textDigest, sender, receivedAt);"},
+    // The texts no rule took (미인식 문자), one row per message; the layouts the user taught from
+    // one example; and the card names the user added, numbered after the card table's rows.
+    {3, "create table if not exists unrecognised_text ("
+        "  id         INTEGER PRIMARY KEY AUTOINCREMENT,"
+        "  sender     TEXT NOT NULL,"
+        "  receivedAt TEXT NOT NULL,"
+        "  textDigest TEXT NOT NULL,"
+        "  body       TEXT NOT NULL,"
+        "  reason     TEXT NOT NULL,"
+        "  hidden     INTEGER NOT NULL DEFAULT 0,"
+        "  UNIQUE (textDigest, sender, receivedAt));"
+        "create table if not exists taught_layout ("
+        "  id           INTEGER PRIMARY KEY AUTOINCREMENT,"
+        "  name         TEXT NOT NULL UNIQUE,"
+        "  senderFamily TEXT NOT NULL,"
+        "  layout       TEXT NOT NULL,"
+        "  example      TEXT NOT NULL,"
+        "  cardType     INTEGER NOT NULL,"
+        "  cancellation INTEGER NOT NULL,"
+        "  createdAt    TEXT NOT NULL);"
+        "create table if not exists user_card ("
+        "  cardType INTEGER PRIMARY KEY,"
+        "  name     TEXT NOT NULL UNIQUE);"},
 };
 
 std::optional<int> versionOf(sqlite3* db)

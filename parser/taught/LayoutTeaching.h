@@ -35,6 +35,9 @@ enum class TeachProblem : std::uint8_t {
     TooGeneral,      // too few fixed words: it would take any text of the sender
     TakesNotices,    // it takes a sample notice or refusal
     TakesOtherSenders, // it takes approvals of other issuers
+    ShopAcrossLines, // the marked shop runs over a line end
+    NotReadable,     // the layout does not take its own example (marks that overlap)
+    NoCard,          // no card chosen
 };
 
 // The message the user reads, in Korean, naming what to change.
