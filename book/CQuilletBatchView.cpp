@@ -123,11 +123,15 @@ void CQuilletBatchView::LoadPastMessages()
     }
 
     std::vector<PastPayment> payments;
+    std::vector<UnrecognisedMessage> unrecognised;
+    const TaughtLayouts layouts = document().taughtLayouts();
     if (!listPastPayments(model->volumePath, m_parser, document().getMessageFormats(), document().storedChecks(),
-                          payments)) {
+                          payments, layouts.empty() ? nullptr : &layouts, &unrecognised)) {
         ShowStoreMissing(model->volumePath);
         return;
     }
+    // The past texts that look like payments but no rule took wait in "미인식 문자".
+    document().keepUnrecognised(unrecognised);
 
     const QDate today = bookNow().date();
     m_messages.beginAppending();

@@ -224,6 +224,21 @@ std::optional<std::int32_t> CQuilletDoc::NewestExpenseLike(const ExpenseRecord& 
     return read ? newest : std::nullopt;
 }
 
+TaughtLayouts CQuilletDoc::taughtLayouts()
+{
+    TaughtLayouts layouts;
+    loadTaughtLayouts(store_, layouts);
+    return layouts;
+}
+
+bool CQuilletDoc::keepUnrecognised(const std::vector<UnrecognisedMessage>& messages)
+{
+    bool kept = true;
+    for (const UnrecognisedMessage& message : messages)
+        kept = ::keepUnrecognised(store_, message) != UnrecognisedAdd::Failed && kept;
+    return kept;
+}
+
 std::int32_t CQuilletDoc::GetCardTypeIndex(const QString& name)
 {
     return cardTypeIndex(utf16Of(name));

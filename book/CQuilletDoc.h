@@ -3,6 +3,8 @@
 // and every view reaches the store only through it. It keeps no rows of its own: each query hands
 // its rows, one by one, to the caller's row routine before it returns.
 
+#include "import/TaughtLayoutStore.h"
+#include "import/UnrecognisedMessages.h"
 #include "parser/current/MessageFormats.h"
 #include "store/CategoryRecords.h"
 #include "store/DatabaseCheck.h"
@@ -99,6 +101,11 @@ public:
     // The id of the expense just stored from that record: the newest one of its day whose every
     // field is the record's. The store's insert does not give the id it made.
     std::optional<std::int32_t> NewestExpenseLike(const ExpenseRecord& record);
+    // The layouts the user taught, read from data.db now (the import applies them).
+    TaughtLayouts taughtLayouts();
+    // Keeps past messages that no rule took as unrecognised texts ("미인식 문자"); false when one
+    // could not be kept.
+    bool keepUnrecognised(const std::vector<UnrecognisedMessage>& messages);
 
     // The card table's index of a name (exact, whole text), or -1 ("전체" gives -1: all cards).
     static std::int32_t GetCardTypeIndex(const QString& name);

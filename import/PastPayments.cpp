@@ -10,7 +10,8 @@
 #include <string>
 
 bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, MessageFormats formats,
-                      const StoredChecks& checks, std::vector<PastPayment>& payments)
+                      const StoredChecks& checks, std::vector<PastPayment>& payments, const TaughtRules* taught,
+                      std::vector<UnrecognisedMessage>* unrecognised)
 {
     // A store that did not start still goes through the walk: its first read reports the end.
     const bool started = StartDB(nullptr, devicePath) == 1;
@@ -18,8 +19,13 @@ bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, M
     for (StoredMessage message{}; ReadRecord(&message); message = StoredMessage{}) {
         // A cleared record per message: nothing of one payment may carry over into the next.
         PastPayment payment{};
-        if (!parseWithFormats(parser, message, payment.record, formats))
+        ParseOutcome outcome;
+        if (!parseWithFormats(parser, message, payment.record, formats, &outcome, taught)) {
+            if (unrecognised)
+                if (std::optional<UnrecognisedMessage> kept = unrecognisedMessageOf(message, outcome, formats))
+                    unrecognised->push_back(std::move(*kept));
             continue;
+        }
         // Without its time the payment's day is unknown: it stays in the phone's store.
         const std::optional<std::u16string> time = expenseTimeOfMessage(message);
         if (!time) {

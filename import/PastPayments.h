@@ -4,6 +4,7 @@
 // applying stores one payment a user chose, with the message it came from. QuilletBook's "지난내용반영" view, `quillet import`
 // and the load runs all import through these two steps and nothing else.
 
+#include "import/UnrecognisedMessages.h"
 #include "parser/CardSmsParser.h"
 #include "parser/current/MessageFormats.h"
 #include "store/DuplicateRule.h"
@@ -22,14 +23,16 @@ struct PastPayment {
 
 // Starts the message store at devicePath (a device path such as "\My Storage\MMS\mms.edb") without
 // notifications, walks it from its first record and appends every message the parser accepts
-// (parseWithFormats: today's texts too when formats is Current), in
-// the store's order, then stops the message store. A message whose receive time cannot be read
+// (parseWithFormats: the taught layouts when given, today's texts too when formats is Current), in
+// the store's order, then stops the message store. When unrecognised is given, every message no
+// rule took that looks like spending (import/UnrecognisedMessages.h) is appended to it. A message whose receive time cannot be read
 // (msgstore/ReceiveTime.h) is left out with a trace line: its day, and so the duplicate rule's
 // answer, is unknown. Two messages of one payment are both given: only data.db decides what is
 // stored. false when the message store could not be started (nothing is given then). The message
 // store is the process's one (msgstore/MessageStore.h).
 bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, MessageFormats formats,
-                      const StoredChecks& checks, std::vector<PastPayment>& payments);
+                      const StoredChecks& checks, std::vector<PastPayment>& payments,
+                      const TaughtRules* taught = nullptr, std::vector<UnrecognisedMessage>* unrecognised = nullptr);
 
 // Inserts a new expense with its origin: ExpenseDAO::addExpense, or the book's document in front of it.
 using ExpenseInserter = std::function<bool(const ExpenseRecord& record, const MessageOrigin& origin)>;

@@ -23,6 +23,9 @@ echo
 "$(dirname "$0")/formats-demo.sh" "${1:-build}"
 
 echo
+"$(dirname "$0")/layouts-demo.sh" "${1:-build}"
+
+echo
 "$(dirname "$0")/sync-demo.sh" "${1:-build}"
 
 echo

@@ -82,7 +82,8 @@ public:
     // ---- The origin of expenses (store/ExpenseOrigins.cpp) ----
 
     // Inserts the expense and the message it came from in one transaction, Quillet's tables made
-    // first when the file lacks them: both are stored or neither. true when both are.
+    // first when the file lacks them: both are stored or neither, and the message leaves the
+    // unrecognised texts (store/UnrecognisedTexts.h). true when both are.
     bool addExpense(const ExpenseRecord& record, const MessageOrigin& origin);
     // true when an expense, present or in the trash, came from the message; false when none did
     // (also for a file without Quillet's tables); nothing when the check failed.
@@ -110,6 +111,10 @@ private:
     friend class ExpenseCategories;
     friend class CategoryRules;
     friend class ExpenseSearch;
+    // Quillet's own tables kept in modules of their own, over this connection.
+    friend class UnrecognisedTexts;
+    friend class TaughtLayoutTable;
+    friend class UserCards;
 
     bool hasOptionTable();
 

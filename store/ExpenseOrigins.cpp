@@ -64,6 +64,14 @@ bool ExpenseDAO::addExpense(const ExpenseRecord& record, const MessageOrigin& or
         addOrigin.bindText(4, origin.textDigest);
         stored = addOrigin.step() == SQLITE_DONE;
     }
+    if (stored) {
+        // The message is recognised now (a taught layout, or the user's own entry from it).
+        StoreStatement unrecognised(db_, QuilletStatements::kRemoveUnrecognisedMessage);
+        unrecognised.bindText(1, origin.textDigest);
+        unrecognised.bindText(2, origin.sender);
+        unrecognised.bindText(3, origin.receivedAt);
+        stored = unrecognised.step() == SQLITE_DONE;
+    }
     if (stored)
         categoriseNewExpense(db_, expenseId, record);
     if (!stored)

@@ -58,4 +58,38 @@ inline constexpr std::u16string_view kTrashList =
     u"select expenseId, expenseTime, cardType, expenseType, amount, message, storeName, deletedAt, "
     u"textDigest is not null from expense_trash order by trashId desc";
 
+// The unrecognised texts. Parameters of the add: sender, receivedAt, textDigest, body, reason; a
+// message kept already is left as it is.
+inline constexpr std::u16string_view kAddUnrecognised =
+    u"insert or ignore into unrecognised_text (sender, receivedAt, textDigest, body, reason) values (?, ?, ?, ?, ?)";
+// Newest receive time first; ?1 is 1 to list hidden rows too.
+inline constexpr std::u16string_view kUnrecognisedList =
+    u"select id, sender, receivedAt, body, reason, hidden from unrecognised_text where hidden = 0 or ?1 = 1 "
+    u"order by receivedAt desc, id desc";
+inline constexpr std::u16string_view kUnrecognisedCount = u"select count(*) from unrecognised_text where hidden = 0";
+inline constexpr std::u16string_view kHideUnrecognised = u"update unrecognised_text set hidden = 1 where id = ?";
+inline constexpr std::u16string_view kRemoveUnrecognised = u"delete from unrecognised_text where id = ?";
+// Parameters: textDigest, sender, receivedAt.
+inline constexpr std::u16string_view kRemoveUnrecognisedMessage =
+    u"delete from unrecognised_text where textDigest = ?1 and sender = ?2 and receivedAt = ?3";
+
+// The taught layouts. Parameters of the save: name, senderFamily, layout, example, cardType,
+// cancellation; createdAt is the local time of the save.
+inline constexpr std::u16string_view kSaveLayout =
+    u"insert into taught_layout (name, senderFamily, layout, example, cardType, cancellation, createdAt) "
+    u"values (?, ?, ?, ?, ?, ?, datetime('now', 'localtime'))";
+inline constexpr std::u16string_view kLayoutCreatedAt = u"select createdAt from taught_layout where id = ?";
+inline constexpr std::u16string_view kLayoutNameTaken = u"select count(*) from taught_layout where name = ?";
+inline constexpr std::u16string_view kLayoutList =
+    u"select id, name, senderFamily, layout, example, cardType, cancellation, createdAt from taught_layout order by id";
+inline constexpr std::u16string_view kRenameLayout = u"update taught_layout set name = ?2 where name = ?1";
+inline constexpr std::u16string_view kRemoveLayout = u"delete from taught_layout where name = ?";
+
+// The user's cards, numbered from ?2 on (store/UserCards.h).
+inline constexpr std::u16string_view kFindUserCard = u"select cardType from user_card where name = ?";
+inline constexpr std::u16string_view kAddUserCard =
+    u"insert into user_card (cardType, name) select max(coalesce((select max(cardType) + 1 from user_card), ?2), ?2), ?1";
+inline constexpr std::u16string_view kUserCardName = u"select name from user_card where cardType = ?";
+inline constexpr std::u16string_view kUserCardList = u"select cardType, name from user_card order by cardType";
+
 } // namespace QuilletStatements

@@ -75,6 +75,29 @@ constexpr TableStep kSteps[] = {
      "  categoryId INTEGER NOT NULL,"
      "  learnedAt  TEXT NOT NULL);",
      addDefaultCategories},
+    // The texts no rule took (미인식 문자), one row per message; the layouts the user taught from
+    // one example; and the card names the user added, numbered after the card table's rows.
+    {4, "create table if not exists unrecognised_text ("
+        "  id         INTEGER PRIMARY KEY AUTOINCREMENT,"
+        "  sender     TEXT NOT NULL,"
+        "  receivedAt TEXT NOT NULL,"
+        "  textDigest TEXT NOT NULL,"
+        "  body       TEXT NOT NULL,"
+        "  reason     TEXT NOT NULL,"
+        "  hidden     INTEGER NOT NULL DEFAULT 0,"
+        "  UNIQUE (textDigest, sender, receivedAt));"
+        "create table if not exists taught_layout ("
+        "  id           INTEGER PRIMARY KEY AUTOINCREMENT,"
+        "  name         TEXT NOT NULL UNIQUE,"
+        "  senderFamily TEXT NOT NULL,"
+        "  layout       TEXT NOT NULL,"
+        "  example      TEXT NOT NULL,"
+        "  cardType     INTEGER NOT NULL,"
+        "  cancellation INTEGER NOT NULL,"
+        "  createdAt    TEXT NOT NULL);"
+        "create table if not exists user_card ("
+        "  cardType INTEGER PRIMARY KEY,"
+        "  name     TEXT NOT NULL UNIQUE);"},
 };
 
 bool addDefaultCategories(sqlite3* db)

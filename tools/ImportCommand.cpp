@@ -3,6 +3,7 @@
 // (import/PastPayments.h): a payment is never stored twice by running it again.
 
 #include "import/PastPayments.h"
+#include "import/TaughtLayoutStore.h"
 #include "parser/CardTypes.h"
 #include "parser/current/MessageFormats.h"
 #include "platform/DebugOutput.h"
@@ -46,8 +47,9 @@ void printPayment(const char* state, const ExpenseRecord& record)
 
 // Every accepted payment of the volume that data.db does not hold, or whose check failed, in the
 // store's order.
-bool pendingPayments(const std::string& volume, ExpenseDAO& store, MessageFormats formats,
-                     std::vector<PastPayment>& pending, std::string& problem)
+bool pendingPayments(const std::string& volume, ExpenseDAO& store, MessageFormats formats, const TaughtLayouts& layouts,
+                     std::vector<PastPayment>& pending, std::vector<UnrecognisedMessage>& unrecognised,
+                     std::string& problem)
 {
     InboxWriter check;
     int error = 0;
@@ -67,7 +69,8 @@ bool pendingPayments(const std::string& volume, ExpenseDAO& store, MessageFormat
     const std::u16string devicePath = u"\\" + fileName;
 
     std::vector<PastPayment> payments;
-    const bool listed = listPastPayments(devicePath.c_str(), CardSmsParser(), formats, storedChecksOf(store), payments);
+    const bool listed = listPastPayments(devicePath.c_str(), CardSmsParser(), formats, storedChecksOf(store), payments,
+                                         layouts.empty() ? nullptr : &layouts, &unrecognised);
     if (!listed) {
         problem = volume + ": the message store could not open it";
         return false;
@@ -91,10 +94,19 @@ int runImport(const ImportOptions& options)
 
     const MessageFormats formats =
         formatsFromName(options.formats).value_or(formatsOfOption(store.getTodaysFormats()));
+    TaughtLayouts layouts;
+    if (!loadTaughtLayouts(store, layouts))
+        return failWith(options.database + ": its taught layouts could not be read");
     std::vector<PastPayment> pending;
+    std::vector<UnrecognisedMessage> unrecognised;
     std::string problem;
-    const bool read = pendingPayments(options.volume, store, formats, pending, problem);
+    const bool read = pendingPayments(options.volume, store, formats, layouts, pending, unrecognised, problem);
     int status = read ? 0 : failWith(problem);
+    // Texts that look like payments but no rule took, for `quillet unrecognised` and the book.
+    if (!options.dryRun)
+        for (const UnrecognisedMessage& message : unrecognised)
+            if (keepUnrecognised(store, message) == UnrecognisedAdd::Failed)
+                status = failWith(options.database + ": an unrecognised text could not be kept");
     const ExpenseInserter insert = [&store](const ExpenseRecord& record, const MessageOrigin& origin) {
         return store.addExpense(record, origin);
     };
@@ -135,7 +147,9 @@ const CommandRegistration registration([](CLI::App& app) {
                    "stored|pending|failed, time, card, shop, amount (tab-separated); failed means the\n"
                    "payment was not stored because storing it or checking data.db failed: run again.\n"
                    "The card-text formats are data.db's option (the settings' \"최신 카드문자 형식 인식\");\n"
-                   "--formats current or classic chooses them for this run only.\n"
+                   "--formats current or classic chooses them for this run only. The layouts taught\n"
+                   "with `quillet layouts teach` are applied either way. Texts that look like payments\n"
+                   "but no rule took are kept for `quillet unrecognised` (not with --dry-run).\n"
                    "Exit status: 0 when every payment was stored, 1 with a message otherwise.");
     import->add_option("--db", options->database, "the data.db to store into")->required();
     import->add_option("VOLUME", options->volume, "the message-store volume, e.g. 'My Storage/MMS/mms.edb'")

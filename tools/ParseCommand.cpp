@@ -3,10 +3,14 @@
 
 #include "parser/CardSmsParser.h"
 #include "parser/CardTypes.h"
+#include "import/TaughtLayoutStore.h"
 #include "parser/current/MessageFormats.h"
 #include "platform/DebugOutput.h"
 #include "platform/FixedText.h"
 #include "platform/TextConvert.h"
+#include "store/DatabaseCheck.h"
+#include "store/ExpenseDAO.h"
+#include "store/UserCards.h"
 #include "tools/CommandRegistry.h"
 
 #include "tools/JsonText.h"
@@ -16,6 +20,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,6 +54,11 @@ constexpr const char* kDetails =
     "rejected line of a card issuer's number says why in \"reason\". An overseas approval without an\n"
     "amount in won is accepted with amount 0. To report a text that is not recognised, send the\n"
     "output of --formats current --trace for it, with your name in it masked.\n"
+    "\n"
+    "--db PATH reads a data.db as the programs do: its option \"최신 카드문자 형식 인식\" (unless\n"
+    "--formats is given) and the layouts taught with `quillet layouts teach`, which are asked after\n"
+    "the 2010 rules and before today's; a line they take says \"format\":\"taught\" and\n"
+    "\"layout\" names the layout.\n"
     "Exit status: 0 when every line was read, 1 when any line gave an error.";
 
 // The answer to one input line. The JSON is read by simdjson (its DOM parser validates the whole
@@ -57,7 +67,10 @@ constexpr const char* kDetails =
 // answer is written straight into the output, escaped as nlohmann::json escaped it.
 class LineAnswerer {
 public:
-    explicit LineAnswerer(MessageFormats formats) : formats_(formats) {}
+    LineAnswerer(MessageFormats formats, const TaughtLayouts& layouts, std::map<std::int32_t, std::string> userCards)
+        : formats_(formats), layouts_(layouts), userCards_(std::move(userCards))
+    {
+    }
 
     // Writes the answer line (without its line feed) to out; false when the line could not be read.
     bool answer(std::string_view line, std::size_t lineNumber, std::string& out)
@@ -74,7 +87,7 @@ public:
         copyText(message.body, toUtf16(body));
         ExpenseRecord record{};
         ParseOutcome outcome;
-        if (parseWithFormats(parser_, message, record, formats_, &outcome) != 1) {
+        if (parseWithFormats(parser_, message, record, formats_, &outcome, layouts_.empty() ? nullptr : &layouts_) != 1) {
             out += R"({"accepted":false)";
             const std::u16string_view number = textOf(message.sender);
             if (formats_ == MessageFormats::Current && (issuerForSender(number) || outcome.rejection != Rejection::UnknownSender)) {
@@ -87,7 +100,7 @@ public:
         out += R"({"accepted":true,"cardType":)";
         appendNumber(out, record.cardType);
         out += R"(,"cardName":)";
-        appendJsonString(out, toUtf8(cardTypeName(record.cardType)));
+        appendJsonString(out, cardNameOf(record.cardType));
         out += R"(,"expenseType":)";
         appendNumber(out, record.expenseType);
         out += R"(,"amount":)";
@@ -96,13 +109,25 @@ public:
         appendJsonString(out, toUtf8(textOf(record.storeName)));
         out += R"(,"message":)";
         appendJsonString(out, toUtf8(textOf(record.message)));
-        if (formats_ == MessageFormats::Current)
+        if (outcome.acceptedBy == AcceptedBy::Taught) {
+            out += R"(,"format":"taught","layout":)";
+            appendJsonString(out, toUtf8(outcome.layoutName));
+        } else if (formats_ == MessageFormats::Current) {
             out += outcome.acceptedBy == AcceptedBy::Current ? R"(,"format":"current")" : R"(,"format":"classic")";
+        }
         out += '}';
         return true;
     }
 
 private:
+    // The card table's name, or a card the user added when teaching a layout.
+    std::string cardNameOf(std::int32_t cardType) const
+    {
+        if (const auto user = userCards_.find(cardType); user != userCards_.end())
+            return user->second;
+        return toUtf8(cardTypeName(cardType));
+    }
+
     // Why a message of a card issuer's number was not taken.
     static std::u16string_view rejectionReason(const ParseOutcome& outcome)
     {
@@ -190,6 +215,8 @@ private:
     std::string lenientSender_, lenientBody_;
     CardSmsParser parser_;
     MessageFormats formats_;
+    const TaughtLayouts& layouts_;
+    std::map<std::int32_t, std::string> userCards_;
 
     static constexpr std::size_t kInitialCapacity = 64 * 1024;
 };
@@ -223,13 +250,40 @@ bool forEachLine(std::FILE* stream, LineHandler&& handle)
     return !std::ferror(stream);
 }
 
-int runParse(bool trace, MessageFormats formats)
+struct ParseOptions {
+    bool trace = false;
+    std::string formats; // empty: data.db's option with --db, else classic
+    std::string database;
+};
+
+int runParse(const ParseOptions& options)
 {
     // Traces go to stderr only when asked for; otherwise they are swallowed so that stderr
     // stays quiet.
-    setDebugSink(commandSink(trace));
+    setDebugSink(commandSink(options.trace));
 
-    LineAnswerer answerer(formats);
+    MessageFormats formats = formatsFromName(options.formats).value_or(MessageFormats::Classic);
+    TaughtLayouts layouts;
+    std::map<std::int32_t, std::string> userCards;
+    if (!options.database.empty()) {
+        const std::u16string path = toUtf16(options.database);
+        if (const DatabaseProblem problem = databaseProblem(path); problem != DatabaseProblem::None) {
+            std::fprintf(stderr, "quillet parse: %s: cannot be used as data.db: %s\n", options.database.c_str(),
+                         std::string(databaseProblemText(problem)).c_str());
+            return 1;
+        }
+        ExpenseDAO store(path);
+        if (!store.open() || !loadTaughtLayouts(store, layouts) ||
+            !UserCards(store).list([&](const UserCard& card) { userCards[card.cardType] = toUtf8(card.name); })) {
+            std::fprintf(stderr, "quillet parse: %s: its taught layouts could not be read\n", options.database.c_str());
+            return 1;
+        }
+        if (options.formats.empty())
+            formats = formatsOfOption(store.getTodaysFormats());
+        store.close();
+    }
+
+    LineAnswerer answerer(formats, layouts, std::move(userCards));
     bool allRead = true;
     std::size_t lineNumber = 0;
     std::string output;
@@ -251,14 +305,13 @@ int runParse(bool trace, MessageFormats formats)
 const CommandRegistration registration([](CLI::App& app) {
     CLI::App* command = app.add_subcommand("parse", kSummary);
     command->footer(kDetails);
-    auto trace = std::make_shared<bool>(false);
-    auto formats = std::make_shared<std::string>("classic");
-    command->add_flag("--trace", *trace, "Write the parser's trace lines to standard error");
-    command->add_option("--formats", *formats, "classic: the 2010 rules (default); current: also today's texts")
+    auto options = std::make_shared<ParseOptions>();
+    command->add_flag("--trace", options->trace, "Write the parser's trace lines to standard error");
+    command->add_option("--formats", options->formats,
+                        "classic: the 2010 rules (default without --db); current: also today's texts")
         ->check(CLI::IsMember({"classic", "current"}));
-    command->callback([trace, formats]() {
-        commandExitStatus() = runParse(*trace, formatsFromName(*formats).value_or(MessageFormats::Classic));
-    });
+    command->add_option("--db", options->database, "a data.db whose option and taught layouts to apply");
+    command->callback([options]() { commandExitStatus() = runParse(*options); });
 });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "companion/CompanionProcess.h"
 #include "import/MessageIdentity.h"
+#include "import/UnrecognisedMessages.h"
 #include "msgstore/DeviceTable.h"
 #include "msgstore/MessageStore.h"
 #include "msgstore/ReceiveTime.h"
@@ -67,9 +68,18 @@ void WatcherPipeline::storeCardMessage(const StoredMessage& message)
     // The option is read with the configuration for every message, so that turning it on or off
     // in the book holds from the next message on, without restarting the watcher.
     const MessageFormats formats = formatsOfOption(store_.getTodaysFormats());
+    // The taught layouts are read again only when the book or `quillet layouts` changed data.db.
+    const TaughtLayouts& layouts = layouts_.current(store_);
     ExpenseRecord record{};
-    if (!parseWithFormats(parser_, message, record, formats))
+    ParseOutcome outcome;
+    if (!parseWithFormats(parser_, message, record, formats, &outcome, layouts.empty() ? nullptr : &layouts)) {
+        // No payment of the user's is lost unseen: a text that looks like one is kept for the book.
+        if (const std::optional<UnrecognisedMessage> unrecognised = unrecognisedMessageOf(message, outcome, formats))
+            keepUnrecognised(store_, *unrecognised);
         return;
+    }
+    if (outcome.acceptedBy == AcceptedBy::Taught)
+        DebugTrace(u"taught layout: %s", outcome.layoutName);
     DebugTrace(u"--------------------------------------");
     DebugTrace(u"%s: %d\r\n", u"CardType", record.cardType);
     DebugTrace(u"%s: %d\r\n", u"ExpenseType", record.expenseType);

@@ -1,10 +1,12 @@
 #pragma once
 // What the watcher does, without its window: the start-up routine (open data.db, read the
 // configuration, start the message store for the configured phone model with the window to
-// notify) and the new-record handler (read the new message, parse it, store the expense, restart
-// the book when the configuration asks for it, release the notification). Every step writes the
+// notify) and the new-record handler (read the new message, parse it with the taught layouts, store
+// the expense, or keep it as unrecognised when it looks like spending, restart the book when the
+// configuration asks for it, release the notification). Every step writes the
 // trace lines the watcher has always written.
 
+#include "import/TaughtLayoutStore.h"
 #include "parser/CardSmsParser.h"
 #include "parser/current/MessageFormats.h"
 #include "platform/EmbeddedDatabase.h"
@@ -35,4 +37,5 @@ private:
 
     CardSmsParser parser_;
     ExpenseDAO store_;
+    StoredLayouts layouts_;
 };

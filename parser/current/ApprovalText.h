@@ -63,5 +63,15 @@ enum class SenderTrust : std::uint8_t { IssuerNumber, UnknownNumber };
 Rejection readApprovalText(std::u16string_view text, const IssuerFamily& family, SenderTrust trust,
                            ApprovalReading& reading);
 
+// What the built-in rules see in a cleaned text whoever sent it, for the rules outside this
+// recognizer (the taught layouts never take a notice or a refusal; an unrecognised text is one that
+// looks like spending).
+struct TextSigns {
+    Rejection verdict = Rejection::None; // Declined (the refusal rule), Notice (the notice rule), or None
+    bool approvalWord = false;           // an approval word ("승인", "사용", "접수", "자동납부", ...)
+    bool amount = false;                 // an amount in won, or a foreign currency with its number
+};
+TextSigns textSigns(std::u16string_view text);
+
 // The family whose card name begins a word of the text ("KB국민카드1*2*승인", "[현대카드]"), or nullptr.
 const IssuerFamily* familyNamedIn(std::u16string_view text);

@@ -33,7 +33,7 @@ std::u16string_view refusalTrace(Rejection rejection)
 
 } // namespace
 
-std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& record, Rejection* why)
+std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& record, Rejection* why, bool quiet)
 {
     Rejection rejection = Rejection::UnknownSender;
     // An RCS message stored as its JSON is read, and kept, as its text.
@@ -53,7 +53,7 @@ std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& rec
     if (family) {
         ApprovalReading reading;
         rejection = readApprovalText(text.view(), *family, trust, reading);
-        if (const std::u16string_view trace = refusalTrace(rejection); rejection != Rejection::None && !trace.empty())
+        if (const std::u16string_view trace = refusalTrace(rejection); !quiet && rejection != Rejection::None && !trace.empty())
             DebugOutput(trace);
         if (rejection == Rejection::None) {
             setApprovalFields(record, reading.cardType, message);

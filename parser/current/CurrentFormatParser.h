@@ -16,4 +16,6 @@
 // A message of another number is read under the family whose card its text names, and taken only
 // when it is an unmistakable approval. A trace line "current: refused by the <rule> rule" is written for every
 // message of an issuer's number, or naming an issuer's card, that it does not take.
-std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& record, Rejection* why = nullptr);
+// quiet leaves the trace line out (a caller that only wants the reason, with the option off).
+std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& record, Rejection* why = nullptr,
+                                bool quiet = false);

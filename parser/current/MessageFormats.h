@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 enum class MessageFormats : std::int32_t {
@@ -27,15 +28,28 @@ inline MessageFormats formatsOfOption(bool todaysFormatsOn)
 }
 
 // Which rules accepted a message.
-enum class AcceptedBy : std::uint8_t { None, Classic, Current };
+enum class AcceptedBy : std::uint8_t { None, Classic, Current, Taught };
 
 struct ParseOutcome {
     AcceptedBy acceptedBy = AcceptedBy::None;
     // Why the current recognizer did not take it (None when it was not asked or accepted it).
     Rejection rejection = Rejection::None;
+    // The name of the taught layout that took it (Taught only).
+    std::u16string layoutName;
 };
 
-// The 2010 parseMessage first, unchanged; with Current and only when it gives 0, today's
-// recognizer. 1 accepted, 0 otherwise.
+// The layouts the user taught (parser/taught/TaughtLayouts.h), as the parser asks them.
+class TaughtRules {
+public:
+    virtual ~TaughtRules() = default;
+    // true when a layout takes the message: the record is filled as the other rules fill it and
+    // layoutName names the layout.
+    virtual bool parseTaught(const StoredMessage& message, ExpenseRecord& record, std::u16string& layoutName) const = 0;
+};
+
+// The 2010 parseMessage first, unchanged; when it gives 0, the taught layouts (when given, with
+// either formats); with Current and only when those give 0 too, today's recognizer. 1 accepted, 0
+// otherwise.
 std::int32_t parseWithFormats(const CardSmsParser& parser, const StoredMessage& message, ExpenseRecord& record,
-                              MessageFormats formats, ParseOutcome* outcome = nullptr);
+                              MessageFormats formats, ParseOutcome* outcome = nullptr,
+                              const TaughtRules* taught = nullptr);

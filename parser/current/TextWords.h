@@ -20,6 +20,8 @@ public:
     void classify();
     // Stage 3.
     Rejection read(SenderTrust trust, ApprovalReading& reading) const;
+    // Stage 3's refusal and notice rules alone, and the signs of spending (ApprovalText.h).
+    TextSigns signs() const;
 
     std::size_t size() const { return count_; }
     // The first word that names a card of the family, or size().

@@ -11,6 +11,7 @@
 #include "book/PastMessageRowText.h"
 #include "platform/FixedText.h"
 #include "store/ExpenseDAO.h"
+#include "store/UnrecognisedTexts.h"
 
 #include <QTableView>
 #include <QtTest>
@@ -310,6 +311,11 @@ void ImportViewTest::todaysTextsAreOfferedOnlyWithTheOptionOn()
 
     ExpenseDAO option(bench.dataDb.path());
     QVERIFY(option.open());
+    // Left by the 2010 rules, it waits among the unrecognised texts ("미인식 문자").
+    std::vector<UnrecognisedText> waiting;
+    QVERIFY(UnrecognisedTexts(option).list([&](const UnrecognisedText& row) { waiting.push_back(row); }));
+    QCOMPARE(waiting.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdU16String(waiting[0].text), today);
     QVERIFY(option.modifyTodaysFormats(true));
     QVERIFY(option.close());
 
@@ -325,6 +331,11 @@ void ImportViewTest::todaysTextsAreOfferedOnlyWithTheOptionOn()
         return expense == StoredExpense{expense.id, "2010-10-01 12:31:40", 4, 0, 12500, today, "스타벅스"};
     }));
     QVERIFY(showsOnlyTheNotice(*view));
+    // Stored now, it has left the unrecognised texts.
+    ExpenseDAO after(bench.dataDb.path());
+    QVERIFY(after.open());
+    QCOMPARE(UnrecognisedTexts(after).count(), std::optional<int>(0));
+    QVERIFY(after.close());
 }
 
 void ImportViewTest::aMessageWhoseTimeCannotBeReadIsLeftOut()

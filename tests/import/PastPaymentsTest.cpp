@@ -6,12 +6,15 @@
 #include "TraceCapture.h"
 
 #include "import/PastPayments.h"
+#include "import/TaughtLayoutStore.h"
 #include "msgstore/DeviceTable.h"
 #include "platform/DevicePath.h"
 #include "platform/FixedText.h"
 #include "platform/TextConvert.h"
 #include "store/DatabaseSchema.h"
 #include "store/ExpenseDAO.h"
+#include "store/UnrecognisedTexts.h"
+#include "store/UserCards.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -364,6 +367,54 @@ TEST_F(ImportTest, ACountThatFailsAfterASuccessfulInsertDoesNotStoreThePaymentTw
     ASSERT_TRUE(other.exec("begin exclusive;"));
     EXPECT_FALSE(OtherConnection(databaseFile()).exec("select count(*) from expense;"));
     other.exec("rollback;");
+}
+
+// A bank's layout nobody collected (a real text, name masked): the listing keeps it as
+// unrecognised, with a friend's chat and a refusal left out; once taught, the listing gives it as a
+// payment, and storing it takes it off the unrecognised texts.
+TEST_F(ImportTest, UnrecognisedTextsAreKeptAndATaughtLayoutListsThemAsPayments)
+{
+    const std::string mg = "[Web발신]\nMG카드(4775)체크승인\n김*겸님\n2,500원\n08/03 18:00\n씨유(CU)삼성백암점\n통장잔액426,905원";
+    deliver({{"1599-9000", mg, "2010/08/03 18:00:12"},
+             {"01012345678", "저녁 먹자 12,000원 내가 낼게", "2010/08/03 19:00:00"},
+             {"15888900", "[Web발신]\n[삼성카드]7166 10/02 09:25 네이버페이 10,900원 승인거절 이용정지카드", "2010/08/03 19:30:00"}});
+
+    std::vector<PastPayment> payments;
+    std::vector<UnrecognisedMessage> unrecognised;
+    ASSERT_TRUE(listPastPayments(g_deviceModels[1].volumePath, CardSmsParser(), MessageFormats::Classic, checks, payments,
+                                 nullptr, &unrecognised));
+    EXPECT_TRUE(payments.empty());
+    ASSERT_EQ(unrecognised.size(), 1u);
+    EXPECT_EQ(unrecognised[0].origin.sender, u"1599-9000");
+    EXPECT_EQ(unrecognised[0].origin.receivedAt, u"2010-08-03 18:00:12");
+    EXPECT_EQ(unrecognised[0].text, toUtf16(mg));
+    EXPECT_FALSE(unrecognised[0].reason.empty());
+    ASSERT_EQ(keepUnrecognised(store, unrecognised[0]), UnrecognisedAdd::Added);
+    EXPECT_EQ(keepUnrecognised(store, unrecognised[0]), UnrecognisedAdd::AlreadyKept);
+
+    LayoutRequest request;
+    request.name = u"MG 체크";
+    request.sender = u"1599-9000";
+    request.text = toUtf16(mg);
+    request.amountText = u"2,500원";
+    request.shopText = u"씨유(CU)삼성백암점";
+    request.cardName = u"MG체크";
+    ASSERT_EQ(teachAndSaveLayout(store, request).result, TeachSaveResult::Saved);
+    TaughtLayouts layouts;
+    ASSERT_TRUE(loadTaughtLayouts(store, layouts));
+
+    payments.clear();
+    unrecognised.clear();
+    ASSERT_TRUE(listPastPayments(g_deviceModels[1].volumePath, CardSmsParser(), MessageFormats::Classic, checks, payments,
+                                 &layouts, &unrecognised));
+    EXPECT_TRUE(unrecognised.empty());
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_EQ(payments[0].record.amount, 2500);
+    EXPECT_EQ(payments[0].record.cardType, kFirstUserCardType);
+    EXPECT_EQ(textOf(payments[0].record.storeName), u"씨유(CU)삼성백암점");
+    EXPECT_EQ(payments[0].state, StoredState::NotStored);
+    ASSERT_EQ(applyPastPayment(payments[0].record, payments[0].origin, insert), ApplyResult::Stored);
+    EXPECT_EQ(UnrecognisedTexts(store).count(), std::optional<int>(0));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -307,6 +308,54 @@ TEST_F(WatcherEndToEnd, ABurstOf200MessagesStoresEachMessageOnce)
     EXPECT_EQ(amounts.size(), 200u);
     EXPECT_EQ(*amounts.begin(), 1);
     EXPECT_EQ(*amounts.rbegin(), 200);
+}
+
+// A bank's layout nobody collected (a real text, name masked), with the option off: the watcher
+// keeps the text as unrecognised, the user teaches its layout from it with `quillet layouts teach`,
+// and the next text of that layout is stored at once, with its message as the expense's origin.
+TEST_F(WatcherEndToEnd, AnUnknownLayoutShowsAsUnrecognisedAndIsStoredAtOnceOnceTaught)
+{
+    const std::string firstMg = "[Web발신]\nMG카드(4775)체크승인\n김*겸님\n2,500원\n08/03 18:00\n씨유(CU)삼성백암점\n통장잔액426,905원";
+    const std::string nextMg = "[Web발신]\nMG카드(4775)체크승인\n김*겸님\n7,700원\n08/04 16:40\n네이버페이\n통장잔액418,905원";
+    setAutoRunType(1);
+    startWatcher();
+    deliver("1599-9000", firstMg, "2010/08/03 18:00:12");
+    ASSERT_TRUE(waitForHandledMessages(1)) << readFile(log);
+    ProgramRun unrecognised;
+    ASSERT_TRUE(waitUntil([&] {
+        unrecognised = runProgram(tool, {"unrecognised", "--db", database()});
+        return unrecognised.out.find("MG카드") != std::string::npos;
+    })) << unrecognised.out << unrecognised.err << readFile(log);
+    EXPECT_EQ(countOf(unrecognised.out, "\n"), 1u) << unrecognised.out;
+    EXPECT_NE(unrecognised.out.find(R"("time":"2010-08-03 18:00:12","sender":"1599-9000")"), std::string::npos)
+        << unrecognised.out;
+    EXPECT_TRUE(rows().empty());
+
+    const std::string example = folder.file("example.txt");
+    std::ofstream(example) << firstMg << '\n';
+    const ProgramRun teach = runProgram(tool, {"layouts", "--db", database(), "teach", "--sender", "1599-9000", "--text-file",
+                                               example, "--amount", "2,500원", "--shop", "씨유(CU)삼성백암점", "--card", "MG체크"});
+    ASSERT_EQ(teach.exitStatus, 0) << teach.out << teach.err;
+    EXPECT_NE(teach.out.find("saved\tMG체크 15999000\t"), std::string::npos) << teach.out;
+    EXPECT_NE(teach.out.find("takes\t2010-08-03 18:00:12\t1599-9000"), std::string::npos) << teach.out;
+
+    deliver("15999000", nextMg, "2010/08/04 16:40:30");
+    ASSERT_TRUE(waitForRows(1)) << readFile(log);
+    EXPECT_EQ(rows(), (std::vector<std::pair<std::string, int>>{{"2010-08-04 16:40:30", 7700}}));
+    EXPECT_NE(readFile(log).find("taught layout: MG체크 15999000"), std::string::npos) << readFile(log);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(database().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "select e.cardType, e.storeName, o.sender, o.receivedAt from expense e "
+                                     "join expense_origin o on o.expenseId = e.id", -1, &select, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(select, 0), 1000) << "the new card, after the card table's rows";
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)), "네이버페이");
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(select, 2)), "15999000");
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(select, 3)), "2010-08-04 16:40:30");
+    sqlite3_finalize(select);
+    sqlite3_close(db);
 }
 
 } // namespace

@@ -1,0 +1,108 @@
+// quillet layouts and quillet parse --db as the real program: a layout taught from a file, listed,
+// applied by parse with "format":"taught", deleted; and examples that give no safe layout refused
+// with their reason, leaving data.db without a layout or a new card.
+
+#include "RunProgram.h"
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kTossExample = "3,000원 결제 | 인터넷쇼핑몰(1)_TOSS\n잔액 114원(토스뱅크 체크카드)";
+const std::string kTossNext =
+    R"json({"sender":"1661-7654","body":"15,030원 결제 | 교보문고 광화문점\n잔액 52,300원(토스뱅크 체크카드)"})json";
+
+class LayoutsCommand : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(quillet({"db", "init", database}).exitStatus, 0);
+        std::ofstream(example) << kTossExample << '\n';
+    }
+
+    static ProgramRun quillet(const std::vector<std::string>& arguments, const std::string& input = {})
+    {
+        return runProgram(QUILLET_TOOL, arguments, input);
+    }
+
+    ProgramRun teach(const std::string& amount, const std::string& shop, const std::string& card = "토스뱅크",
+                     const std::vector<std::string>& more = {})
+    {
+        std::vector<std::string> arguments = {"layouts", "--db", database, "teach", "--sender", "1661-7654", "--text-file",
+                                              example, "--amount", amount, "--shop", shop, "--card", card};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return quillet(arguments);
+    }
+
+    ScratchFolder folder;
+    std::string database = folder.file("data.db");
+    std::string example = folder.file("example.txt");
+};
+
+TEST_F(LayoutsCommand, ATaughtLayoutIsListedAppliedByParseAndDeleted)
+{
+    const ProgramRun taught = teach("3,000원", "인터넷쇼핑몰(1)_TOSS", "토스뱅크", {"--name", "토스 체크"});
+    ASSERT_EQ(taught.exitStatus, 0) << taught.err;
+    EXPECT_EQ(taught.out, "saved\t토스 체크\t{금액}원 결제 | {가맹점} 잔액 {숫자}원 (토스뱅크 체크카드)\n");
+
+    const ProgramRun list = quillet({"layouts", "--db", database, "list"});
+    ASSERT_EQ(list.exitStatus, 0) << list.err;
+    EXPECT_NE(list.out.find(R"("name":"토스 체크","senderFamily":"16617654","cardType":1000,"cardName":"토스뱅크")"),
+              std::string::npos)
+        << list.out;
+
+    // Either formats: a taught layout is the user's own.
+    for (const char* formats : {"classic", "current"}) {
+        const ProgramRun parse = quillet({"parse", "--db", database, "--formats", formats}, kTossNext + "\n");
+        ASSERT_EQ(parse.exitStatus, 0) << parse.err;
+        EXPECT_NE(parse.out.find(R"("cardType":1000,"cardName":"토스뱅크","expenseType":0,"amount":15030,"storeName":"교보문고 광화문점")"),
+                  std::string::npos)
+            << parse.out;
+        EXPECT_NE(parse.out.find(R"("format":"taught","layout":"토스 체크"})"), std::string::npos) << parse.out;
+    }
+    const ProgramRun withoutDb = quillet({"parse", "--formats", "current"}, kTossNext + "\n");
+    EXPECT_EQ(withoutDb.out.rfind(R"({"accepted":false)", 0), 0u) << withoutDb.out;
+
+    EXPECT_EQ(teach("3,000원", "인터넷쇼핑몰(1)_TOSS", "토스뱅크", {"--name", "토스 체크"}).exitStatus, 1)
+        << "a name is taken once";
+    const ProgramRun removed = quillet({"layouts", "--db", database, "delete", "토스 체크"});
+    EXPECT_EQ(removed.exitStatus, 0) << removed.err;
+    EXPECT_EQ(quillet({"layouts", "--db", database, "list"}).out, "");
+    EXPECT_EQ(quillet({"parse", "--db", database}, kTossNext + "\n").out.rfind(R"({"accepted":false)", 0), 0u);
+}
+
+struct BadTeach {
+    const char* name;
+    std::string amount;
+    std::string shop;
+    std::string says;
+};
+
+TEST_F(LayoutsCommand, AnExampleThatGivesNoSafeLayoutSavesNothing)
+{
+    const BadTeach rows[] = {
+        {"amount is a word", "결제", "인터넷쇼핑몰(1)_TOSS", "금액이 아닙니다"},
+        {"amount not in the text", "4,000원", "인터넷쇼핑몰(1)_TOSS", "표시한 금액이 문자에 없습니다"},
+        {"shop not in the text", "3,000원", "스타벅스", "표시한 가맹점이 문자에 없습니다"},
+    };
+    for (const BadTeach& row : rows) {
+        const ProgramRun run = teach(row.amount, row.shop, "새 카드 이름");
+        EXPECT_EQ(run.exitStatus, 1) << row.name;
+        EXPECT_NE(run.err.find(row.says), std::string::npos) << row.name << ": " << run.err;
+        EXPECT_NE(run.err.find("nothing saved"), std::string::npos) << row.name << ": " << run.err;
+    }
+    EXPECT_EQ(quillet({"layouts", "--db", database, "list"}).out, "");
+    // Not even the new card: a layout that is refused adds nothing.
+    const ProgramRun taught = teach("3,000원", "인터넷쇼핑몰(1)_TOSS", "KB카드");
+    ASSERT_EQ(taught.exitStatus, 0) << taught.err;
+    EXPECT_NE(quillet({"layouts", "--db", database, "list"}).out.find(R"("cardType":4,"cardName":"KB카드")"),
+              std::string::npos)
+        << "a card of the card table keeps its row";
+}
+
+} // namespace
