@@ -33,6 +33,8 @@ const QString kAllCards = QStringLiteral("전체");
 const QString kEmptyResult = QStringLiteral("조회결과가 없습니다.");
 const QString kTotalPattern = QStringLiteral("합계 : %1 원");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kUnrecognisedCount = QStringLiteral("미인식 %1건");
+const QColor kUnrecognisedColour(200, 60, 0);
 
 // The card filter offers all cards and the two cards the book was made for (table rows 4, 14).
 constexpr int kFilterCardTypes[] = {4, 14};
@@ -114,6 +116,21 @@ void CQuilletView::CreateControls()
     m_titlePicture->setObjectName(QStringLiteral("titlePicture"));
     m_titlePicture->move(dialogPoint(7, 7));
 
+    // Between the title and the check box: the texts that wait for the user, while any do.
+    m_unrecognisedCount = new QLabel(this);
+    m_unrecognisedCount->setObjectName(QStringLiteral("unrecognisedCount"));
+    m_unrecognisedCount->setGeometry(dialogRect(62, 7, 34, 11));
+    m_unrecognisedCount->setAlignment(Qt::AlignCenter);
+    QFont countFont = tahomaFont(18);
+    countFont.setBold(true);
+    m_unrecognisedCount->setFont(countFont);
+    QPalette countPalette = m_unrecognisedCount->palette();
+    countPalette.setColor(QPalette::WindowText, kUnrecognisedColour);
+    m_unrecognisedCount->setPalette(countPalette);
+    m_unrecognisedCount->setCursor(Qt::PointingHandCursor);
+    m_unrecognisedCount->hide();
+    m_unrecognisedCount->installEventFilter(this);
+
     m_summaryCheck = new QCheckBox(kSummaryCheckText, this);
     m_summaryCheck->setObjectName(QStringLiteral("summaryCheck"));
     m_summaryCheck->setGeometry(dialogRect(97, 7, 38, 9));
@@ -194,12 +211,20 @@ void CQuilletView::RefreshList()
 
     const ExpenseQuery query = CurrentQuery();
 
+    // Cards added for taught layouts are named from data.db, once per query.
+    UserCardNames userCards;
+    std::vector<UserCard> added;
+    if (m_document.getUserCards(added)) {
+        for (const UserCard& card : added)
+            userCards.emplace(card.cardType, qtText(card.name));
+    }
+
     if (summary) {
         m_bSummary = true;
-        m_document.getExpenseSummaryList(query, summaryRowRoutine(m_listModel, m_nTotal));
+        m_document.getExpenseSummaryList(query, summaryRowRoutine(m_listModel, m_nTotal, userCards));
     } else {
         m_bSummary = false;
-        m_document.GetExpenseDetailList(query, detailRowRoutine(m_listModel, m_nTotal, bookNow().date()));
+        m_document.GetExpenseDetailList(query, detailRowRoutine(m_listModel, m_nTotal, bookNow().date(), userCards));
         m_nListState = m_listModel.rowCount() > 0 ? 0 : -1;
     }
     const bool empty = m_listModel.rowCount() == 0;
@@ -217,6 +242,16 @@ void CQuilletView::RefreshList()
                                              | QItemSelectionModel::Rows);
     }
     update(kTotalRect);
+    UpdateUnrecognisedCount();
+}
+
+void CQuilletView::UpdateUnrecognisedCount()
+{
+    const std::optional<int> count = m_document.unrecognisedCount();
+    const bool shown = count && *count > 0;
+    if (shown)
+        m_unrecognisedCount->setText(kUnrecognisedCount.arg(*count));
+    m_unrecognisedCount->setVisible(shown);
 }
 
 ExpenseQuery CQuilletView::CurrentQuery() const
@@ -331,6 +366,10 @@ bool CQuilletView::OnCommand(int)
 
 bool CQuilletView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_unrecognisedCount && event->type() == QEvent::MouseButtonRelease) {
+        emit commandRequested(kCommandOpenUnrecognised);
+        return true;
+    }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

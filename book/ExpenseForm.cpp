@@ -200,6 +200,12 @@ void ExpenseForm::Load(const ExpenseRecord& record)
     filled_ = Snapshot();
 }
 
+void ExpenseForm::ClearAmount()
+{
+    amount_->clear();
+    filled_ = Snapshot();
+}
+
 void ExpenseForm::FocusFirstField() { date_->setFocus(); }
 
 void ExpenseForm::ApplyKeyboardState(unsigned keyboardFlags)

@@ -13,6 +13,9 @@ enum BookMenu : int {
     kMenuImport = 160,
     kMenuChart = 170,
     kMenuTrash = 180,
+    kMenuUnrecognised = 190,
+    kMenuTeach = 200,
+    kMenuLayouts = 210,
 };
 
 enum BookCommand : int {
@@ -39,6 +42,19 @@ enum BookCommand : int {
     kCommandTrashRestore = 32861,
     kCommandTrashEmpty = 32862,
     kCommandCloseTrash = 32863,
+    kCommandOpenUnrecognised = 32870,
+    kCommandUnrecognisedRecord = 32871, // "지출로 기록": the entry view filled from the text
+    kCommandUnrecognisedTeach = 32872,  // "형식 등록": the teach view over the text
+    kCommandUnrecognisedHide = 32873,   // "무시"
+    kCommandCloseUnrecognised = 32874,
+    kCommandOpenLayouts = 32875,
+    kCommandTeachMarkAmount = 32880, // the words selected in the text become the amount
+    kCommandTeachMarkShop = 32881,   // the words selected in the text become the shop
+    kCommandTeachSave = 32882,
+    kCommandCloseTeach = 32883,
+    kCommandLayoutRename = 32890,
+    kCommandLayoutDelete = 32891,
+    kCommandCloseLayouts = 32892,
 };
 
 // One item; command 0 is a separator.
