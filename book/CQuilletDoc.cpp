@@ -142,6 +142,12 @@ TeachProblem CQuilletDoc::previewLayout(const LayoutRequest& request, TaughtLayo
     return ::previewLayout(store_, request, layout);
 }
 
+QString CQuilletDoc::freeLayoutName(const QString& base)
+{
+    const std::optional<std::u16string> name = ::freeLayoutName(store_, utf16Of(base));
+    return name ? qtText(*name) : base;
+}
+
 TeachSaveOutcome CQuilletDoc::teachAndSaveLayout(const LayoutRequest& request)
 {
     traceBetweenRules(u"teachAndSaveLayout");

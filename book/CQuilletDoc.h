@@ -82,6 +82,9 @@ public:
     LayoutWrite removeLayout(std::u16string_view name);
     // The layout the request would give, nothing saved (import/TaughtLayoutStore.h).
     TeachProblem previewLayout(const LayoutRequest& request, TaughtLayout& layout);
+    // A name no layout has yet: base, else base with " 2", " 3", ...; base itself when the layouts
+    // could not be read (the save then says what is wrong).
+    QString freeLayoutName(const QString& base);
     // Teaches and saves the layout, with its card when the card table lacks it.
     TeachSaveOutcome teachAndSaveLayout(const LayoutRequest& request);
     // The cards the user added after the card table's rows, in index order; false when the read

@@ -38,7 +38,7 @@ const QString kTakenStored = QStringLiteral("%1건을 저장하였습니다.");
 const QString kTakenPartlyStored = QStringLiteral("%1건을 저장하였고\r\n%2건은 저장하지 못하였습니다.");
 const QString kTakenBar = QStringLiteral("이 형식이 읽는 다른 문자 %1건");
 const QString kNoLayoutBar = QStringLiteral("형식을 만들 수 없습니다");
-const QString kNamePattern = QStringLiteral("새 형식 %1");
+const QString kNameBase = QStringLiteral("새 형식");
 constexpr int kTakenColumnWidths[] = {75, 120, 250};
 
 QLabel* addLabel(QWidget& view, const QString& text, const QRect& rect)
@@ -173,9 +173,7 @@ void CQuilletTeachView::LoadExample(const UnrecognisedText& example)
         if (row.id != m_example.id)
             m_others.push_back(row);
     });
-    int layouts = 0;
-    document().getTaughtLayouts([&layouts](const StoredLayout&) { ++layouts; });
-    m_name->setText(kNamePattern.arg(layouts + 1));
+    m_name->setText(document().freeLayoutName(kNameBase));
 
     // The words offered, the book's guess chosen; the preview follows each change.
     const ExampleWords words = exampleWordsOf(text);
@@ -240,7 +238,6 @@ void CQuilletTeachView::UpdatePreview()
             texts.push_back({other.sender, other.text});
         for (const std::size_t index : textsTakenBy(layout, texts))
             taken.push_back(m_others[index]);
-        m_previewLayout = std::move(layout);
     }
     const int count = static_cast<int>(taken.size());
     m_taken.setRows(std::move(taken), bookNow().date());

@@ -57,7 +57,6 @@ private:
     std::vector<UnrecognisedText> m_others; // the other unrecognised texts, newest first
     UnrecognisedListModel m_taken;
     TeachProblem m_problem = TeachProblem::None;
-    TaughtLayout m_previewLayout;
     QStringList m_filled; // the marks as first offered, for HasUnsavedInput
 
     PictureWidget* m_titlePicture = nullptr;

@@ -277,7 +277,7 @@ void UnrecognisedViewTest::teachingShowsWhatTheLayoutTakesAndStoresIt()
 
     const std::vector<StoredLayout> layouts = layoutsIn(dataDb);
     QCOMPARE(layouts.size(), std::size_t(1));
-    QCOMPARE(layouts[0].name, std::u16string(u"새 형식 1"));
+    QCOMPARE(layouts[0].name, std::u16string(u"새 형식"));
     QVERIFY(layouts[0].cardType >= kFirstUserCardType);
     std::vector<StoredExpense> stored = dataDb.expenses();
     QCOMPARE(stored.size(), std::size_t(3));
