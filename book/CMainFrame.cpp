@@ -9,6 +9,9 @@
 #include "book/CQuilletDetailView.h"
 #include "book/CQuilletDoc.h"
 #include "book/CQuilletRulesView.h"
+#include "book/CQuilletLayoutsView.h"
+#include "book/CQuilletTeachView.h"
+#include "book/CQuilletUnrecognisedView.h"
 #include "book/CQuilletTrashView.h"
 #include "book/CQuilletView.h"
 #include "book/CTaskView.h"
@@ -24,6 +27,8 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -166,6 +171,14 @@ bool CMainFrame::OnCommand(int commandId)
         if (listActive)
             OpenRulesView();
         return true;
+    case kCommandOpenUnrecognised:
+        if (listActive)
+            OpenUnrecognisedView();
+        return true;
+    case kCommandOpenLayouts:
+        if (listActive)
+            OpenLayoutsView();
+        return true;
     case kCommandExit:
         // The window's close asks "종료하시겠습니까?".
         close();
@@ -175,9 +188,19 @@ bool CMainFrame::OnCommand(int commandId)
         if (MayDiscardTaskView())
             CloseSubView();
         return true;
+    case kCommandCloseTeach:
+        if (MayDiscardTaskView())
+            CloseSubView();
+        return true;
     case kCommandCloseSettings:
     case kCommandCloseChart:
+    case kCommandCloseLayouts:
         CloseSubView();
+        return true;
+    case kCommandCloseUnrecognised:
+        // Texts stored from there must show in the list.
+        CloseSubView();
+        m_pMainView->RefreshList();
         return true;
     case kCommandCloseImport:
     case kCommandCloseTrash:
@@ -255,9 +278,42 @@ void CMainFrame::OpenRulesView()
     LoadMenu(kMenuRules);
 }
 
+void CMainFrame::OpenUnrecognisedView()
+{
+    SwitchToView<CQuilletUnrecognisedView>();
+    LoadMenu(kMenuUnrecognised);
+}
+
+void CMainFrame::OpenLayoutsView()
+{
+    SwitchToView<CQuilletLayoutsView>();
+    LoadMenu(kMenuLayouts);
+}
+
+void CMainFrame::OpenEntryFromText(const UnrecognisedText& text)
+{
+    // A copy: the row lives in the view being closed.
+    const UnrecognisedText example = text;
+    CloseSubView();
+    auto* entry = SwitchToView<CQuilletAddView>();
+    LoadMenu(kMenuEntry);
+    entry->FillFromText(example);
+    m_returnCommand = kCommandOpenUnrecognised;
+}
+
+void CMainFrame::OpenTeachView(const UnrecognisedText& text)
+{
+    const UnrecognisedText example = text;
+    CloseSubView();
+    auto* teach = SwitchToView<CQuilletTeachView>();
+    LoadMenu(kMenuTeach);
+    teach->LoadExample(example);
+    m_returnCommand = kCommandOpenUnrecognised;
+}
+
 void CMainFrame::ShowTaskView(CTaskView* view)
 {
-    // The list is the only view a task view is opened from.
+    // A task view is opened from the list, or from the unrecognised texts after they were closed.
     m_views->addWidget(view);
     m_taskView = view;
     m_views->setCurrentWidget(view);
@@ -278,6 +334,10 @@ void CMainFrame::CloseSubView()
     m_views->setCurrentWidget(m_pMainView);
     m_pMainView->setFocus();
     LoadMenu(kMenuList);
+    // A text stored, taught or hidden there changes the count in the list's title line.
+    m_pMainView->UpdateUnrecognisedCount();
+    if (std::exchange(m_returnCommand, 0) == kCommandOpenUnrecognised)
+        OpenUnrecognisedView();
 }
 
 void CMainFrame::ReturnToListAfterChange()

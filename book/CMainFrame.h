@@ -12,6 +12,7 @@
 class CQuilletDoc;
 class CQuilletView;
 class CTaskView;
+struct UnrecognisedText;
 class MessagePrompter;
 class QStackedWidget;
 
@@ -39,8 +40,14 @@ public:
         ShowTaskView(view);
         return view;
     }
-    // Back to the list as it was, with menu 128.
+    // Back to the list as it was, with menu 128; a view opened from the unrecognised texts returns
+    // to them instead, read again.
     void CloseSubView();
+    // From the unrecognised texts: the entry filled from the text, which the saved expense keeps
+    // as its origin.
+    void OpenEntryFromText(const UnrecognisedText& text);
+    // From the unrecognised texts: the teach view over the text.
+    void OpenTeachView(const UnrecognisedText& text);
     // Back to the list after a stored change: the query runs again and the row that was selected
     // is selected again when it is still listed.
     void ReturnToListAfterChange();
@@ -62,6 +69,8 @@ private:
     void OpenChartView();
     void OpenTrashView();
     void OpenRulesView();
+    void OpenUnrecognisedView();
+    void OpenLayoutsView();
     // true when the task view may close: nothing typed would be lost, or the user said so.
     bool MayDiscardTaskView();
     bool RefusedInSummaryMode();
@@ -73,6 +82,8 @@ private:
     QStackedWidget* m_views = nullptr;
     CQuilletView* m_pMainView = nullptr;
     QPointer<CTaskView> m_taskView;
+    // The command that opens the view the task view was opened from (0: the list).
+    int m_returnCommand = 0;
     int m_menuId = 0;
     // The user has answered Yes to "종료하시겠습니까?"; the window's close does not ask again.
     bool m_exitConfirmed = false;

@@ -4,6 +4,10 @@
 #include "book/CMainFrame.h"
 #include "book/CategoryChoice.h"
 #include "book/CQuilletDoc.h"
+#include "book/ExampleWords.h"
+#include "book/QtText.h"
+#include "book/UnrecognisedStoring.h"
+#include "platform/FixedText.h"
 #include "book/MenuTable.h"
 #include "book/MessagePrompter.h"
 #include "book/SoftKeyboardWatch.h"
@@ -14,6 +18,7 @@ const QString kSaved = QStringLiteral("저장되었습니다.");
 const QString kSaveFailed = QStringLiteral("저장에\r\n실패하였습니다.");
 const QString kAmountTooLarge = QStringLiteral("사용금액이\r\n너무 큽니다.");
 const QString kCategoryFailed = QStringLiteral("지출분류 저장에\r\n실패하였습니다.");
+const QString kChooseCard = QStringLiteral("카드종류를\r\n선택하세요.");
 } // namespace
 
 CQuilletAddView::CQuilletAddView(CQuilletDoc& document, CMainFrame& frame, QWidget* parent)
@@ -46,6 +51,22 @@ bool CQuilletAddView::OnCommand(int commandId)
     }
 }
 
+void CQuilletAddView::FillFromText(const UnrecognisedText& text)
+{
+    const EntryGuess guess = entryGuessOf(qtText(text.sender), qtText(text.text));
+    ExpenseRecord record{};
+    copyText(record.expenseTime, text.receivedAt);
+    // A card the book cannot tell stays unchosen: the user picks it.
+    record.cardType = guess.cardType;
+    record.amount = guess.amount.value_or(0);
+    copyText(record.message, text.text);
+    copyText(record.storeName, utf16Of(guess.shop));
+    m_form.Load(record);
+    if (!guess.amount)
+        m_form.ClearAmount();
+    m_origin = originOfText(text);
+}
+
 void CQuilletAddView::Save()
 {
     MessagePrompter& prompter = frame().Prompter();
@@ -54,12 +75,16 @@ void CQuilletAddView::Save()
         prompter.notify(kAmountTooLarge);
         return;
     }
+    if (record->cardType < 0) {
+        prompter.notify(kChooseCard);
+        return;
+    }
     if (!prompter.askYesNo(kSaveQuestion))
         return;
 
     // An expense entered by hand is a payment.
     record->expenseType = kExpenseApproval;
-    if (!document().addExpense(*record)) {
+    if (!(m_origin ? document().addExpense(*record, *m_origin) : document().addExpense(*record))) {
         // The user's input stays in the form, to try again or to copy.
         prompter.showError(NamingTheStore(kSaveFailed));
         return;

@@ -3,6 +3,11 @@
 
 #include "book/CTaskView.h"
 #include "book/ExpenseForm.h"
+#include "store/MessageOrigin.h"
+
+#include <optional>
+
+struct UnrecognisedText;
 
 class CQuilletAddView : public CTaskView {
     Q_OBJECT
@@ -15,6 +20,11 @@ public:
     void FocusFirstField() override { m_form.FocusFirstField(); }
     bool HasUnsavedInput() const override { return m_form.HasChanges(); }
 
+    // "지출로 기록" of an unrecognised text: the form filled from the text (its receive time, the
+    // amount, shop and card the book reads off it, the text as the memo) for the user to check.
+    // The saved expense keeps the text as its origin, which takes it off the unrecognised list.
+    void FillFromText(const UnrecognisedText& text);
+
     // "내용저장": asks, stores the form as a new expense, and returns to the list.
     void Save();
     // The soft keyboard changed state.
@@ -22,4 +32,5 @@ public:
 
 private:
     ExpenseForm m_form;
+    std::optional<MessageOrigin> m_origin; // the unrecognised text the entry was filled from
 };

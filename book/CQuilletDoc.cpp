@@ -114,6 +114,56 @@ bool CQuilletDoc::restoreFromTrash(std::int32_t id)
 
 bool CQuilletDoc::emptyTrash() { return store_.emptyTrash(); }
 
+bool CQuilletDoc::getUnrecognisedTexts(const UnrecognisedTextCallback& rowRoutine)
+{
+    traceBetweenRules(u"getUnrecognisedTexts");
+    return UnrecognisedTexts(store_).list(rowRoutine);
+}
+
+std::optional<int> CQuilletDoc::unrecognisedCount() { return UnrecognisedTexts(store_).count(); }
+
+bool CQuilletDoc::hideUnrecognised(std::int64_t id)
+{
+    return UnrecognisedTexts(store_).hide(id) != ExpenseWrite::Failed;
+}
+
+bool CQuilletDoc::getTaughtLayouts(const StoredLayoutCallback& rowRoutine)
+{
+    traceBetweenRules(u"getTaughtLayouts");
+    return TaughtLayoutTable(store_).list(rowRoutine);
+}
+
+LayoutWrite CQuilletDoc::renameLayout(std::u16string_view name, std::u16string_view newName)
+{
+    return TaughtLayoutTable(store_).rename(name, newName);
+}
+
+LayoutWrite CQuilletDoc::removeLayout(std::u16string_view name) { return TaughtLayoutTable(store_).remove(name); }
+
+TeachProblem CQuilletDoc::previewLayout(const LayoutRequest& request, TaughtLayout& layout)
+{
+    return ::previewLayout(store_, request, layout);
+}
+
+QString CQuilletDoc::freeLayoutName(const QString& base)
+{
+    const std::optional<std::u16string> name = ::freeLayoutName(store_, utf16Of(base));
+    return name ? qtText(*name) : base;
+}
+
+TeachSaveOutcome CQuilletDoc::teachAndSaveLayout(const LayoutRequest& request)
+{
+    traceBetweenRules(u"teachAndSaveLayout");
+    return ::teachAndSaveLayout(store_, request);
+}
+
+bool CQuilletDoc::getUserCards(std::vector<UserCard>& cards)
+{
+    return UserCards(store_).list([&cards](const UserCard& card) { cards.push_back(card); });
+}
+
+QString CQuilletDoc::cardName(std::int32_t cardType) { return qtText(cardNameOfType(store_, cardType)); }
+
 void CQuilletDoc::getConfiguration(ConfigurationRecord& record) { store_.getConfiguration(record); }
 
 bool CQuilletDoc::modifyConfiguration(const ConfigurationRecord& record)

@@ -12,6 +12,9 @@
 #include "store/ExpenseDAO.h"
 #include "store/ExpenseRecord.h"
 #include "store/StoreRecords.h"
+#include "store/TaughtLayoutTable.h"
+#include "store/UnrecognisedTexts.h"
+#include "store/UserCards.h"
 
 #include <QString>
 #include <cstdint>
@@ -65,6 +68,32 @@ public:
     bool restoreFromTrash(std::int32_t id);
     // Deletes every trashed expense for good.
     bool emptyTrash();
+    // ---- The texts Quillet did not recognise (미인식 문자) ----
+    // Newest first, hidden ones left out; false when the read failed.
+    bool getUnrecognisedTexts(const UnrecognisedTextCallback& rowRoutine);
+    // How many are listed; nothing when the count failed.
+    std::optional<int> unrecognisedCount();
+    // "무시"; true also when another book has hidden or stored it already.
+    bool hideUnrecognised(std::int64_t id);
+
+    // ---- The layouts the user taught (등록한 형식) ----
+    // In the order they were taught; false when the read failed.
+    bool getTaughtLayouts(const StoredLayoutCallback& rowRoutine);
+    LayoutWrite renameLayout(std::u16string_view name, std::u16string_view newName);
+    LayoutWrite removeLayout(std::u16string_view name);
+    // The layout the request would give, nothing saved (import/TaughtLayoutStore.h).
+    TeachProblem previewLayout(const LayoutRequest& request, TaughtLayout& layout);
+    // A name no layout has yet: base, else base with " 2", " 3", ...; base itself when the layouts
+    // could not be read (the save then says what is wrong).
+    QString freeLayoutName(const QString& base);
+    // Teaches and saves the layout, with its card when the card table lacks it.
+    TeachSaveOutcome teachAndSaveLayout(const LayoutRequest& request);
+    // The cards the user added after the card table's rows, in index order; false when the read
+    // failed.
+    bool getUserCards(std::vector<UserCard>& cards);
+    // The name of a card type: the card table's, else the user's card; empty when neither has it.
+    QString cardName(std::int32_t cardType);
+
     void getConfiguration(ConfigurationRecord& record);
     bool modifyConfiguration(const ConfigurationRecord& record);
     // The option "최신 카드문자 형식 인식": Current when data.db holds it turned on.

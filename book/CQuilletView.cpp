@@ -42,6 +42,8 @@ const QString kSearchLabel = QStringLiteral("검  색");
 const QString kSearchHint = QStringLiteral("가맹점, 메모, 문자 내용");
 // The list follows the search box once typing pauses, as well as on Enter.
 constexpr int kSearchPauseMs = 300;
+const QString kUnrecognisedCount = QStringLiteral("미인식 %1건");
+const QColor kUnrecognisedColour(200, 60, 0);
 
 // The card filter offers all cards and the two cards the book was made for (table rows 4, 14).
 constexpr int kFilterCardTypes[] = {4, 14};
@@ -123,6 +125,21 @@ void CQuilletView::CreateControls()
     m_titlePicture = new PictureWidget(this);
     m_titlePicture->setObjectName(QStringLiteral("titlePicture"));
     m_titlePicture->move(dialogPoint(7, 7));
+
+    // Between the title and the check box: the texts that wait for the user, while any do.
+    m_unrecognisedCount = new QLabel(this);
+    m_unrecognisedCount->setObjectName(QStringLiteral("unrecognisedCount"));
+    m_unrecognisedCount->setGeometry(dialogRect(62, 7, 34, 11));
+    m_unrecognisedCount->setAlignment(Qt::AlignCenter);
+    QFont countFont = tahomaFont(18);
+    countFont.setBold(true);
+    m_unrecognisedCount->setFont(countFont);
+    QPalette countPalette = m_unrecognisedCount->palette();
+    countPalette.setColor(QPalette::WindowText, kUnrecognisedColour);
+    m_unrecognisedCount->setPalette(countPalette);
+    m_unrecognisedCount->setCursor(Qt::PointingHandCursor);
+    m_unrecognisedCount->hide();
+    m_unrecognisedCount->installEventFilter(this);
 
     m_summaryCheck = new QCheckBox(kSummaryCheckText, this);
     m_summaryCheck->setObjectName(QStringLiteral("summaryCheck"));
@@ -238,17 +255,25 @@ void CQuilletView::RefreshList()
     const ExpenseFilter filter = CurrentFilter();
     const bool filtered = filter.category.has_value() || !filter.search.empty();
 
+    // Cards added for taught layouts are named from data.db, once per query.
+    UserCardNames userCards;
+    std::vector<UserCard> added;
+    if (m_document.getUserCards(added)) {
+        for (const UserCard& card : added)
+            userCards.emplace(card.cardType, qtText(card.name));
+    }
+
     if (summary) {
         m_bSummary = true;
         if (byCategory)
             m_document.SummaryByCategory(filter, categorySummaryRowRoutine(m_listModel, m_nTotal));
         else if (filtered)
-            m_document.SummaryByCard(filter, summaryRowRoutine(m_listModel, m_nTotal));
+            m_document.SummaryByCard(filter, summaryRowRoutine(m_listModel, m_nTotal, userCards));
         else
-            m_document.getExpenseSummaryList(query, summaryRowRoutine(m_listModel, m_nTotal));
+            m_document.getExpenseSummaryList(query, summaryRowRoutine(m_listModel, m_nTotal, userCards));
     } else {
         m_bSummary = false;
-        m_document.ListExpenses(filter, listedRowRoutine(m_listModel, m_nTotal, bookNow().date()));
+        m_document.ListExpenses(filter, listedRowRoutine(m_listModel, m_nTotal, bookNow().date(), userCards));
         m_nListState = m_listModel.rowCount() > 0 ? 0 : -1;
     }
     const bool empty = m_listModel.rowCount() == 0;
@@ -266,6 +291,16 @@ void CQuilletView::RefreshList()
                                              | QItemSelectionModel::Rows);
     }
     update(kTotalRect);
+    UpdateUnrecognisedCount();
+}
+
+void CQuilletView::UpdateUnrecognisedCount()
+{
+    const std::optional<int> count = m_document.unrecognisedCount();
+    const bool shown = count && *count > 0;
+    if (shown)
+        m_unrecognisedCount->setText(kUnrecognisedCount.arg(*count));
+    m_unrecognisedCount->setVisible(shown);
 }
 
 ExpenseQuery CQuilletView::CurrentQuery() const
@@ -417,6 +452,10 @@ bool CQuilletView::OnCommand(int)
 
 bool CQuilletView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_unrecognisedCount && event->type() == QEvent::MouseButtonRelease) {
+        emit commandRequested(kCommandOpenUnrecognised);
+        return true;
+    }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -20,6 +20,7 @@ class QComboBox;
 class QDate;
 class QDateEdit;
 class QLineEdit;
+class QLabel;
 class QTableView;
 class QTimer;
 
@@ -65,6 +66,10 @@ public:
 
     const ExpenseListModel& ListModel() const { return m_listModel; }
 
+    // Reads how many texts wait in "미인식 문자" and shows "미인식 N건" in the title line while
+    // there are any (a click opens them); hidden when none wait or the count failed.
+    void UpdateUnrecognisedCount();
+
     bool OnCommand(int commandId) override;
 
 signals:
@@ -103,6 +108,7 @@ private:
     QTimer* m_searchPause = nullptr;
     PictureWidget* m_columnTitlePicture = nullptr; // 1034
     QTableView* m_list = nullptr;                  // 1001
+    QLabel* m_unrecognisedCount = nullptr;
 
     bool m_bSummary = true;
     // 64 bits: a year's spending beyond 2,147,483,647 won still totals correctly.

@@ -18,7 +18,12 @@ QKeySequence commandShortcut(int command)
     case kCommandCloseImport:
     case kCommandCloseChart:
     case kCommandCloseTrash:
+    case kCommandCloseUnrecognised:
+    case kCommandCloseTeach:
+    case kCommandCloseLayouts:
         return QKeySequence(Qt::Key_Escape);
+    case kCommandTeachSave:
+        return QKeySequence(QKeySequence::Save);
     case kCommandChartRefresh:
         return QKeySequence(QKeySequence::Refresh);
     default:

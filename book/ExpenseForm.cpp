@@ -244,6 +244,12 @@ QString ExpenseForm::SelectedCategory() const
 
 bool ExpenseForm::CategoryChanged() const { return SelectedCategory() != shownCategory_; }
 
+void ExpenseForm::ClearAmount()
+{
+    amount_->clear();
+    filled_ = Snapshot();
+}
+
 void ExpenseForm::FocusFirstField() { date_->setFocus(); }
 
 void ExpenseForm::ApplyKeyboardState(unsigned keyboardFlags)

@@ -67,6 +67,9 @@ public:
     // ones, and cutting it would change the expense's duplicate key without a word.
     void Load(const ExpenseRecord& record);
 
+    // Empties the amount (a form loaded from a text that names no amount in won), as loaded.
+    void ClearAmount();
+
     // Whether the user has changed any field since the form was filled or loaded: closing it then
     // throws away what was typed.
     bool HasChanges() const;

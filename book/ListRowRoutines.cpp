@@ -27,18 +27,25 @@ QString formattedAmount(std::int64_t amount)
     return text;
 }
 
+QString cardNameOf(std::int32_t cardType, const UserCardNames& userCards)
+{
+    const auto user = userCards.find(cardType);
+    return user != userCards.end() ? user->second : CQuilletDoc::GetCardTypeName(cardType);
+}
+
 } // namespace
 
-ExpenseRowCallback detailRowRoutine(ExpenseListModel& list, std::int64_t& total, QDate today)
+ExpenseRowCallback detailRowRoutine(ExpenseListModel& list, std::int64_t& total, QDate today,
+                                    const UserCardNames& userCards)
 {
-    return [&list, &total, day = today.toString(QStringLiteral("yyyy-MM-dd"))](const ExpenseRecord& record) {
+    return [&list, &total, userCards, day = today.toString(QStringLiteral("yyyy-MM-dd"))](const ExpenseRecord& record) {
         const QString expenseTime = qtText(textOf(record.expenseTime));
 
         ExpenseListModel::Row row;
         // Today's expenses show their hour and minute; any other day (of any year) its month and day.
         row[0] = QStringView(expenseTime).left(10) == day ? expenseTime.right(8).left(5)
                                                           : expenseTime.left(10).right(5);
-        row[1] = firstCharacters(CQuilletDoc::GetCardTypeName(record.cardType), 5);
+        row[1] = firstCharacters(cardNameOf(record.cardType, userCards), 5);
         row[2] = firstCharacters(qtText(textOf(record.storeName)), 5);
         row[3] = formattedAmount(record.amount);
         row[4] = QString::number(record.id);
@@ -51,9 +58,10 @@ ExpenseRowCallback detailRowRoutine(ExpenseListModel& list, std::int64_t& total,
     };
 }
 
-ListedExpenseCallback listedRowRoutine(ExpenseListModel& list, std::int64_t& total, QDate today)
+ListedExpenseCallback listedRowRoutine(ExpenseListModel& list, std::int64_t& total, QDate today,
+                                       const UserCardNames& userCards)
 {
-    ExpenseRowCallback expenseRow = detailRowRoutine(list, total, today);
+    ExpenseRowCallback expenseRow = detailRowRoutine(list, total, today, userCards);
     return [&list, expenseRow = std::move(expenseRow)](const ListedExpense& listed) {
         expenseRow(listed.record);
         list.setText(list.rowCount() - 1, kCategoryColumn, firstCharacters(qtText(listed.category), 6));
@@ -76,13 +84,14 @@ CategorySummaryCallback categorySummaryRowRoutine(ExpenseListModel& list, std::i
     };
 }
 
-ExpenseSummaryCallback summaryRowRoutine(ExpenseListModel& list, std::int64_t& total)
+ExpenseSummaryCallback summaryRowRoutine(ExpenseListModel& list, std::int64_t& total,
+                                         const UserCardNames& userCards)
 {
-    return [&list, &total](const ExpenseSummaryRow& group) {
+    return [&list, &total, userCards](const ExpenseSummaryRow& group) {
         const QString billDate = qtText(textOf(group.billDate));
 
         ExpenseListModel::Row row;
-        row[0] = CQuilletDoc::GetCardTypeName(group.cardType);
+        row[0] = cardNameOf(group.cardType, userCards);
         row[1] = QStringLiteral("%1년 %2월").arg(billDate.left(4), billDate.right(2));
         row[2] = QStringLiteral("%1 건").arg(group.count);
         row[3] = formattedAmount(group.amount);

@@ -9,7 +9,8 @@ constexpr MenuItem kSeparator{0, u""};
 constexpr std::array kListItems{
     MenuItem{kCommandOpenDetail, u"상세보기"}, MenuItem{kCommandOpenChart, u"지출그래프"}, kSeparator,
     MenuItem{kCommandOpenEntry, u"내용추가"},  MenuItem{kCommandImport, u"지난내용반영"},
-    MenuItem{kCommandOpenTrash, u"휴지통"},    MenuItem{kCommandOpenRules, u"분류 규칙"}, kSeparator,
+    MenuItem{kCommandOpenTrash, u"휴지통"},    MenuItem{kCommandOpenRules, u"분류 규칙"},
+    MenuItem{kCommandOpenUnrecognised, u"미인식 문자"}, MenuItem{kCommandOpenLayouts, u"등록한 형식"}, kSeparator,
     MenuItem{kCommandOpenSettings, u"환경설정"},
 };
 constexpr std::array kDetailItems{
@@ -44,6 +45,24 @@ constexpr std::array kRulesItems{
     MenuItem{kCommandRulesReapply, u"규칙 다시 적용"},
 };
 
+constexpr std::array kUnrecognisedItems{
+    MenuItem{kCommandUnrecognisedRecord, u"지출로 기록"},
+    MenuItem{kCommandUnrecognisedTeach, u"형식 등록"},
+    MenuItem{kCommandUnrecognisedHide, u"무시"},
+};
+
+constexpr std::array kTeachItems{
+    MenuItem{kCommandTeachMarkAmount, u"선택을 금액으로"},
+    MenuItem{kCommandTeachMarkShop, u"선택을 사용장소로"},
+    kSeparator,
+    MenuItem{kCommandTeachSave, u"형식저장"},
+};
+
+constexpr std::array kLayoutsItems{
+    MenuItem{kCommandLayoutRename, u"이름변경"},
+    MenuItem{kCommandLayoutDelete, u"삭제"},
+};
+
 constexpr std::array kMenus{
     MenuDefinition{kMenuList, kListItems, {kCommandExit, u"종료"}},
     MenuDefinition{kMenuDetail, kDetailItems, {kCommandCloseDetail, u"닫기"}},
@@ -53,6 +72,9 @@ constexpr std::array kMenus{
     MenuDefinition{kMenuChart, kChartItems, {kCommandCloseChart, u"닫기"}},
     MenuDefinition{kMenuTrash, kTrashItems, {kCommandCloseTrash, u"닫기"}},
     MenuDefinition{kMenuRules, kRulesItems, {kCommandCloseRules, u"닫기"}},
+    MenuDefinition{kMenuUnrecognised, kUnrecognisedItems, {kCommandCloseUnrecognised, u"닫기"}},
+    MenuDefinition{kMenuTeach, kTeachItems, {kCommandCloseTeach, u"닫기"}},
+    MenuDefinition{kMenuLayouts, kLayoutsItems, {kCommandCloseLayouts, u"닫기"}},
 };
 
 } // namespace

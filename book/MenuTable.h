@@ -14,6 +14,9 @@ enum BookMenu : int {
     kMenuChart = 170,
     kMenuTrash = 180,
     kMenuRules = 190,
+    kMenuUnrecognised = 200,
+    kMenuTeach = 210,
+    kMenuLayouts = 220,
 };
 
 enum BookCommand : int {
@@ -49,6 +52,19 @@ enum BookCommand : int {
     kCommandShopForget = 32874,
     kCommandRulesReapply = 32875,
     kCommandCloseRules = 32876,
+    kCommandOpenUnrecognised = 32900,
+    kCommandUnrecognisedRecord = 32901, // "지출로 기록": the entry view filled from the text
+    kCommandUnrecognisedTeach = 32902,  // "형식 등록": the teach view over the text
+    kCommandUnrecognisedHide = 32903,   // "무시"
+    kCommandCloseUnrecognised = 32904,
+    kCommandOpenLayouts = 32905,
+    kCommandTeachMarkAmount = 32910, // the words selected in the text become the amount
+    kCommandTeachMarkShop = 32911,   // the words selected in the text become the shop
+    kCommandTeachSave = 32912,
+    kCommandCloseTeach = 32913,
+    kCommandLayoutRename = 32920,
+    kCommandLayoutDelete = 32921,
+    kCommandCloseLayouts = 32922,
 };
 
 // One item; command 0 is a separator.

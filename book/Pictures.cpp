@@ -63,3 +63,26 @@ Picture stopButtonPicture()
 {
     return {0, QSize(64, 30), PictureStyle::Button, {QStringLiteral("정지")}, {}};
 }
+
+Picture unrecognisedColumnTitlesPicture()
+{
+    return {0,
+            QSize(478, 34),
+            PictureStyle::ColumnTitles,
+            {QStringLiteral("수신"), QStringLiteral("발신번호"), QStringLiteral("문자내용")},
+            {75, 120, 283}};
+}
+
+Picture layoutsColumnTitlesPicture()
+{
+    return {0,
+            QSize(478, 34),
+            PictureStyle::ColumnTitles,
+            {QStringLiteral("이름"), QStringLiteral("카드"), QStringLiteral("형식")},
+            {130, 100, 248}};
+}
+
+Picture takenTextsBarPicture(const QString& words)
+{
+    return {0, QSize(480, 34), PictureStyle::ColumnTitles, {words}, {480}};
+}

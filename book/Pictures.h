@@ -38,3 +38,9 @@ Picture startButtonPicture();
 Picture stopButtonPicture();
 // The title of a task view: 퀼렛 followed by the view's words (내용추가, 상세보기, ...).
 Picture taskTitlePicture(const QString& words);
+// The column titles over the unrecognised texts: 수신, 발신번호, 문자내용.
+Picture unrecognisedColumnTitlesPicture();
+// The column titles over the taught layouts: 이름, 카드, 형식.
+Picture layoutsColumnTitlesPicture();
+// The dark bar over the teach view's preview: the texts the layout would take.
+Picture takenTextsBarPicture(const QString& words);

@@ -137,6 +137,8 @@ void DesktopHabitsTest::escapeClosesEveryTaskView_data()
     QTest::newRow("detail") << int(kCommandOpenDetail);
     QTest::newRow("settings") << int(kCommandOpenSettings);
     QTest::newRow("import") << int(kCommandImport);
+    QTest::newRow("unrecognised") << int(kCommandOpenUnrecognised);
+    QTest::newRow("layouts") << int(kCommandOpenLayouts);
 }
 
 void DesktopHabitsTest::escapeClosesEveryTaskView()

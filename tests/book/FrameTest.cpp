@@ -96,7 +96,8 @@ void FrameTest::showsTheListsMenuBar()
     QStringList popupItems;
     for (const QAction* action : topLevel[0]->menu()->actions())
         popupItems << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(popupItems, QStringList({"상세보기", "지출그래프", "-", "내용추가", "지난내용반영", "휴지통", "분류 규칙", "-", "환경설정"}));
+    QCOMPARE(popupItems, QStringList({"상세보기", "지출그래프", "-", "내용추가", "지난내용반영", "휴지통", "분류 규칙", "미인식 문자",
+                                      "등록한 형식", "-", "환경설정"}));
     QCOMPARE(topLevel[1]->text(), QStringLiteral("종료"));
     QCOMPARE(topLevel[1]->data().toInt(), int(kCommandExit));
     QCOMPARE(commandAction(book.frame, kCommandOpenDetail)->data().toInt(), int(kCommandOpenDetail));
@@ -111,8 +112,8 @@ void FrameTest::everyMenuShowsItsItemsInOrder_data()
     QTest::addColumn<QString>("secondItem");
     QTest::newRow("128 list") << 0 << int(kMenuList)
                               << QStringList{"상세보기=32780", "지출그래프=32850", "-", "내용추가=32803",
-                                             "지난내용반영=32819", "휴지통=32860", "분류 규칙=32870", "-",
-                                             "환경설정=32796"}
+                                             "지난내용반영=32819", "휴지통=32860", "분류 규칙=32870",
+                                             "미인식 문자=32900", "등록한 형식=32905", "-", "환경설정=32796"}
                               << "종료=32778";
     QTest::newRow("131 detail") << int(kCommandOpenDetail) << int(kMenuDetail)
                                 << QStringList{"내용수정=32793", "내용삭제=32794"} << "닫기=32792";
@@ -125,6 +126,11 @@ void FrameTest::everyMenuShowsItsItemsInOrder_data()
                                 << "닫기=32821";
     QTest::newRow("180 trash") << int(kCommandOpenTrash) << int(kMenuTrash)
                                << QStringList{"복원=32861", "비우기=32862"} << "닫기=32863";
+    QTest::newRow("200 unrecognised") << int(kCommandOpenUnrecognised) << int(kMenuUnrecognised)
+                                      << QStringList{"지출로 기록=32901", "형식 등록=32902", "무시=32903"}
+                                      << "닫기=32904";
+    QTest::newRow("220 layouts") << int(kCommandOpenLayouts) << int(kMenuLayouts)
+                                 << QStringList{"이름변경=32920", "삭제=32921"} << "닫기=32922";
     QTest::newRow("170 chart") << int(kCommandOpenChart) << int(kMenuChart)
                                << QStringList{"상세보기=32851", "새로고침=32852", "-", "카드별 보기=32854",
                                               "분류별 보기=32855"}
@@ -233,6 +239,10 @@ void FrameTest::settingsAndImportOpenInEitherModeAndClose_data()
                                 << int(kCommandCloseChart) << false;
     QTest::newRow("휴지통") << int(kCommandOpenTrash) << "trashView" << int(kMenuTrash)
                             << int(kCommandCloseTrash) << true;
+    QTest::newRow("미인식 문자") << int(kCommandOpenUnrecognised) << "unrecognisedView" << int(kMenuUnrecognised)
+                                 << int(kCommandCloseUnrecognised) << true;
+    QTest::newRow("등록한 형식") << int(kCommandOpenLayouts) << "layoutsView" << int(kMenuLayouts)
+                                 << int(kCommandCloseLayouts) << false;
 }
 
 void FrameTest::settingsAndImportOpenInEitherModeAndClose()

@@ -1,0 +1,57 @@
+#include "book/UnrecognisedStoring.h"
+
+#include "book/CQuilletDoc.h"
+#include "import/MessageIdentity.h"
+#include "msgstore/ReceiveTime.h"
+#include "parser/taught/TaughtLayouts.h"
+#include "platform/FixedText.h"
+
+#include <algorithm>
+
+namespace {
+
+// The message as the message store gave it: data.db keeps the receive time with "-", the store
+// with "/".
+StoredMessage storedMessageOf(const UnrecognisedText& text)
+{
+    StoredMessage message{};
+    std::u16string storeTime = text.receivedAt;
+    std::ranges::replace(storeTime, u'-', u'/');
+    copyText(message.messageTime, storeTime);
+    copyText(message.sender, text.sender);
+    copyText(message.body, text.text);
+    return message;
+}
+
+} // namespace
+
+MessageOrigin originOfText(const UnrecognisedText& text)
+{
+    return MessageOrigin{trimmedSender(text.sender), text.receivedAt, messageTextDigest(text.text)};
+}
+
+StoredTexts storeTextsWithLayout(CQuilletDoc& document, const TaughtLayout& layout,
+                                 std::span<const UnrecognisedText> texts)
+{
+    TaughtLayouts layouts;
+    layouts.add(layout);
+    StoredTexts result;
+    for (const UnrecognisedText& text : texts) {
+        const StoredMessage message = storedMessageOf(text);
+        ExpenseRecord record{};
+        std::u16string layoutName;
+        const std::optional<std::u16string> time = expenseTimeOfMessage(message);
+        // A text longer than the message store's body is never cut to fit a layout.
+        const bool whole = text.text.size() < std::size(message.body);
+        if (!whole || !time || !layouts.parseTaught(message, record, layoutName)) {
+            ++result.failed;
+            continue;
+        }
+        copyText(record.expenseTime, *time);
+        if (document.addExpense(record, originOfText(text)))
+            ++result.stored;
+        else
+            ++result.failed;
+    }
+    return result;
+}
