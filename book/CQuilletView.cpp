@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,6 +45,7 @@ const QString kSearchHint = QStringLiteral("가맹점, 메모, 문자 내용");
 constexpr int kSearchPauseMs = 300;
 const QString kUnrecognisedCount = QStringLiteral("미인식 %1건");
 const QColor kUnrecognisedColour(200, 60, 0);
+constexpr int kUnrecognisedCountLetter = 18;
 
 // The card filter offers all cards and the two cards the book was made for (table rows 4, 14).
 constexpr int kFilterCardTypes[] = {4, 14};
@@ -126,12 +128,14 @@ void CQuilletView::CreateControls()
     m_titlePicture->setObjectName(QStringLiteral("titlePicture"));
     m_titlePicture->move(dialogPoint(7, 7));
 
-    // Between the title and the check box: the texts that wait for the user, while any do.
+    // In the title line, over the title's caption (the summary's check box and its choice take the
+    // rest of the line): the texts that wait for the user, while any do.
     m_unrecognisedCount = new QLabel(this);
     m_unrecognisedCount->setObjectName(QStringLiteral("unrecognisedCount"));
-    m_unrecognisedCount->setGeometry(dialogRect(62, 7, 34, 11));
+    m_unrecognisedCount->setGeometry(dialogRect(37, 7, 25, 11));
     m_unrecognisedCount->setAlignment(Qt::AlignCenter);
-    QFont countFont = tahomaFont(18);
+    m_unrecognisedCount->setAutoFillBackground(true);
+    QFont countFont = tahomaFont(kUnrecognisedCountLetter);
     countFont.setBold(true);
     m_unrecognisedCount->setFont(countFont);
     QPalette countPalette = m_unrecognisedCount->palette();
@@ -298,8 +302,18 @@ void CQuilletView::UpdateUnrecognisedCount()
 {
     const std::optional<int> count = m_document.unrecognisedCount();
     const bool shown = count && *count > 0;
-    if (shown)
-        m_unrecognisedCount->setText(kUnrecognisedCount.arg(*count));
+    if (shown) {
+        // A count of many digits takes a smaller letter rather than spilling onto the check box.
+        const QString text = kUnrecognisedCount.arg(*count);
+        QFont font = m_unrecognisedCount->font();
+        for (int size = kUnrecognisedCountLetter; size > kUnrecognisedCountLetter / 2; --size) {
+            font.setPixelSize(size);
+            if (QFontMetrics(font).horizontalAdvance(text) <= m_unrecognisedCount->width())
+                break;
+        }
+        m_unrecognisedCount->setFont(font);
+        m_unrecognisedCount->setText(text);
+    }
     m_unrecognisedCount->setVisible(shown);
 }
 
