@@ -12,6 +12,11 @@ constexpr const char* kIdentitySchema =
     " record_id INTEGER PRIMARY KEY, moment INTEGER NOT NULL, sender TEXT NOT NULL, digest INTEGER NOT NULL);"
     "CREATE INDEX IF NOT EXISTS inbox_identity_by_moment ON inbox_identity(moment, digest);";
 
+constexpr const char* kNotificationMomentSchema =
+    "CREATE TABLE IF NOT EXISTS notification_moment ("
+    " device TEXT NOT NULL, notification TEXT NOT NULL, body TEXT NOT NULL, moment_ms INTEGER NOT NULL,"
+    " PRIMARY KEY (device, notification, body))";
+
 // The record's text is its fifth property (PhoneInbox.h).
 constexpr const char* kFindIdentity =
     "SELECT 1 FROM inbox_identity AS i JOIN edb_property AS b ON b.record_id = i.record_id AND b.position = 5"
@@ -48,6 +53,11 @@ std::uint64_t keyOf(std::int64_t moment, std::int64_t digest)
 bool ensureIdentityTable(sqlite3* volume)
 {
     return sqlite3_exec(volume, kIdentitySchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool ensureNotificationMomentTable(sqlite3* volume)
+{
+    return sqlite3_exec(volume, kNotificationMomentSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool hasIdentityTable(sqlite3* volume)

@@ -14,6 +14,13 @@
 //
 // A writer makes the table when it first writes (inside its own transaction); a volume made before
 // the table existed works as before, and its records are noted by `BackupSync` when it opens it.
+//
+// This module owns the volume's own tables, those the routes need beyond the phone's records. The
+// other one holds the moments of the card apps' notifications the live link took
+// (platform/NotificationMoments.h):
+//
+//   notification_moment (device TEXT, notification TEXT, body TEXT, moment_ms INTEGER,
+//                        PRIMARY KEY (device, notification, body))
 
 #include <sqlite3.h>
 
@@ -33,6 +40,9 @@ struct MessageIdentity {
 
 // Makes the table and its index when the volume has none; call inside a write transaction.
 bool ensureIdentityTable(sqlite3* volume);
+
+// Makes the notifications' table when the volume has none.
+bool ensureNotificationMomentTable(sqlite3* volume);
 
 // Whether the volume has the table (a volume from before it does not).
 bool hasIdentityTable(sqlite3* volume);

@@ -1,13 +1,9 @@
 #include "platform/NotificationMoments.h"
 
+#include "platform/InboxIdentity.h"
 #include "platform/SqliteStatement.h"
 
 namespace {
-
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS notification_moment ("
-    " device TEXT NOT NULL, notification TEXT NOT NULL, body TEXT NOT NULL, moment_ms INTEGER NOT NULL,"
-    " PRIMARY KEY (device, notification, body))";
 
 // The first moment stays: a repeat's insert is ignored, and the select reads what is there.
 constexpr const char* kNote =
@@ -36,7 +32,7 @@ bool NotificationMoments::open(const std::string& volumePath, std::string& error
         return false;
     }
     sqlite3_busy_timeout(volume_, kBusyTimeoutMs);
-    if (sqlite3_exec(volume_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!ensureNotificationMomentTable(volume_)) {
         error = sqlite3_errmsg(volume_);
         return false;
     }

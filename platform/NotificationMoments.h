@@ -1,9 +1,6 @@
 #pragma once
 // The moments of the card apps' notifications the live link took, kept in a table of the volume's
-// own:
-//
-//   notification_moment (device TEXT, notification TEXT, body TEXT, moment_ms INTEGER,
-//                        PRIMARY KEY (device, notification, body))
+// own (notification_moment; platform/InboxIdentity.h owns the volume's tables and makes it).
 //
 // A notification carries no time of its own, and the phone posts it again on every connection. Its
 // message in the inbox takes the moment the link first saw it, noted here before the message is
