@@ -10,6 +10,7 @@
 #include "store/ExpenseCategories.h"
 #include "store/ExpenseDAO.h"
 #include "tools/CommandRegistry.h"
+#include "tools/StoreCommand.h"
 #include "tools/TextTable.h"
 
 #include <cstdio>
@@ -26,26 +27,9 @@ struct StoreOptions {
     bool trace = false;
 };
 
-int failWith(const std::string& command, const std::string& message)
-{
-    std::fprintf(stderr, "quillet %s: %s\n", command.c_str(), message.c_str());
-    return 1;
-}
-
-// Opens data.db for the command (refusing a file that is no data.db, without touching it) and runs
-// work over it; the command's exit status.
 int withStore(const std::string& command, const StoreOptions& options, const std::function<int(ExpenseDAO&)>& work)
 {
-    setDebugSink(commandSink(options.trace));
-    if (const DatabaseProblem problem = databaseProblem(toUtf16(options.database)); problem != DatabaseProblem::None)
-        return failWith(command, options.database + ": cannot be used as data.db: " +
-                                     std::string(databaseProblemText(problem)));
-    ExpenseDAO store(toUtf16(options.database));
-    if (!store.open())
-        return failWith(command, options.database + ": cannot open it as data.db");
-    const int status = work(store);
-    store.close();
-    return std::fflush(stdout) == 0 ? status : 1;
+    return withDataDb(command, options.database, options.trace, work);
 }
 
 // The exit status of an edit, with its reason on stderr when it was not done.
@@ -54,11 +38,11 @@ int reportEdit(const std::string& command, const CategoryEdit& edit)
     switch (edit.status) {
     case CategoryEdit::Status::Done: return 0;
     case CategoryEdit::Status::NotFound:
-        return failWith(command, edit.problem.empty() ? std::string("not found") : toUtf8(edit.problem));
-    case CategoryEdit::Status::Refused: return failWith(command, toUtf8(edit.problem));
+        return commandFailure(command, edit.problem.empty() ? std::string("not found") : toUtf8(edit.problem));
+    case CategoryEdit::Status::Refused: return commandFailure(command, toUtf8(edit.problem));
     case CategoryEdit::Status::Failed: break;
     }
-    return failWith(command, "data.db refused the change (run with --trace to see why)");
+    return commandFailure(command, "data.db refused the change (run with --trace to see why)");
 }
 
 void addStoreOptions(CLI::App& command, StoreOptions& options)
@@ -71,7 +55,7 @@ int listCategories(ExpenseDAO& store)
 {
     const std::optional<std::vector<CategoryEntry>> list = ExpenseCategories(store).categories();
     if (!list)
-        return failWith("categories list", "the categories could not be read (run with --trace to see why)");
+        return commandFailure("categories list", "the categories could not be read (run with --trace to see why)");
     for (const CategoryEntry& category : *list)
         std::printf("%s\n", toUtf8(category.name).c_str());
     std::printf("%s\n", toUtf8(kUncategorised).c_str());
@@ -143,7 +127,7 @@ int listRules(ExpenseDAO& store)
 {
     const std::optional<std::vector<UserRule>> rules = CategoryRules(store).rules();
     if (!rules)
-        return failWith("rules list", "the rules could not be read (run with --trace to see why)");
+        return commandFailure("rules list", "the rules could not be read (run with --trace to see why)");
     TextTable table;
     table.addColumn("번호", TextTable::Align::Right);
     table.addColumn("조건", TextTable::Align::Left);
@@ -169,13 +153,13 @@ std::optional<UserRule> ruleOf(const RuleOptions& options)
             ++shopConditions;
         }
     if (shopConditions > 1) {
-        failWith("rules add", "give one of --shop-is, --shop-contains and --shop-matches");
+        commandFailure("rules add", "give one of --shop-is, --shop-contains and --shop-matches");
         return std::nullopt;
     }
     if (!options.card.empty()) {
         const std::int32_t card = cardTypeIndex(toUtf16(options.card));
         if (card < 0) {
-            failWith("rules add", "unknown card '" + options.card + "'");
+            commandFailure("rules add", "unknown card '" + options.card + "'");
             return std::nullopt;
         }
         rule.card = card;
@@ -244,7 +228,7 @@ void addRulesCommand(CLI::App& app)
             if (*dryRun) {
                 const std::optional<int> count = categories.countReapplyChanges();
                 if (!count)
-                    return failWith("rules apply", "the expenses could not be read (run with --trace to see why)");
+                    return commandFailure("rules apply", "the expenses could not be read (run with --trace to see why)");
                 std::printf("%d건의 분류가 바뀝니다.\n", *count);
                 return 0;
             }

@@ -9,6 +9,7 @@
 #include "store/ExpenseDAO.h"
 #include "store/UnrecognisedTexts.h"
 #include "tools/CommandRegistry.h"
+#include "tools/StoreCommand.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,17 +42,11 @@ int failWith(const std::string& message)
 
 int withStore(const LayoutsOptions& options, const std::function<int(ExpenseDAO&)>& work)
 {
-    setDebugSink(commandSink(options.trace));
-    if (options.database.empty())
+    if (options.database.empty()) {
+        setDebugSink(commandSink(options.trace));
         return failWith("--db is required");
-    if (const DatabaseProblem problem = databaseProblem(toUtf16(options.database)); problem != DatabaseProblem::None)
-        return failWith(options.database + ": cannot be used as data.db: " + std::string(databaseProblemText(problem)));
-    ExpenseDAO store(toUtf16(options.database));
-    if (!store.open())
-        return failWith(options.database + ": cannot open it as data.db");
-    const int status = work(store);
-    store.close();
-    return std::fflush(stdout) == 0 ? status : 1;
+    }
+    return withDataDb("layouts", options.database, options.trace, work);
 }
 
 int listLayouts(ExpenseDAO& store)

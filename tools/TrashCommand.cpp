@@ -9,6 +9,7 @@
 #include "store/DatabaseCheck.h"
 #include "store/ExpenseDAO.h"
 #include "tools/CommandRegistry.h"
+#include "tools/StoreCommand.h"
 #include "tools/Csv.h"
 #include "tools/TrashCommand.h"
 
@@ -26,26 +27,9 @@ struct TrashOptions {
     bool trace = false;
 };
 
-int failWith(const char* command, const std::string& message)
-{
-    std::fprintf(stderr, "quillet %s: %s\n", command, message.c_str());
-    return 1;
-}
-
-// Opens data.db for the command (refusing a file that is no data.db, without touching it) and runs
-// work over it; the command's exit status.
 int withStore(const char* command, const TrashOptions& options, const std::function<int(ExpenseDAO&)>& work)
 {
-    setDebugSink(commandSink(options.trace));
-    if (const DatabaseProblem problem = databaseProblem(toUtf16(options.database)); problem != DatabaseProblem::None)
-        return failWith(command, options.database + ": cannot be used as data.db: " +
-                                     std::string(databaseProblemText(problem)));
-    ExpenseDAO store(toUtf16(options.database));
-    if (!store.open())
-        return failWith(command, options.database + ": cannot open it as data.db");
-    const int status = work(store);
-    store.close();
-    return std::fflush(stdout) == 0 ? status : 1;
+    return withDataDb(command, options.database, options.trace, work);
 }
 
 // One line per id: "<verb>\t<id>", "missing\t<id>" or "failed\t<id>"; 1 unless every id was done.
@@ -75,7 +59,7 @@ int listTrash(ExpenseDAO& store)
                            spreadsheetText(toUtf8(textOf(r.storeName))), row.hasOrigin ? "1" : "0"});
     });
     if (!read)
-        return failWith("trash list", "the trash could not be read (run with --trace to see why)");
+        return commandFailure("trash list", "the trash could not be read (run with --trace to see why)");
     std::fputs(text.c_str(), stdout);
     return 0;
 }
@@ -118,7 +102,7 @@ const CommandRegistration registration([](CLI::App& app) {
     addCommonOptions(*empty, *emptyOptions);
     empty->callback([emptyOptions] {
         commandExitStatus() = withStore("trash empty", *emptyOptions, [](ExpenseDAO& store) {
-            return store.emptyTrash() ? 0 : failWith("trash empty", "the trash could not be emptied");
+            return store.emptyTrash() ? 0 : commandFailure("trash empty", "the trash could not be emptied");
         });
     });
 });

@@ -1,0 +1,29 @@
+#include "tools/StoreCommand.h"
+
+#include "platform/DebugOutput.h"
+#include "platform/TextConvert.h"
+#include "store/DatabaseCheck.h"
+#include "store/ExpenseDAO.h"
+
+#include <cstdio>
+
+int commandFailure(const std::string& command, const std::string& message)
+{
+    std::fprintf(stderr, "quillet %s: %s\n", command.c_str(), message.c_str());
+    return 1;
+}
+
+int withDataDb(const std::string& command, const std::string& database, bool trace,
+               const std::function<int(ExpenseDAO&)>& work)
+{
+    setDebugSink(commandSink(trace));
+    if (const DatabaseProblem problem = databaseProblem(toUtf16(database)); problem != DatabaseProblem::None)
+        return commandFailure(command,
+                              database + ": cannot be used as data.db: " + std::string(databaseProblemText(problem)));
+    ExpenseDAO store(toUtf16(database));
+    if (!store.open())
+        return commandFailure(command, database + ": cannot open it as data.db");
+    const int status = work(store);
+    store.close();
+    return std::fflush(stdout) == 0 ? status : 1;
+}
