@@ -32,7 +32,6 @@ CREATE TABLE edb_property (
   type INTEGER NOT NULL,
   value,
   PRIMARY KEY (record_id, position)) WITHOUT ROWID;
-CREATE INDEX edb_property_by_key ON edb_property(prop_id, type, value, record_id);
 CREATE TABLE edb_change (
   seq INTEGER PRIMARY KEY AUTOINCREMENT,
   database_id INTEGER NOT NULL,
@@ -83,10 +82,26 @@ bool hasVolumeMark(sqlite3* connection)
     return mark.step() == SQLITE_ROW && sqlite3_column_int(mark.get(), 0) == kFormatVersion;
 }
 
-bool writeSchema(sqlite3* connection, std::span<const std::u16string_view> databaseNames)
+// A partial index with the key written out, so that a walk that names the same key in its statement
+// (EdbWalkOrder) may use it. Its columns are those of the former index of every key: SQLite plans
+// on an index whose first columns the statement fixes, and otherwise sorts the walk itself.
+std::string sortedPropertyIndexSql(std::uint32_t property)
+{
+    const std::string id = std::to_string(property >> 16);
+    const std::string type = std::to_string(property & 0xFFFF);
+    return "CREATE INDEX edb_property_sorted_" + id + "_" + type +
+           " ON edb_property(prop_id, type, value, record_id) WHERE prop_id = " + id + " AND type = " + type;
+}
+
+bool writeSchema(sqlite3* connection, std::span<const std::u16string_view> databaseNames,
+                 std::span<const std::uint32_t> sortedProperties)
 {
     if (!execute(connection, "BEGIN IMMEDIATE") || !execute(connection, kSchema))
         return false;
+    for (const std::uint32_t property : sortedProperties) {
+        if (!execute(connection, sortedPropertyIndexSql(property).c_str()))
+            return false;
+    }
     SqliteStatement mark(connection, "INSERT INTO edb_volume (format, version) VALUES (?1, ?2)");
     sqlite3_bind_text(mark.get(), 1, kFormatName, -1, SQLITE_STATIC);
     mark.bind(2, kFormatVersion);
@@ -134,7 +149,7 @@ VolumeConnection openVolumeFile(const std::string& hostPath, int& error)
 }
 
 bool createVolumeFile(const std::string& hostPath, std::span<const std::u16string_view> databaseNames,
-                      int& error)
+                      std::span<const std::uint32_t> sortedProperties, int& error)
 {
     // Claiming the name with O_EXCL is what makes "never over an existing file" hold even when two
     // creators race.
@@ -148,7 +163,7 @@ bool createVolumeFile(const std::string& hostPath, std::span<const std::u16strin
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(hostPath.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     VolumeConnection connection(raw, ConnectionCloser{});
-    if (opened != SQLITE_OK || !writeSchema(raw, databaseNames)) {
+    if (opened != SQLITE_OK || !writeSchema(raw, databaseNames, sortedProperties)) {
         connection.reset();
         ::unlink(hostPath.c_str());
         error = EIO;

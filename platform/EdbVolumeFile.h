@@ -7,8 +7,15 @@
 //   edb_property (record_id, position, prop_id, type, value)
 //                                             a record's properties in stored order (position 1, 2, ...);
 //                                             type is an EdbType code; value an INTEGER (numbers, file
-//                                             times), TEXT or BLOB; indexed by (prop_id, type, value)
-//                                             so that a sort order is an index scan
+//                                             times), TEXT or BLOB
+//   edb_property_sorted_ID_TYPE               one index (prop_id, type, value, record_id) of the rows
+//                                             of each property the volume was made to keep in order,
+//                                             so that walking in that order is an index scan; other
+//                                             orders are sorted when asked for.
+//                                             Message texts are never in an index: keeping them there
+//                                             was half of a backup sync's writing. (Volumes made
+//                                             before hold one index of every property, by (prop_id,
+//                                             type, value, record_id); they are read the same way.)
 //   edb_change   (seq, database_id, record_id, kind)
 //                                             one row per created (1025) or deleted (1027) record and per
 //                                             changed property (1026), written by triggers, so that every
@@ -37,10 +44,11 @@ inline constexpr int kVolumeBusyTimeoutMs = 5000;
 // creates a file. Null on failure, with error ENOENT, EACCES (not writable), kEdbErrorNotAVolume or EIO.
 VolumeConnection openVolumeFile(const std::string& hostPath, int& error);
 
-// Makes a new volume file holding the named, empty databases. Refuses an existing file (EEXIST) and
-// leaves no file behind when it fails.
+// Makes a new volume file holding the named, empty databases, kept in order by the given properties
+// (edbPropertyKey(id, type)). Refuses an existing file (EEXIST) and leaves no file behind when it
+// fails.
 bool createVolumeFile(const std::string& hostPath, std::span<const std::u16string_view> databaseNames,
-                      int& error);
+                      std::span<const std::uint32_t> sortedProperties, int& error);
 
 // The identifier of a database in the volume; 0 when there is none of that name.
 std::int64_t findDatabase(sqlite3* volume, std::u16string_view name);

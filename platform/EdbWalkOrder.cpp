@@ -6,21 +6,29 @@
 
 namespace {
 
+// The key's id and type are written into the statement rather than bound: only then does SQLite plan
+// it on the volume's index of that property (EdbVolumeFile.h), which holds that key's rows alone.
+std::string keyCondition(const EdbSortKey& sortKey)
+{
+    return "prop_id = " + std::to_string(sortKey.property >> 16) + " AND type = " + std::to_string(sortKey.property & 0xFFFF);
+}
+
 std::string orderedSql(const EdbSortKey* sortKey)
 {
     if (!sortKey)
         return "SELECT id FROM edb_record WHERE database_id = ?1 ORDER BY id";
     const std::string direction = (sortKey->flags & kEdbSortDescending) ? "DESC" : "ASC";
     return "SELECT p.record_id FROM edb_property AS p JOIN edb_record AS r ON r.id = p.record_id "
-           "WHERE p.prop_id = ?2 AND p.type = ?3 AND r.database_id = ?1 "
+           "WHERE p." + keyCondition(*sortKey) + " AND r.database_id = ?1 "
            "ORDER BY p.value " + direction + ", p.record_id " + direction;
 }
 
 std::string unkeyedSql(const EdbSortKey* sortKey)
 {
     const std::string direction = sortKey && (sortKey->flags & kEdbSortDescending) ? "DESC" : "ASC";
-    return "SELECT id FROM edb_record WHERE database_id = ?1 AND id NOT IN "
-           "(SELECT record_id FROM edb_property WHERE prop_id = ?2 AND type = ?3) ORDER BY id " + direction;
+    const std::string keyed = sortKey ? "SELECT record_id FROM edb_property WHERE " + keyCondition(*sortKey)
+                                      : "SELECT NULL WHERE 0";
+    return "SELECT id FROM edb_record WHERE database_id = ?1 AND id NOT IN (" + keyed + ") ORDER BY id " + direction;
 }
 
 bool execute(sqlite3* connection, const char* sql)
@@ -57,8 +65,6 @@ WalkOrder::WalkOrder(sqlite3* connection, std::int64_t databaseId, const EdbSort
       databaseId_(databaseId),
       sorted_(sortKey != nullptr),
       descending_(sortKey && (sortKey->flags & kEdbSortDescending)),
-      keyId_(sortKey ? sortKey->property >> 16 : 0),
-      keyType_(sortKey ? sortKey->property & 0xFFFF : 0),
       ordered_(connection, orderedSql(sortKey).c_str()),
       count_(connection, "SELECT COUNT(*) FROM edb_record WHERE database_id = ?1"),
       unkeyed_(connection, unkeyedSql(sortKey).c_str())
@@ -87,7 +93,7 @@ bool WalkOrder::loadSorted(std::vector<std::int64_t>& walk)
 {
     std::vector<std::int64_t> keyed;
     std::unordered_set<std::int64_t> seen;
-    ordered_.restart().bind(1, databaseId_).bind(2, keyId_).bind(3, keyType_);
+    ordered_.restart().bind(1, databaseId_);
     if (!collect(ordered_, keyed, &seen))
         return false;
 
@@ -100,7 +106,7 @@ bool WalkOrder::loadSorted(std::vector<std::int64_t>& walk)
         return false;
     std::vector<std::int64_t> unkeyed;
     if (total > static_cast<std::int64_t>(keyed.size())) {
-        unkeyed_.restart().bind(1, databaseId_).bind(2, keyId_).bind(3, keyType_);
+        unkeyed_.restart().bind(1, databaseId_);
         if (!collect(unkeyed_, unkeyed, nullptr))
             return false;
     }

@@ -29,8 +29,6 @@ private:
     std::int64_t databaseId_;
     bool sorted_;
     bool descending_;
-    std::int64_t keyId_;
-    std::int64_t keyType_;
     SqliteStatement ordered_;  // keyed records by key, or all records by creation
     SqliteStatement count_;    // all records
     SqliteStatement unkeyed_;  // records without the key

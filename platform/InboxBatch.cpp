@@ -4,6 +4,7 @@
 #include "platform/SqliteStatement.h"
 
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -11,10 +12,11 @@ namespace {
 // messages; their properties go in eight messages to a statement (VolumeWriteTransaction).
 constexpr std::size_t kGatheredPerWrite = 32;
 
-constexpr const char* kNewestTime =
+// The key written out, so that the volume's index of receive times answers it (EdbVolumeFile.h).
+const std::string kNewestTime =
     "SELECT t.value FROM edb_property AS t JOIN edb_record AS r ON r.id = t.record_id"
-    " WHERE t.prop_id = 3 AND t.type = ?2 AND t.position = 3 AND r.database_id = ?1"
-    " ORDER BY t.value DESC LIMIT 1";
+    " WHERE t.prop_id = 3 AND t.type = " + std::to_string(kEdbFileTime) +
+    " AND t.position = 3 AND r.database_id = ?1 ORDER BY t.value DESC LIMIT 1";
 
 // Receive time, sender and text are the third, fourth and fifth properties (PhoneInbox.h).
 constexpr const char* kUnnotedWithTable =
@@ -75,8 +77,8 @@ std::uint64_t InboxBatch::newestReceiveTime()
 {
     if (!connection_)
         return 0;
-    SqliteStatement newest(connection_.get(), kNewestTime);
-    newest.bind(1, inbox_).bind(2, std::int64_t{kEdbFileTime});
+    SqliteStatement newest(connection_.get(), kNewestTime.c_str());
+    newest.bind(1, inbox_);
     return newest.step() == SQLITE_ROW ? static_cast<std::uint64_t>(sqlite3_column_int64(newest.get(), 0)) : 0;
 }
 

@@ -32,7 +32,10 @@ std::vector<EdbValue> inboxProperties(const IncomingSms& message, std::int64_t r
 bool createInboxVolume(const std::string& hostPath, int& error)
 {
     const std::u16string_view databases[] = {kInboxDatabaseName};
-    return createVolumeFile(hostPath, databases, error);
+    // The message store walks the inbox by its delivery sequence, and a sync asks for the newest
+    // receive time.
+    const std::uint32_t sorted[] = {edbPropertyKey(3, kEdbFileTime), edbPropertyKey(6, kEdbText)};
+    return createVolumeFile(hostPath, databases, sorted, error);
 }
 
 bool openInboxVolume(const std::string& hostPath, VolumeConnection& connection, std::int64_t& inbox, int& error)

@@ -62,7 +62,7 @@ TEST_F(PhoneStoreTest, StartDBFailsWithTheStepAndErrorCodeInTheTrace)
          [](const std::string& file) {
              int error = 0;
              const std::u16string_view databases[] = {u"\\SENT_MSG"};
-             ASSERT_TRUE(createVolumeFile(file, databases, error));
+             ASSERT_TRUE(createVolumeFile(file, databases, {}, error));
          },
          u"ERROR: could not open the database!: 2\n"},
     };

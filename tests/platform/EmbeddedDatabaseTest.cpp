@@ -181,6 +181,29 @@ TEST_F(EmbeddedDatabaseTest, TheWalkFollowsTheSortOrderAndAutoAdvance)
     EXPECT_EQ(readBodies(standing, 3), (std::vector<std::u16string>{u"third", u"third", u"third"}));
 }
 
+// The volume keeps an index only of the keys it was made to sort by; any other key is sorted when
+// asked for, and a volume made with the former index of every key walks the same.
+TEST_F(EmbeddedDatabaseTest, KeysWithoutAnIndexAndVolumesOfTheFormerIndexWalkInOrder)
+{
+    makeInbox("mms.edb", {u"banana", u"cherry", u"apple"});
+    const EdbSortKey byText{edbPropertyKey(5, kEdbText), 0};
+    EXPECT_EQ(readBodies(openInbox(u"\\mms.edb", &byText)),
+              (std::vector<std::u16string>{u"apple", u"banana", u"cherry"}));
+
+    makeInbox("former.edb", {u"banana", u"cherry", u"apple"});
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.file("former.edb").c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "DROP INDEX edb_property_sorted_6_31; DROP INDEX edb_property_sorted_3_64;"
+                           "CREATE INDEX edb_property_by_key ON edb_property(prop_id, type, value, record_id)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    EXPECT_EQ(readBodies(openInbox(u"\\former.edb")), (std::vector<std::u16string>{u"apple", u"cherry", u"banana"}));
+    EXPECT_EQ(readBodies(openInbox(u"\\former.edb", &byText)),
+              (std::vector<std::u16string>{u"apple", u"banana", u"cherry"}));
+}
+
 TEST_F(EmbeddedDatabaseTest, AWalkSeesTheRecordsAsTheyStoodAtTheSeek)
 {
     makeInbox("mms.edb", {u"first", u"second", u"third"});
@@ -205,7 +228,7 @@ TEST_F(EmbeddedDatabaseTest, ARecordReadsBackEveryTypeInStoredOrder)
 {
     int error = 0;
     const std::u16string_view databases[] = {u"\\DB"};
-    ASSERT_TRUE(createVolumeFile(folder.file("v.edb"), databases, error));
+    ASSERT_TRUE(createVolumeFile(folder.file("v.edb"), databases, {}, error));
     VolumeConnection volume = openVolumeFile(folder.file("v.edb"), error);
     ASSERT_TRUE(volume);
     const std::vector<EdbValue> values = {
