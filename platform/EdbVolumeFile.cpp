@@ -93,15 +93,21 @@ std::string sortedPropertyIndexSql(std::uint32_t property)
            " ON edb_property(prop_id, type, value, record_id) WHERE prop_id = " + id + " AND type = " + type;
 }
 
-bool writeSchema(sqlite3* connection, std::span<const std::u16string_view> databaseNames,
-                 std::span<const std::uint32_t> sortedProperties)
+bool createSortedIndexes(sqlite3* connection, std::span<const std::uint32_t> sortedProperties)
 {
-    if (!execute(connection, "BEGIN IMMEDIATE") || !execute(connection, kSchema))
-        return false;
     for (const std::uint32_t property : sortedProperties) {
         if (!execute(connection, sortedPropertyIndexSql(property).c_str()))
             return false;
     }
+    return true;
+}
+
+bool writeSchema(sqlite3* connection, std::span<const std::u16string_view> databaseNames,
+                 std::span<const std::uint32_t> sortedProperties)
+{
+    if (!execute(connection, "BEGIN IMMEDIATE") || !execute(connection, kSchema) ||
+        !createSortedIndexes(connection, sortedProperties))
+        return false;
     SqliteStatement mark(connection, "INSERT INTO edb_volume (format, version) VALUES (?1, ?2)");
     sqlite3_bind_text(mark.get(), 1, kFormatName, -1, SQLITE_STATIC);
     mark.bind(2, kFormatVersion);
@@ -167,6 +173,25 @@ bool createVolumeFile(const std::string& hostPath, std::span<const std::u16strin
         connection.reset();
         ::unlink(hostPath.c_str());
         error = EIO;
+        return false;
+    }
+    return true;
+}
+
+bool replaceFormerIndex(sqlite3* volume, std::span<const std::uint32_t> sortedProperties)
+{
+    SqliteStatement former(volume, "SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = 'edb_property_by_key'");
+    if (!former.prepared())
+        return false;
+    const int found = former.step();
+    former.finish();
+    if (found != SQLITE_ROW)
+        return found == SQLITE_DONE;
+    if (!execute(volume, "BEGIN IMMEDIATE"))
+        return false;
+    if (!execute(volume, "DROP INDEX IF EXISTS edb_property_by_key") || !createSortedIndexes(volume, sortedProperties) ||
+        !execute(volume, "COMMIT")) {
+        execute(volume, "ROLLBACK");
         return false;
     }
     return true;

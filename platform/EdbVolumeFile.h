@@ -50,6 +50,11 @@ VolumeConnection openVolumeFile(const std::string& hostPath, int& error);
 bool createVolumeFile(const std::string& hostPath, std::span<const std::u16string_view> databaseNames,
                       std::span<const std::uint32_t> sortedProperties, int& error);
 
+// Gives a volume made with the former index of every property the indexes of the given properties
+// instead, in one transaction; a volume without the former index is left as it is. False when the
+// change could not be made (the volume busy or not writable): the volume then reads as before.
+bool replaceFormerIndex(sqlite3* volume, std::span<const std::uint32_t> sortedProperties);
+
 // The identifier of a database in the volume; 0 when there is none of that name.
 std::int64_t findDatabase(sqlite3* volume, std::u16string_view name);
 

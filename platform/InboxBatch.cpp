@@ -52,6 +52,9 @@ bool InboxBatch::open(const std::string& hostPath, int& error)
     if (!openInboxVolume(hostPath, connection_, inbox_, error))
         return false;
     sqlite3* volume = connection_.get();
+    // A volume made with the former index of every property (texts too) would make every sync write
+    // that index; it is replaced once. Should that fail, the volume works as it is.
+    replaceFormerIndex(volume, inboxSortedProperties());
     // A slice's pages stay in memory up to 16 MiB, so that the file is locked exclusively only while
     // the slice commits.
     sqlite3_exec(volume, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);

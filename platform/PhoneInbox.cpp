@@ -29,13 +29,16 @@ std::vector<EdbValue> inboxProperties(const IncomingSms& message, std::int64_t r
     };
 }
 
+std::span<const std::uint32_t> inboxSortedProperties()
+{
+    static constexpr std::uint32_t kSorted[] = {edbPropertyKey(3, kEdbFileTime), edbPropertyKey(6, kEdbText)};
+    return kSorted;
+}
+
 bool createInboxVolume(const std::string& hostPath, int& error)
 {
     const std::u16string_view databases[] = {kInboxDatabaseName};
-    // The message store walks the inbox by its delivery sequence, and a sync asks for the newest
-    // receive time.
-    const std::uint32_t sorted[] = {edbPropertyKey(3, kEdbFileTime), edbPropertyKey(6, kEdbText)};
-    return createVolumeFile(hostPath, databases, sorted, error);
+    return createVolumeFile(hostPath, databases, inboxSortedProperties(), error);
 }
 
 bool openInboxVolume(const std::string& hostPath, VolumeConnection& connection, std::int64_t& inbox, int& error)

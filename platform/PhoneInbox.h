@@ -34,6 +34,10 @@ struct IncomingSms {
 // The eight properties above of a message stored as the given record.
 std::vector<EdbValue> inboxProperties(const IncomingSms& message, std::int64_t record);
 
+// The properties the inbox is kept in order by (EdbVolumeFile.h): the message store walks it by its
+// delivery sequence, and a sync asks for the newest receive time.
+std::span<const std::uint32_t> inboxSortedProperties();
+
 // A new volume with the empty inbox database; refuses an existing file (EEXIST).
 bool createInboxVolume(const std::string& hostPath, int& error);
 

@@ -5,6 +5,7 @@
 #include "platform/DevicePath.h"
 #include "platform/EdbVolumeFile.h"
 #include "platform/EmbeddedDatabase.h"
+#include "platform/InboxBatch.h"
 #include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
 
@@ -202,6 +203,23 @@ TEST_F(EmbeddedDatabaseTest, KeysWithoutAnIndexAndVolumesOfTheFormerIndexWalkInO
     EXPECT_EQ(readBodies(openInbox(u"\\former.edb")), (std::vector<std::u16string>{u"apple", u"cherry", u"banana"}));
     EXPECT_EQ(readBodies(openInbox(u"\\former.edb", &byText)),
               (std::vector<std::u16string>{u"apple", u"banana", u"cherry"}));
+
+    // A sync's opening replaces the former index.
+    int error = 0;
+    {
+        InboxBatch batch;
+        ASSERT_TRUE(batch.open(folder.file("former.edb"), error));
+    }
+    ASSERT_EQ(sqlite3_open(folder.file("former.edb").c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* indexes = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE type = 'index' "
+                            "AND tbl_name = 'edb_property' ORDER BY name)", -1, &indexes, nullptr);
+    ASSERT_EQ(sqlite3_step(indexes), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(indexes, 0)),
+                 "edb_property_sorted_3_64 edb_property_sorted_6_31");
+    sqlite3_finalize(indexes);
+    sqlite3_close(raw);
+    EXPECT_EQ(readBodies(openInbox(u"\\former.edb")), (std::vector<std::u16string>{u"apple", u"cherry", u"banana"}));
 }
 
 TEST_F(EmbeddedDatabaseTest, AWalkSeesTheRecordsAsTheyStoodAtTheSeek)
