@@ -3,6 +3,7 @@
 #include "platform/TextConvert.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,11 +17,39 @@ constexpr std::string_view kTooLongMark = " quillet-too-long=\"1\"";
 bool isHigh(unsigned long long value) { return value >= 0xD800 && value <= 0xDBFF; }
 bool isLow(unsigned long long value) { return value >= 0xDC00 && value <= 0xDFFF; }
 
-bool isNameByte(char c)
+// Byte classes, looked up instead of tested: the filter passes over every byte of every tag.
+enum ByteClass : std::uint8_t { kNameByte = 1, kEndsTagRun = 2 };
+
+constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int b = 0; b < 256; ++b) {
+        const bool name = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
+                          b == '-' || b == '.' || b == ':' || b >= 0x80;
+        const bool endsRun = b == '"' || b == '\'' || b == '>';
+        classes[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>((name ? kNameByte : 0) | (endsRun ? kEndsTagRun : 0));
+    }
+    return classes;
+}();
+
+bool hasClass(char c, ByteClass byteClass)
 {
-    const auto b = static_cast<unsigned char>(c);
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == '.' || c == ':' || b >= 0x80;
+    return (kByteClasses[static_cast<unsigned char>(c)] & byteClass) != 0;
+}
+
+bool isNameByte(char c) { return hasClass(c, kNameByte); }
+
+// The line breaks in [from, to): few or none in an attachment's base64, so found by search.
+std::size_t countLineBreaks(const char* from, const char* to)
+{
+    std::size_t count = 0;
+    while (from < to) {
+        const auto* found = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(to - from)));
+        if (!found)
+            break;
+        ++count;
+        from = found + 1;
+    }
+    return count;
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -42,9 +71,7 @@ void XmlBackupFilter::feed(std::string_view input, std::string& out)
         if (state_ == State::droppedValue) {
             // An attachment is most of a backup's bytes: skipped in one search, its line breaks kept.
             const std::size_t end = std::min(input.find(quote_, at), input.size());
-            out.append(static_cast<std::size_t>(std::count(input.begin() + static_cast<std::ptrdiff_t>(at),
-                                                           input.begin() + static_cast<std::ptrdiff_t>(end), '\n')),
-                       '\n');
+            out.append(countLineBreaks(input.data() + at, input.data() + end), '\n');
             at = end;
             if (at == input.size())
                 break;
@@ -96,7 +123,7 @@ bool XmlBackupFilter::takeRun(std::string_view input, std::size_t& at, std::stri
 void XmlBackupFilter::takeTagRun(std::string_view input, std::size_t& at, std::string& out)
 {
     std::size_t end = at;
-    while (end < input.size() && input[end] != '"' && input[end] != '\'' && input[end] != '>')
+    while (end < input.size() && !hasClass(input[end], kEndsTagRun))
         ++end;
     if (end == at)
         return;

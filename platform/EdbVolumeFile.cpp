@@ -2,6 +2,7 @@
 
 #include "platform/EmbeddedDatabase.h"
 #include "platform/SqliteStatement.h"
+#include "platform/TextConvert.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -210,10 +211,26 @@ std::int64_t lastChangeSequence(sqlite3* volume)
     return last.step() == SQLITE_ROW ? sqlite3_column_int64(last.get(), 0) : 0;
 }
 
+VolumeWriteStatements::VolumeWriteStatements() = default;
+VolumeWriteStatements::~VolumeWriteStatements() = default;
+
+void VolumeWriteStatements::clear()
+{
+    insertRecord.reset();
+    insertRecords.clear();
+    insertRows.clear();
+}
+
 VolumeWriteTransaction::VolumeWriteTransaction(sqlite3* volume)
     : volume_(volume),
-      insertRecord_(std::make_unique<SqliteStatement>(volume, "INSERT OR ROLLBACK INTO edb_record (database_id) VALUES (?1)")),
+      own_(std::make_unique<VolumeWriteStatements>()),
+      statements_(*own_),
       begun_(execute(volume, "BEGIN IMMEDIATE"))
+{
+}
+
+VolumeWriteTransaction::VolumeWriteTransaction(sqlite3* volume, VolumeWriteStatements& statements)
+    : volume_(volume), statements_(statements), begun_(execute(volume, "BEGIN IMMEDIATE"))
 {
 }
 
@@ -225,7 +242,11 @@ VolumeWriteTransaction::~VolumeWriteTransaction()
 
 std::int64_t VolumeWriteTransaction::addRecord(std::int64_t databaseId)
 {
-    if (!begun_ || insertRecord_->restart().bind(1, databaseId).step() != SQLITE_DONE)
+    if (!statements_.insertRecord) {
+        statements_.insertRecord =
+            std::make_unique<SqliteStatement>(volume_, "INSERT OR ROLLBACK INTO edb_record (database_id) VALUES (?1)");
+    }
+    if (!begun_ || statements_.insertRecord->restart().bind(1, databaseId).step() != SQLITE_DONE)
         return 0;
     // A record is named by a 32-bit identifier when it is read or announced; one past that (after
     // another writer stored a huge identifier) could never be read, so it is not made.
@@ -238,9 +259,9 @@ std::vector<std::int64_t> VolumeWriteTransaction::addRecords(std::int64_t databa
     std::vector<std::int64_t> records;
     if (!begun_ || count == 0)
         return records;
-    if (insertRecords_.size() < count + 1)
-        insertRecords_.resize(count + 1);
-    std::unique_ptr<SqliteStatement>& statement = insertRecords_[count];
+    if (statements_.insertRecords.size() < count + 1)
+        statements_.insertRecords.resize(count + 1);
+    std::unique_ptr<SqliteStatement>& statement = statements_.insertRecords[count];
     if (!statement) {
         std::string sql = "INSERT OR ROLLBACK INTO edb_record (database_id) VALUES (?1)";
         for (std::size_t row = 1; row < count; ++row)
@@ -319,12 +340,16 @@ bool VolumeWriteTransaction::insertRows(std::span<const PropertyRow> rows)
     while (!rows.empty()) {
         const std::span<const PropertyRow> part = rows.first(std::min(rows.size(), rowsPerInsert));
         rows = rows.subspan(part.size());
-        if (insertRows_.size() < part.size() + 1)
-            insertRows_.resize(part.size() + 1);
-        std::unique_ptr<SqliteStatement>& statement = insertRows_[part.size()];
+        if (statements_.insertRows.size() < part.size() + 1)
+            statements_.insertRows.resize(part.size() + 1);
+        std::unique_ptr<SqliteStatement>& statement = statements_.insertRows[part.size()];
         if (!statement)
             statement = std::make_unique<SqliteStatement>(volume_, insertPropertiesSql(part.size()).c_str());
-        SqliteStatement& insert = statement->restart();
+        // Every parameter is bound again below.
+        SqliteStatement& insert = statement->reset();
+        if (texts_.size() < part.size())
+            texts_.resize(part.size());
+        std::size_t textsUsed = 0;
         int parameter = 0;
         for (const PropertyRow& row : part) {
             const EdbValue& property = *row.value;
@@ -334,7 +359,11 @@ bool VolumeWriteTransaction::insertRows(std::span<const PropertyRow> rows)
             if (const auto* number = std::get_if<std::int64_t>(&property.value)) {
                 insert.bind(parameter, *number);
             } else if (const auto* text = std::get_if<std::u16string>(&property.value)) {
-                insert.bind(parameter, std::u16string_view(*text));
+                // Bound as the volume's own encoding: SQLite would otherwise copy the text and
+                // convert it with allocations of its own, a tenth of a sync's writing.
+                std::string& utf8 = texts_[textsUsed++];
+                toUtf8(*text, utf8);
+                sqlite3_bind_text(insert.get(), parameter, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC);
             } else {
                 const auto& blob = std::get<std::vector<std::uint8_t>>(property.value);
                 sqlite3_bind_blob(insert.get(), parameter, blob.data(), static_cast<int>(blob.size()),

@@ -70,11 +70,29 @@ struct EdbValue {
 
 class SqliteStatement;
 
+// The statements a write transaction prepares as it needs them. A writer that runs transaction after
+// transaction on one connection keeps them, so that each is prepared once (a statement of 64 rows
+// costs more to prepare than to run).
+struct VolumeWriteStatements {
+    VolumeWriteStatements();
+    ~VolumeWriteStatements();
+    VolumeWriteStatements(const VolumeWriteStatements&) = delete;
+    VolumeWriteStatements& operator=(const VolumeWriteStatements&) = delete;
+    void clear(); // before the connection they were prepared on closes
+
+
+    std::unique_ptr<SqliteStatement> insertRecord;
+    std::vector<std::unique_ptr<SqliteStatement>> insertRecords; // by the number of records it adds
+    std::vector<std::unique_ptr<SqliteStatement>> insertRows;    // by the number of rows it inserts
+};
+
 // Writing records: one transaction that takes the write lock at once (waiting for other writers up
 // to the busy timeout), so that record ids and commits come in the same order.
 class VolumeWriteTransaction {
 public:
     explicit VolumeWriteTransaction(sqlite3* volume);
+    // With statements kept by the caller, on the same connection, for as long as the transaction.
+    VolumeWriteTransaction(sqlite3* volume, VolumeWriteStatements& statements);
     ~VolumeWriteTransaction(); // rolls back unless committed
     VolumeWriteTransaction(const VolumeWriteTransaction&) = delete;
     VolumeWriteTransaction& operator=(const VolumeWriteTransaction&) = delete;
@@ -104,10 +122,10 @@ private:
     bool insertRows(std::span<const PropertyRow> rows);
 
     sqlite3* volume_;
-    std::unique_ptr<SqliteStatement> insertRecord_;
-    std::vector<std::unique_ptr<SqliteStatement>> insertRecords_; // by the number of records it adds
-    std::vector<std::unique_ptr<SqliteStatement>> insertRows_; // by the number of rows it inserts
+    std::unique_ptr<VolumeWriteStatements> own_; // when the caller keeps none
+    VolumeWriteStatements& statements_;
     std::vector<PropertyRow> rows_;
+    std::vector<std::string> texts_; // the UTF-8 of a statement's texts, bound without a copy
     bool begun_ = false;
     bool committed_ = false;
 };

@@ -49,6 +49,9 @@ InboxBatch::~InboxBatch() { rollback(); }
 
 bool InboxBatch::open(const std::string& hostPath, int& error)
 {
+    rollback();
+    statements_.clear();
+    forgetCreation_.reset();
     if (!openInboxVolume(hostPath, connection_, inbox_, error))
         return false;
     sqlite3* volume = connection_.get();
@@ -90,7 +93,7 @@ bool InboxBatch::begin()
     if (!connection_ || transaction_)
         return false;
     gathered_.clear();
-    transaction_.emplace(connection_.get());
+    transaction_.emplace(connection_.get(), statements_);
     if (!transaction_->begun()) {
         transaction_.reset();
         return false;

@@ -79,6 +79,7 @@ private:
     std::int64_t inbox_ = 0;
     IdentityIndex identities_;
     std::unique_ptr<SqliteStatement> forgetCreation_;
+    VolumeWriteStatements statements_;
     std::optional<VolumeWriteTransaction> transaction_;
     std::int64_t changesBefore_ = 0;                              // the volume's last change as it began
     std::vector<std::pair<std::int64_t, std::int64_t>> silentRuns_; // consecutive silent records, first and last

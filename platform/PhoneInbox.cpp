@@ -1,16 +1,21 @@
 #include "platform/PhoneInbox.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <vector>
 
 namespace {
 
+// Record identifiers are positive and below 2^32, so ten digits at most: the rest are leading zeros.
 std::u16string deliverySequence(std::int64_t record)
 {
     char digits[24];
-    std::snprintf(digits, sizeof digits, "%020lld", static_cast<long long>(record));
-    return std::u16string(digits, digits + 20);
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, record);
+    const auto length = error == std::errc() ? static_cast<std::size_t>(end - digits) : 0;
+    std::u16string sequence(20 - std::min<std::size_t>(length, 20), u'0');
+    sequence.append(digits, digits + std::min<std::size_t>(length, 20));
+    return sequence;
 }
 
 } // namespace

@@ -29,6 +29,12 @@ public:
         sqlite3_clear_bindings(statement_);
         return *this;
     }
+    // The same for a statement all of whose parameters are bound again before its next step.
+    SqliteStatement& reset()
+    {
+        sqlite3_reset(statement_);
+        return *this;
+    }
     SqliteStatement& bind(int index, std::int64_t value)
     {
         sqlite3_bind_int64(statement_, index, value);

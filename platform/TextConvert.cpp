@@ -48,7 +48,14 @@ bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 std::string toUtf8(std::u16string_view text)
 {
-    std::string out(text.size() * 3, '\0'); // a unit gives at most 3 bytes; a pair 4 for 2 units
+    std::string out;
+    toUtf8(text, out);
+    return out;
+}
+
+void toUtf8(std::u16string_view text, std::string& out)
+{
+    out.resize(text.size() * 3); // a unit gives at most 3 bytes; a pair 4 for 2 units
     char* end = out.data();
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
@@ -65,7 +72,6 @@ std::string toUtf8(std::u16string_view text)
         end = putUtf8(end, c);
     }
     out.resize(static_cast<std::size_t>(end - out.data()));
-    return out;
 }
 
 std::u16string toUtf16(std::string_view text)

@@ -6,4 +6,6 @@
 #include <string_view>
 
 std::string toUtf8(std::u16string_view text);
+// The same into `out`, whose room is used again: for a writer that converts text after text.
+void toUtf8(std::u16string_view text, std::string& out);
 std::u16string toUtf16(std::string_view text);

@@ -5,8 +5,9 @@
 // file again (every message already present), then a small backup holding one 48 MB attachment and
 // one holding a 70 MB message text, to show that memory does not follow the file's size.
 //
-//   build/bin/phonesync_bench [messages]
+//   build/bin/phonesync_bench [messages [rounds]]
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -145,46 +146,71 @@ void print(const char* what, const Run& run, double targetSeconds)
                 run.seconds < targetSeconds && run.peakMiB < 64 ? "met" : "NOT met");
 }
 
+// The middle run by wall time.
+Run median(std::vector<Run> runs)
+{
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+    return runs[runs.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::size_t messages = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
+    // The first sync and the script take turns, each into a fresh file, a few times over: on a shared
+    // machine whose speed changes from one second to the next, one pair alone can mislead.
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const fs::path folder = fs::temp_directory_path() / ("quillet-sync-bench-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string tool = QUILLET_PROGRAM;
     const fs::path backup = folder / "sms-bench.xml";
     const fs::path huge = folder / "sms-huge.xml";
     const std::string volume = (folder / "mms.edb").string();
+    const fs::path plain = folder / "plain.db";
     const fs::path output = folder / "output.txt";
     writeBackup(backup, messages);
     writeHugeAttachment(huge);
     const fs::path hugeText = folder / "sms-huge-text.xml";
     writeHugeText(hugeText);
 
-    bool ok = runMeasured({tool, "phone", "create", volume}, output).ok;
-    const Run first = runMeasured({tool, "phone", "sync", volume, backup.string()}, output);
-    std::ifstream firstLine(output);
+    bool ok = true;
+    std::vector<Run> firsts;
+    std::vector<Run> scripts;
     std::string counts;
-    std::getline(firstLine, counts);
+    std::string scriptCounts;
+    for (int round = 0; round < rounds; ++round) {
+        fs::remove(volume);
+        fs::remove(plain);
+        ok = ok && runMeasured({tool, "phone", "create", volume}, output).ok;
+        firsts.push_back(runMeasured({tool, "phone", "sync", volume, backup.string()}, output));
+        std::ifstream firstLine(output);
+        std::getline(firstLine, counts);
+        scripts.push_back(runMeasured({QUILLET_PYTHON, QUILLET_PLAIN_SYNC_SCRIPT, backup.string(), plain.string()}, output));
+        std::ifstream scriptLine(output);
+        std::getline(scriptLine, scriptCounts);
+        ok = ok && firsts.back().ok && scripts.back().ok;
+    }
     const Run again = runMeasured({tool, "phone", "sync", volume, backup.string()}, output);
     const Run video = runMeasured({tool, "phone", "sync", volume, huge.string()}, output);
     const Run text = runMeasured({tool, "phone", "sync", volume, hugeText.string()}, output);
-    const Run script =
-        runMeasured({QUILLET_PYTHON, QUILLET_PLAIN_SYNC_SCRIPT, backup.string(), (folder / "plain.db").string()}, output);
-    std::ifstream scriptLine(output);
-    std::string scriptCounts;
-    std::getline(scriptLine, scriptCounts);
-    ok = ok && first.ok && again.ok && video.ok && text.ok && script.ok;
+    ok = ok && again.ok && video.ok && text.ok;
 
     std::printf("quillet phone sync VOLUME sms-bench.xml: %zu messages, %.1f MB, a tenth MMS with a photo\n", messages,
                 static_cast<double>(fs::file_size(backup)) / 1e6);
     std::printf("  %s\n", counts.substr(counts.find(": ") + 2).c_str());
-    print("into an empty volume", first, 5);
-    std::printf("  %-34s %6.2f s (cpu %5.2f s)  peak %5.1f MiB  (%s)\n", "plain_sync.py (iterparse+sqlite3)",
-                script.seconds, script.cpuSeconds, script.peakMiB, scriptCounts.c_str());
-    std::printf("  quillet / script: %.2f of the script's time (%s)\n", first.seconds / script.seconds,
-                first.seconds < script.seconds ? "faster" : "NOT faster");
+    for (int round = 0; round < rounds; ++round) {
+        std::printf("  round %d: quillet %.2f s (cpu %.2f s), plain_sync.py %.2f s (cpu %.2f s): %.2f\n", round + 1,
+                    firsts[round].seconds, firsts[round].cpuSeconds, scripts[round].seconds, scripts[round].cpuSeconds,
+                    firsts[round].seconds / scripts[round].seconds);
+    }
+    const Run first = median(firsts);
+    const Run script = median(scripts);
+    print("into an empty volume (median)", first, 5);
+    std::printf("  %-34s %6.2f s (cpu %5.2f s)  peak %5.1f MiB  (%s)\n", "plain_sync.py (median)", script.seconds,
+                script.cpuSeconds, script.peakMiB, scriptCounts.c_str());
+    std::printf("  quillet / script: %.2f of the script's time, medians of %d rounds (%s)\n",
+                first.seconds / script.seconds, rounds, first.seconds < script.seconds ? "faster" : "NOT faster");
     print("the same file again (all present)", again, 2);
     std::printf("quillet phone sync VOLUME sms-huge.xml: one MMS with a %.1f MB attachment\n",
                 static_cast<double>(fs::file_size(huge)) / 1e6);
