@@ -31,7 +31,9 @@ CQuilletAddView::CQuilletAddView(CQuilletDoc& document, CMainFrame& frame, QWidg
 
 void CQuilletAddView::OnInitialUpdate()
 {
-    m_form.FillInitialState(bookNow());
+    std::vector<UserCard> userCards;
+    document().getUserCards(userCards); // without them the table's cards are still listed
+    m_form.FillInitialState(bookNow(), userCards);
     // Without the list the user can still store the expense; the store then decides.
     m_form.FillCategories(categoryNames(document()).value_or(QStringList()));
     m_form.RememberRectangles();

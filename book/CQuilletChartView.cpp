@@ -141,7 +141,7 @@ void CQuilletChartView::LoadChart()
     m_nTotal = 0;
     for (const SpendingMonth& month : m_months)
         m_nTotal += month.total;
-    QString filters = m_query.cardType < 0 ? kAllCards : CQuilletDoc::GetCardTypeName(m_query.cardType);
+    QString filters = m_query.cardType < 0 ? kAllCards : document().cardName(m_query.cardType);
     if (filter.category)
         filters += QStringLiteral(" · ") + qtText(*filter.category);
     if (!filter.search.empty())
@@ -167,7 +167,7 @@ std::vector<ChartStack> CQuilletChartView::CardStacks(const ExpenseFilter& filte
     std::vector<ChartStack> stacks;
     for (std::size_t card = 0; card < m_series.cardTypes.size(); ++card) {
         const std::int32_t cardType = m_series.cardTypes[card];
-        const QString name = CQuilletDoc::GetCardTypeName(cardType);
+        const QString name = document().cardName(cardType); // the user's cards too
         stacks.push_back({name.isEmpty() ? QString::number(cardType) : name, cardColour(cardType),
                           m_series.amounts[card]});
     }

@@ -33,7 +33,9 @@ CQuilletDetailView::CQuilletDetailView(CQuilletDoc& document, CMainFrame& frame,
 
 void CQuilletDetailView::OnInitialUpdate()
 {
-    m_form.FillInitialState(bookNow());
+    std::vector<UserCard> userCards;
+    document().getUserCards(userCards); // without them the table's cards are still listed
+    m_form.FillInitialState(bookNow(), userCards);
     m_form.FillCategories(categoryNames(document()).value_or(QStringList()));
     m_form.RememberRectangles();
 }

@@ -223,10 +223,15 @@ void CQuilletView::OnInitialUpdate()
     m_fromDate->setDate(QDate(year, 1, 1));
     m_toDate->setDate(QDate(year, 12, 31));
 
+    // Each choice carries its card's index; the cards the user added for taught layouts follow.
     m_cardFilter->clear();
-    m_cardFilter->addItem(kAllCards);
+    m_cardFilter->addItem(kAllCards, -1);
     for (const int cardType : kFilterCardTypes)
-        m_cardFilter->addItem(CQuilletDoc::GetCardTypeName(cardType));
+        m_cardFilter->addItem(CQuilletDoc::GetCardTypeName(cardType), cardType);
+    std::vector<UserCard> userCards;
+    m_document.getUserCards(userCards);
+    for (const UserCard& card : userCards)
+        m_cardFilter->addItem(qtText(card.name), card.cardType);
     m_cardFilter->setCurrentIndex(0);
     m_summaryBy->setCurrentIndex(0);
     m_search->clear();
@@ -323,7 +328,8 @@ ExpenseQuery CQuilletView::CurrentQuery() const
     QString fromText, toText;
     copyText(query.fromDate, dayText(m_fromDate->date(), fromText));
     copyText(query.toDate, dayText(m_toDate->date(), toText));
-    query.cardType = CQuilletDoc::GetCardTypeIndex(m_cardFilter->currentText());
+    const QVariant cardType = m_cardFilter->currentData();
+    query.cardType = cardType.isValid() ? cardType.toInt() : -1;
     return query;
 }
 

@@ -127,16 +127,19 @@ void ExpenseForm::CreateControls(QWidget& view, const QString& titleWords)
     memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void ExpenseForm::FillInitialState(const QDateTime& now)
+void ExpenseForm::FillInitialState(const QDateTime& now, const std::vector<UserCard>& userCards)
 {
     date_->setDate(now.date());
     time_->setTime(now.time());
 
+    // Each row carries its card's index: after the table's cards come the user's, numbered apart.
     cardList_->clear();
     if (kind_ == ExpenseFormKind::Detail)
-        cardList_->addItem(kAllCards);
+        cardList_->addItem(kAllCards, -1);
     for (int cardType = 0; cardType < kCardTypeCount; ++cardType)
-        cardList_->addItem(qtText(cardTypeName(cardType)));
+        cardList_->addItem(qtText(cardTypeName(cardType)), cardType);
+    for (const UserCard& card : userCards)
+        cardList_->addItem(qtText(card.name), card.cardType);
     cardList_->setCurrentIndex(kind_ == ExpenseFormKind::Entry ? 0 : -1);
 
     store_->clear();
@@ -164,10 +167,8 @@ void ExpenseForm::RememberRectangles()
 
 int ExpenseForm::SelectedCardType() const
 {
-    const int row = cardList_->currentIndex();
-    if (row < 0)
-        return -1;
-    return kind_ == ExpenseFormKind::Detail ? row - 1 : row;
+    const QVariant cardType = cardList_->currentData();
+    return cardType.isValid() ? cardType.toInt() : -1;
 }
 
 std::optional<ExpenseRecord> ExpenseForm::Record() const
@@ -205,8 +206,8 @@ void ExpenseForm::Load(const ExpenseRecord& record)
     store_->setText(storeName);
     // The edit shows lines as they are stored (single line feeds).
     memo_->showText(qtText(textOf(record.message)));
-    const int row = kind_ == ExpenseFormKind::Detail ? record.cardType + 1 : record.cardType;
-    cardList_->setCurrentIndex(row >= 0 && row < cardList_->count() ? row : -1);
+    // A card the list does not name (a negative index: the user picks one) selects no row.
+    cardList_->setCurrentIndex(record.cardType >= 0 ? cardList_->findData(record.cardType) : -1);
     filled_ = Snapshot();
 }
 

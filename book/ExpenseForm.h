@@ -5,11 +5,13 @@
 
 #include "book/SoftKeyboardLayout.h"
 #include "store/ExpenseRecord.h"
+#include "store/UserCards.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 class PictureWidget;
 class QComboBox;
@@ -22,9 +24,10 @@ class QTimeEdit;
 class QWidget;
 
 enum class ExpenseFormKind {
-    Entry,  // the card list holds the 20 cards; row r is card r
+    Entry,  // the card list holds the table's cards; row r is card r
     Detail, // one unit lower and further right, "전체" first; row r is card r - 1
 };
+// In both, the cards the user added for taught layouts follow the table's, each with its own index.
 
 class ExpenseForm {
 public:
@@ -41,7 +44,7 @@ public:
 
     // The first fill: pickers at that moment, the card list filled (the entry form selects its
     // first card, the detail form nothing), empty edits with their limits.
-    void FillInitialState(const QDateTime& now);
+    void FillInitialState(const QDateTime& now, const std::vector<UserCard>& userCards = {});
     // Takes the screen rectangles of the card-type label and the card list that the keyboard
     // layout works from.
     void RememberRectangles();

@@ -12,6 +12,7 @@
 #include "store/ExpenseDAO.h"
 #include "store/ExpenseSearch.h"
 #include "store/SpendingSeries.h"
+#include "store/UserCards.h"
 #include "tools/CommandRegistry.h"
 #include "tools/Csv.h"
 #include "tools/JournalExport.h"
@@ -21,7 +22,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,21 +123,46 @@ std::string groupedAmount(std::int64_t amount)
     return toUtf8(formatAmount(amount));
 }
 
-std::string cardName(std::int32_t cardType)
+// The names of the cards the user added for taught layouts, by index.
+using UserCardNames = std::map<std::int32_t, std::string>;
+
+UserCardNames userCardNames(ExpenseDAO& store)
 {
+    UserCardNames names;
+    UserCards(store).list([&names](const UserCard& card) { names.emplace(card.cardType, toUtf8(card.name)); });
+    return names;
+}
+
+std::string cardName(std::int32_t cardType, const UserCardNames& userCards)
+{
+    if (const auto user = userCards.find(cardType); user != userCards.end())
+        return user->second;
     const std::u16string_view name = cardTypeName(cardType);
     return name.empty() ? "(" + std::to_string(cardType) + ")" : toUtf8(name);
 }
 
-std::string allCardNames()
+std::string allCardNames(const UserCardNames& userCards)
 {
     std::string names;
     for (int i = 0; i < kCardTypeCount; ++i)
         names += (i > 0 ? ", " : "") + toUtf8(cardTypeName(i));
+    for (const auto& [cardType, name] : userCards)
+        names += ", " + name;
     return names;
 }
 
-void printDetailTable(const std::vector<ListedRow>& rows)
+// The card an option names: one of the table's, or one the user added.
+std::optional<std::int32_t> namedCard(const std::string& name, const UserCardNames& userCards)
+{
+    if (const std::int32_t cardType = cardTypeIndex(toUtf16(name)); cardType >= 0)
+        return cardType;
+    for (const auto& [cardType, userName] : userCards)
+        if (userName == name)
+            return cardType;
+    return std::nullopt;
+}
+
+void printDetailTable(const std::vector<ListedRow>& rows, const UserCardNames& userCards)
 {
     TextTable table;
     table.addColumn("번호", TextTable::Align::Right);
@@ -145,7 +173,7 @@ void printDetailTable(const std::vector<ListedRow>& rows)
     table.addColumn("분류", TextTable::Align::Left);
     std::int64_t total = 0;
     for (const ListedRow& row : rows) {
-        table.addRow({std::to_string(row.id), row.time, cardName(row.cardType), row.storeName,
+        table.addRow({std::to_string(row.id), row.time, cardName(row.cardType, userCards), row.storeName,
                       groupedAmount(row.amount), row.category});
         total += row.amount;
     }
@@ -153,7 +181,7 @@ void printDetailTable(const std::vector<ListedRow>& rows)
     std::fputs(table.render().c_str(), stdout);
 }
 
-void printSummaryTable(const std::vector<ListedRow>& rows, bool byCategory)
+void printSummaryTable(const std::vector<ListedRow>& rows, bool byCategory, const UserCardNames& userCards)
 {
     TextTable table;
     table.addColumn(byCategory ? "분류" : "카드종류", TextTable::Align::Left);
@@ -163,7 +191,7 @@ void printSummaryTable(const std::vector<ListedRow>& rows, bool byCategory)
     std::int64_t count = 0;
     std::int64_t total = 0;
     for (const ListedRow& row : rows) {
-        table.addRow({byCategory ? row.category : cardName(row.cardType), row.time, std::to_string(row.count),
+        table.addRow({byCategory ? row.category : cardName(row.cardType, userCards), row.time, std::to_string(row.count),
                       groupedAmount(row.amount)});
         count += row.count;
         total += row.amount;
@@ -172,19 +200,19 @@ void printSummaryTable(const std::vector<ListedRow>& rows, bool byCategory)
     std::fputs(table.render().c_str(), stdout);
 }
 
-void printDetailCsv(const std::vector<ListedRow>& rows)
+void printDetailCsv(const std::vector<ListedRow>& rows, const UserCardNames& userCards)
 {
     std::string text = csvRecord({"id", "expenseTime", "cardType", "cardName", "expenseType", "amount",
                                   "storeName", "message", "category"});
     for (const ListedRow& row : rows)
-        text += csvRecord({std::to_string(row.id), row.time, std::to_string(row.cardType), cardName(row.cardType),
+        text += csvRecord({std::to_string(row.id), row.time, std::to_string(row.cardType), cardName(row.cardType, userCards),
                            std::to_string(row.expenseType), std::to_string(row.amount),
                            spreadsheetText(row.storeName), spreadsheetText(row.message),
                            spreadsheetText(row.category)});
     std::fputs(text.c_str(), stdout);
 }
 
-void printSummaryCsv(const std::vector<ListedRow>& rows, bool byCategory)
+void printSummaryCsv(const std::vector<ListedRow>& rows, bool byCategory, const UserCardNames& userCards)
 {
     if (byCategory) {
         std::string text = csvRecord({"category", "billDate", "count", "amount"});
@@ -196,7 +224,7 @@ void printSummaryCsv(const std::vector<ListedRow>& rows, bool byCategory)
     }
     std::string text = csvRecord({"cardType", "cardName", "billDate", "count", "amount"});
     for (const ListedRow& row : rows)
-        text += csvRecord({std::to_string(row.cardType), cardName(row.cardType), row.time, std::to_string(row.count),
+        text += csvRecord({std::to_string(row.cardType), cardName(row.cardType, userCards), row.time, std::to_string(row.count),
                            std::to_string(row.amount)});
     std::fputs(text.c_str(), stdout);
 }
@@ -255,16 +283,6 @@ int listExpenses(const ExpensesOptions& options)
         return 1;
     }
 
-    std::int32_t cardType = -1;
-    if (!options.card.empty() && options.card != kAllCards) {
-        cardType = cardTypeIndex(toUtf16(options.card));
-        if (cardType < 0) {
-            fail("unknown card '" + options.card + "'; the cards are " + std::string(kAllCards) + " (all), " +
-                 allCardNames());
-            return 1;
-        }
-    }
-
     // The store opens read-write and would make a new, empty database for a missing name.
     std::error_code error;
     if (!std::filesystem::is_regular_file(options.database, error)) {
@@ -280,7 +298,6 @@ int listExpenses(const ExpensesOptions& options)
     ExpenseFilter filter;
     filter.fromDate = toUtf16(options.fromDate);
     filter.toDate = toUtf16(options.toDate);
-    filter.cardType = cardType;
     if (!options.category.empty())
         filter.category = toUtf16(options.category);
     filter.search = toUtf16(options.search);
@@ -288,12 +305,24 @@ int listExpenses(const ExpensesOptions& options)
 
     std::vector<ListedRow> rows;
     std::vector<CategoryEntry> categories;
+    UserCardNames userCards;
     {
         StoreTrace trace(options.trace);
         ExpenseDAO store(databasePath);
         if (!store.open()) {
             fail("cannot open " + options.database);
             return 1;
+        }
+        userCards = userCardNames(store);
+        if (!options.card.empty() && options.card != kAllCards) {
+            const std::optional<std::int32_t> cardType = namedCard(options.card, userCards);
+            if (!cardType) {
+                store.close();
+                fail("unknown card '" + options.card + "'; the cards are " + std::string(kAllCards) + " (all), " +
+                     allCardNames(userCards));
+                return 1;
+            }
+            filter.cardType = *cardType;
         }
         std::optional<std::vector<CategoryEntry>> list = ExpenseCategories(store).categories();
         if (list)
@@ -324,9 +353,9 @@ int listExpenses(const ExpensesOptions& options)
     if (!options.journal.empty())
         return printJournal(options, rows, categories);
     if (options.summary)
-        options.csv ? printSummaryCsv(rows, byCategory) : printSummaryTable(rows, byCategory);
+        options.csv ? printSummaryCsv(rows, byCategory, userCards) : printSummaryTable(rows, byCategory, userCards);
     else
-        options.csv ? printDetailCsv(rows) : printDetailTable(rows);
+        options.csv ? printDetailCsv(rows, userCards) : printDetailTable(rows, userCards);
     return 0;
 }
 

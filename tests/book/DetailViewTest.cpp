@@ -8,6 +8,8 @@
 #include "book/CQuilletView.h"
 #include "book/QtMessagePrompter.h"
 #include "book/MenuTable.h"
+#include "store/ExpenseDAO.h"
+#include "store/UserCards.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -89,6 +91,7 @@ private slots:
     void untouchedModifyWritesTheSameValues();
     void cancellationKeepsItsSign();
     void aLongShopNameStaysWholeInACorrection();
+    void anExpenseOfACardTheUserAddedKeepsItsCard();
     void allCardsRowIsRefused();
     void noToEitherQuestionChangesNothing_data();
     void noToEitherQuestionChangesNothing();
@@ -181,6 +184,48 @@ void DetailViewTest::aLongShopNameStaysWholeInACorrection()
     book.prompter.answerNext(true);
     QVERIFY(runCommand(book.frame, kCommandModifyExpense));
     QCOMPARE(dataDb.expenses().front().storeName, longName);
+}
+
+// A card added for a taught layout is listed after the table's cards and filtered by, and a
+// correction keeps it (before, the list could not name it and the correction was refused).
+void DetailViewTest::anExpenseOfACardTheUserAddedKeepsItsCard()
+{
+    TestDataDb dataDb;
+    std::optional<std::int32_t> added;
+    {
+        ExpenseDAO store(dataDb.path());
+        QVERIFY(store.open());
+        added = UserCards(store).cardTypeFor(u"MG체크");
+    }
+    QVERIFY(added);
+    QVERIFY(dataDb.add("2010-03-02 13:05:24", *added, 4500, "새마을식당") && dataDb.add("2010-03-01 10:00:00", 4, 2000, "둘"));
+    BookUnderTest book(dataDb);
+    book.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
+    QTest::mouseClick(findWidget<QCheckBox>(book.frame, "summaryCheck"), Qt::LeftButton);
+
+    auto* filter = findWidget<QComboBox>(book.frame, "cardFilter");
+    QVERIFY(filter);
+    const int userChoice = filter->findText(QStringLiteral("MG체크"));
+    QVERIFY(userChoice > 0);
+    filter->setCurrentIndex(userChoice);
+    emit filter->activated(userChoice);
+    auto* list = findWidget<QTableView>(book.frame, "expenseList");
+    QCOMPARE(list->model()->rowCount(), 1); // the other card's expense is filtered out
+    QCOMPARE(list->model()->index(0, 1).data().toString(), QStringLiteral("MG체크"));
+
+    QVERIFY(runCommand(book.frame, kCommandOpenDetail));
+    auto* cards = findWidget<QComboBox>(*book.frame.ActiveView(), "cardList");
+    QCOMPARE(cards->currentText(), QStringLiteral("MG체크"));
+    QLineEdit* amount = findWidget<QLineEdit>(*book.frame.ActiveView(), "amountEdit");
+    QVERIFY(amount);
+    amount->setText(QStringLiteral("5000"));
+    book.prompter.answerNext(true);
+    QVERIFY(runCommand(book.frame, kCommandModifyExpense));
+    QCOMPARE(book.prompter.prompts, std::vector<Prompt>({kModifyQuestion, kModified}));
+    const StoredExpense corrected = dataDb.expenses().front();
+    QCOMPARE(corrected.cardType, *added);
+    QCOMPARE(corrected.amount, 5000);
 }
 
 void DetailViewTest::cancellationKeepsItsSign()

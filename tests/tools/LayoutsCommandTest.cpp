@@ -1,11 +1,13 @@
 // quillet layouts and quillet parse --db as the real program: a layout taught from a file, listed,
-// applied by parse with "format":"taught", deleted; and examples that give no safe layout refused
-// with their reason, leaving data.db without a layout or a new card.
+// applied by parse with "format":"taught", deleted; the card it added named and filtered by quillet
+// expenses; and examples that give no safe layout refused with their reason, leaving data.db
+// without a layout or a new card.
 
 #include "RunProgram.h"
 #include "ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <string>
@@ -74,6 +76,36 @@ TEST_F(LayoutsCommand, ATaughtLayoutIsListedAppliedByParseAndDeleted)
     EXPECT_EQ(removed.exitStatus, 0) << removed.err;
     EXPECT_EQ(quillet({"layouts", "--db", database, "list"}).out, "");
     EXPECT_EQ(quillet({"parse", "--db", database}, kTossNext + "\n").out.rfind(R"({"accepted":false)", 0), 0u);
+}
+
+// The card a taught layout added is named by `quillet expenses`, in its table and its CSV, and
+// --card takes its name.
+TEST_F(LayoutsCommand, ExpensesNameAndFilterTheCardATaughtLayoutAdded)
+{
+    ASSERT_EQ(teach("3,000원", "인터넷쇼핑몰(1)_TOSS").exitStatus, 0);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "INSERT INTO expense (expenseTime, cardType, expenseType, amount, message, storeName) VALUES"
+                           " ('2010-03-02 13:05:24', 1000, 0, 15030, '', '교보문고'),"
+                           " ('2010-03-03 10:00:00', 4, 0, 2000, '', '다른가게')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+
+    const std::vector<std::string> range = {"expenses", "--db", database, "--from", "2010-03-01", "--to", "2010-03-31"};
+    std::vector<std::string> csv = range;
+    csv.insert(csv.end(), {"--card", "토스뱅크", "--csv"});
+    const ProgramRun listed = quillet(csv);
+    ASSERT_EQ(listed.exitStatus, 0) << listed.err;
+    EXPECT_NE(listed.out.find("2010-03-02 13:05:24,1000,토스뱅크,"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.out.find("다른가게"), std::string::npos) << listed.out;
+
+    std::vector<std::string> unknown = range;
+    unknown.insert(unknown.end(), {"--card", "없는카드"});
+    const ProgramRun refused = quillet(unknown);
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_NE(refused.err.find("우리체크, 하나체크, 토스뱅크"), std::string::npos) << refused.err;
 }
 
 struct BadTeach {
