@@ -235,7 +235,7 @@ void fail(const std::string& reason)
 }
 
 int printJournal(const ExpensesOptions& options, const std::vector<ListedRow>& rows,
-                 const std::vector<CategoryEntry>& categories)
+                 const std::vector<CategoryEntry>& categories, const UserCardNames& userCards)
 {
     std::vector<JournalExpense> expenses;
     expenses.reserve(rows.size());
@@ -244,8 +244,10 @@ int printJournal(const ExpensesOptions& options, const std::vector<ListedRow>& r
         for (const CategoryEntry& category : categories)
             if (toUtf8(category.name) == row.category)
                 defaultName = toUtf8(category.defaultName);
-        expenses.push_back({row.id, row.time, row.cardType, row.amount, row.expenseType == kExpenseCancellation,
-                            row.storeName, row.category, defaultName});
+        const auto user = userCards.find(row.cardType);
+        expenses.push_back({row.id, row.time, row.cardType, user != userCards.end() ? user->second : std::string(),
+                            row.amount, row.expenseType == kExpenseCancellation, row.storeName, row.category,
+                            defaultName});
     }
     const JournalFormat format = options.journal == "hledger" ? JournalFormat::Hledger : JournalFormat::Beancount;
     const JournalText journal =
@@ -351,7 +353,7 @@ int listExpenses(const ExpensesOptions& options)
     }
 
     if (!options.journal.empty())
-        return printJournal(options, rows, categories);
+        return printJournal(options, rows, categories, userCards);
     if (options.summary)
         options.csv ? printSummaryCsv(rows, byCategory, userCards) : printSummaryTable(rows, byCategory, userCards);
     else

@@ -99,8 +99,10 @@ std::string_view issuerWord(std::string_view name)
     return "Card";
 }
 
-std::string cardLabel(std::int32_t cardType)
+std::string cardLabel(std::int32_t cardType, const std::string& userName)
 {
+    if (!userName.empty())
+        return userName;
     const std::u16string_view name = cardTypeName(cardType);
     return name.empty() ? "Card" + std::to_string(cardType) : toUtf8(name);
 }
@@ -144,11 +146,11 @@ std::string timeOfDay(const JournalExpense& expense)
 
 } // namespace
 
-std::string cardAccount(JournalFormat format, std::int32_t cardType)
+std::string cardAccount(JournalFormat format, std::int32_t cardType, const std::string& cardName)
 {
     const auto bank = checkCardBanks().find(cardType);
     const bool check = bank != checkCardBanks().end();
-    const std::string name = check ? std::string(bank->second) : cardLabel(cardType);
+    const std::string name = check ? std::string(bank->second) : cardLabel(cardType, cardName);
     const std::string root = check ? "Assets:" : "Liabilities:";
     if (format == JournalFormat::Hledger)
         return root + hledgerPart(name);
@@ -183,7 +185,7 @@ JournalText writeJournal(JournalFormat format, const std::vector<JournalExpense>
     std::set<std::string> accounts;
     for (const JournalExpense* expense : dated) {
         accounts.insert(categoryAccount(format, expense->category, expense->defaultCategory));
-        accounts.insert(cardAccount(format, expense->cardType));
+        accounts.insert(cardAccount(format, expense->cardType, expense->cardName));
     }
     std::size_t width = 0;
     for (const std::string& account : accounts)
@@ -207,7 +209,7 @@ JournalText writeJournal(JournalFormat format, const std::vector<JournalExpense>
         const std::string shop = expense->shop.empty() ? std::string("(가맹점 없음)") : expense->shop;
         const std::string kind = expense->cancellation ? "승인취소" : "승인";
         const std::string category = categoryAccount(format, expense->category, expense->defaultCategory);
-        const std::string card = cardAccount(format, expense->cardType);
+        const std::string card = cardAccount(format, expense->cardType, expense->cardName);
         const std::string amount = std::to_string(expense->amount) + " KRW";
         const std::string reverse = std::to_string(-expense->amount) + " KRW";
         if (hledger) {
@@ -217,7 +219,7 @@ JournalText writeJournal(JournalFormat format, const std::vector<JournalExpense>
             text += date + " " + payee + "  ; time:" + timeOfDay(*expense) + ", quillet-id:" +
                     std::to_string(expense->id) + ", type:" + kind + "\n";
         } else {
-            text += date + " * " + beancountString(shop) + " " + beancountString(cardLabel(expense->cardType) + " " + kind) +
+            text += date + " * " + beancountString(shop) + " " + beancountString(cardLabel(expense->cardType, expense->cardName) + " " + kind) +
                     "\n";
             text += "  time: " + beancountString(timeOfDay(*expense)) + "\n";
             text += "  quillet-id: " + beancountString(std::to_string(expense->id)) + "\n";

@@ -21,6 +21,7 @@ struct JournalExpense {
     std::int64_t id = 0;
     std::string time;     // YYYY-MM-DD HH:MM:SS, as stored
     std::int32_t cardType = 0;
+    std::string cardName;    // a card the user added; empty for the table's cards
     std::int64_t amount = 0; // negative for a cancellation
     bool cancellation = false;
     std::string shop;
@@ -38,5 +39,5 @@ struct JournalText {
 JournalText writeJournal(JournalFormat format, const std::vector<JournalExpense>& expenses, const std::string& title);
 
 // The account of the card an expense was paid with, and of a category, in the format's spelling.
-std::string cardAccount(JournalFormat format, std::int32_t cardType);
+std::string cardAccount(JournalFormat format, std::int32_t cardType, const std::string& cardName = {});
 std::string categoryAccount(JournalFormat format, const std::string& category, const std::string& defaultCategory);

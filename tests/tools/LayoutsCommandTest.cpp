@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,7 +79,7 @@ TEST_F(LayoutsCommand, ATaughtLayoutIsListedAppliedByParseAndDeleted)
     EXPECT_EQ(quillet({"parse", "--db", database}, kTossNext + "\n").out.rfind(R"({"accepted":false)", 0), 0u);
 }
 
-// The card a taught layout added is named by `quillet expenses`, in its table and its CSV, and
+// The card a taught layout added is named by `quillet expenses`, in its CSV and its journals, and
 // --card takes its name.
 TEST_F(LayoutsCommand, ExpensesNameAndFilterTheCardATaughtLayoutAdded)
 {
@@ -100,6 +101,16 @@ TEST_F(LayoutsCommand, ExpensesNameAndFilterTheCardATaughtLayoutAdded)
     ASSERT_EQ(listed.exitStatus, 0) << listed.err;
     EXPECT_NE(listed.out.find("2010-03-02 13:05:24,1000,토스뱅크,"), std::string::npos) << listed.out;
     EXPECT_EQ(listed.out.find("다른가게"), std::string::npos) << listed.out;
+
+    // A journal books it on an account of its name.
+    for (const auto& [format, account] : {std::pair{"hledger", "Liabilities:토스뱅크"},
+                                          std::pair{"beancount", "Liabilities:Card-토스뱅크"}}) {
+        std::vector<std::string> journal = range;
+        journal.insert(journal.end(), {"--journal", format});
+        const ProgramRun written = quillet(journal);
+        ASSERT_EQ(written.exitStatus, 0) << written.err;
+        EXPECT_NE(written.out.find(account), std::string::npos) << written.out;
+    }
 
     std::vector<std::string> unknown = range;
     unknown.insert(unknown.end(), {"--card", "없는카드"});
