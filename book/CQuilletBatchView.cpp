@@ -136,7 +136,7 @@ void CQuilletBatchView::LoadPastMessages()
     const QDate today = bookNow().date();
     m_messages.beginAppending();
     for (const PastPayment& payment : payments) {
-        const QString text = pastMessageRowText(payment.record, today);
+        const QString text = pastMessageRowText(payment.record, today, document().cardName(payment.record.cardType));
         if (payment.state == StoredState::NotStored)
             m_messages.appendRow(payment.record, payment.origin, text);
         else if (payment.state == StoredState::CheckFailed)

@@ -8,7 +8,7 @@ namespace {
 constexpr qsizetype kCardNameLength = 5;
 }
 
-QString pastMessageRowText(const ExpenseRecord& record, const QDate& today)
+QString pastMessageRowText(const ExpenseRecord& record, const QDate& today, const QString& cardName)
 {
     const QString time = qtText(textOf(record.expenseTime));
     const bool isToday = time.left(10) == today.toString(QStringLiteral("yyyy-MM-dd"));
@@ -17,7 +17,8 @@ QString pastMessageRowText(const ExpenseRecord& record, const QDate& today)
 
     QString amount;
     CQuilletDoc::FormatAmount(record.amount, amount);
-    return QStringList{when, CQuilletDoc::GetCardTypeName(record.cardType).left(kCardNameLength),
+    const QString tableName = CQuilletDoc::GetCardTypeName(record.cardType);
+    return QStringList{when, (tableName.isEmpty() ? cardName : tableName).left(kCardNameLength),
                        qtText(textOf(record.storeName)), amount}
         .join(QLatin1Char(' '));
 }

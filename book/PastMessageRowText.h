@@ -7,5 +7,6 @@
 #include <QDate>
 #include <QString>
 
-// today is the device's local date; expenseTime is YYYY-MM-DD HH:MM:SS.
-QString pastMessageRowText(const ExpenseRecord& record, const QDate& today);
+// today is the device's local date; expenseTime is YYYY-MM-DD HH:MM:SS. cardName names a card the
+// card table lacks (one the user added for a taught layout); the table names its own.
+QString pastMessageRowText(const ExpenseRecord& record, const QDate& today, const QString& cardName = {});

@@ -133,16 +133,19 @@ void ImportViewTest::rowTextShowsTodayByTimeAndOtherDaysByDate_data()
     QTest::addColumn<int>("cardType");
     QTest::addColumn<int>("amount");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cardName"); // of a card the user added
     // Today is 2010-03-02.
-    QTest::newRow("today") << "2010-03-02 13:05:24" << 4 << 5000 << "13:05 KB카드 스타벅스 5,000";
-    QTest::newRow("today's first minute") << "2010-03-02 00:00:00" << 4 << 5000 << "00:00 KB카드 스타벅스 5,000";
-    QTest::newRow("yesterday's last minute") << "2010-03-01 23:59:59" << 4 << 5000 << "03-01 KB카드 스타벅스 5,000";
-    QTest::newRow("same day a year ago") << "2009-03-02 13:05:24" << 4 << 5000 << "03-02 KB카드 스타벅스 5,000";
-    QTest::newRow("name of 6 cut to 5") << "2010-03-01 10:00:00" << 15 << 999 << "03-01 하나BC체 스타벅스 999";
-    QTest::newRow("name of 7 cut to 5") << "2010-03-01 10:00:00" << 18 << 1000 << "03-01 동양CMA 스타벅스 1,000";
-    QTest::newRow("cancellation") << "2010-03-01 10:00:00" << 14 << -5000 << "03-01 하나BC 스타벅스 -5,000";
+    QTest::newRow("today") << "2010-03-02 13:05:24" << 4 << 5000 << "13:05 KB카드 스타벅스 5,000" << QString();
+    QTest::newRow("today's first minute") << "2010-03-02 00:00:00" << 4 << 5000 << "00:00 KB카드 스타벅스 5,000" << QString();
+    QTest::newRow("yesterday's last minute") << "2010-03-01 23:59:59" << 4 << 5000 << "03-01 KB카드 스타벅스 5,000" << QString();
+    QTest::newRow("same day a year ago") << "2009-03-02 13:05:24" << 4 << 5000 << "03-02 KB카드 스타벅스 5,000" << QString();
+    QTest::newRow("name of 6 cut to 5") << "2010-03-01 10:00:00" << 15 << 999 << "03-01 하나BC체 스타벅스 999" << QString();
+    QTest::newRow("name of 7 cut to 5") << "2010-03-01 10:00:00" << 18 << 1000 << "03-01 동양CMA 스타벅스 1,000" << QString();
+    QTest::newRow("cancellation") << "2010-03-01 10:00:00" << 14 << -5000 << "03-01 하나BC 스타벅스 -5,000" << QString();
     QTest::newRow("smallest amount") << "2010-03-01 10:00:00" << 4 << int(INT32_MIN)
-                                     << "03-01 KB카드 스타벅스 -2,147,483,648";
+                                     << "03-01 KB카드 스타벅스 -2,147,483,648" << QString();
+    QTest::newRow("a card the user added, cut to 5") << "2010-03-01 10:00:00" << 1000 << 2500 << "03-01 MG체크카 스타벅스 2,500"
+                                                     << "MG체크카드A";
 }
 
 void ImportViewTest::rowTextShowsTodayByTimeAndOtherDaysByDate()
@@ -151,12 +154,13 @@ void ImportViewTest::rowTextShowsTodayByTimeAndOtherDaysByDate()
     QFETCH(int, cardType);
     QFETCH(int, amount);
     QFETCH(QString, text);
+    QFETCH(QString, cardName);
     ExpenseRecord record{};
     copyText(record.expenseTime, expenseTime.toStdU16String());
     record.cardType = cardType;
     record.amount = amount;
     copyText(record.storeName, u"스타벅스");
-    QCOMPARE(pastMessageRowText(record, QDate(2010, 3, 2)), text);
+    QCOMPARE(pastMessageRowText(record, QDate(2010, 3, 2), cardName), text);
 }
 
 void ImportViewTest::listsEveryUnstoredPaymentInTheStoresOrder()
