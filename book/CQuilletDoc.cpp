@@ -162,6 +162,13 @@ bool CQuilletDoc::getUserCards(std::vector<UserCard>& cards)
     return UserCards(store_).list([&cards](const UserCard& card) { cards.push_back(card); });
 }
 
+std::map<std::int32_t, QString> CQuilletDoc::userCardNames()
+{
+    std::map<std::int32_t, QString> names;
+    UserCards(store_).list([&names](const UserCard& card) { names.emplace(card.cardType, qtText(card.name)); });
+    return names;
+}
+
 QString CQuilletDoc::cardName(std::int32_t cardType) { return qtText(cardNameOfType(store_, cardType)); }
 
 void CQuilletDoc::getConfiguration(ConfigurationRecord& record) { store_.getConfiguration(record); }

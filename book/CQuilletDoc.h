@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,6 +92,8 @@ public:
     // The cards the user added after the card table's rows, in index order; false when the read
     // failed.
     bool getUserCards(std::vector<UserCard>& cards);
+    // The names of the user's cards by index; empty when there are none or the read failed.
+    std::map<std::int32_t, QString> userCardNames();
     // The name of a card type: the card table's, else the user's card; empty when neither has it.
     QString cardName(std::int32_t cardType);
 

@@ -138,9 +138,12 @@ void CQuilletRulesView::CreateControls()
 
     m_card = new QComboBox(this);
     m_card->setObjectName(QStringLiteral("ruleCard"));
-    m_card->addItem(kAllCards);
+    // Each choice carries its card's index; the cards the user added for taught layouts follow.
+    m_card->addItem(kAllCards, -1);
     for (int cardType = 0; cardType < kCardTypeCount; ++cardType)
-        m_card->addItem(qtText(cardTypeName(cardType)));
+        m_card->addItem(qtText(cardTypeName(cardType)), cardType);
+    for (const auto& [cardType, name] : document().userCardNames())
+        m_card->addItem(name, cardType);
     m_card->setGeometry(dialogRect(7, 134, 45, 14));
     auto* amountLabel = new QLabel(kAmountLabel, this);
     amountLabel->setGeometry(dialogRect(55, 137, 12, 8));
@@ -228,7 +231,7 @@ void CQuilletRulesView::LoadLists()
     m_ruleRows.beginRebuild();
     m_ruleRows.deleteAllRows();
     for (const UserRule& rule : m_rules)
-        m_ruleRows.appendRow({qtText(CategoryRules::describe(rule, rule.card ? utf16Of(CQuilletDoc::GetCardTypeName(*rule.card))
+        m_ruleRows.appendRow({qtText(CategoryRules::describe(rule, rule.card ? utf16Of(document().cardName(*rule.card))
                                                                              : std::u16string_view())),
                               qtText(rule.category)});
     m_ruleRows.endRebuild();
@@ -250,7 +253,7 @@ void CQuilletRulesView::FillForm(const UserRule& rule)
     const auto condition = std::find(std::begin(kConditions), std::end(kConditions), rule.shopCondition);
     m_shopCondition->setCurrentIndex(int(condition - std::begin(kConditions)));
     m_shopText->setText(qtText(rule.shopText));
-    m_card->setCurrentIndex(rule.card ? *rule.card + 1 : 0);
+    m_card->setCurrentIndex(rule.card ? std::max(0, m_card->findData(*rule.card)) : 0);
     m_leastAmount->setText(rule.amount ? QString::number(rule.amount->least) : QString());
     m_mostAmount->setText(rule.amount ? QString::number(rule.amount->most) : QString());
     int category = m_category->findText(qtText(rule.category));
@@ -272,8 +275,8 @@ std::optional<UserRule> CQuilletRulesView::FormRule(QString& problem) const
             return std::nullopt;
         }
     }
-    if (m_card->currentIndex() > 0)
-        rule.card = m_card->currentIndex() - 1;
+    if (const int card = m_card->currentData().toInt(); m_card->currentIndex() > 0 && card >= 0)
+        rule.card = card;
     const QString least = m_leastAmount->text();
     const QString most = m_mostAmount->text();
     if (!least.isEmpty() || !most.isEmpty()) {

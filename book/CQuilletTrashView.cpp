@@ -87,7 +87,7 @@ void CQuilletTrashView::LoadTrash()
         frame().Prompter().showError(kReadFailed);
     }
     m_list->setFont(listFont());
-    m_rows.setRows(std::move(rows), bookNow().date());
+    m_rows.setRows(std::move(rows), bookNow().date(), document().userCardNames());
     m_list->setColumnWidth(0, kRowColumnWidth);
     m_lblEmpty->setVisible(read && m_rows.rowCount() == 0);
     if (m_rows.rowCount() > 0)

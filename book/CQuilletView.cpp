@@ -228,10 +228,8 @@ void CQuilletView::OnInitialUpdate()
     m_cardFilter->addItem(kAllCards, -1);
     for (const int cardType : kFilterCardTypes)
         m_cardFilter->addItem(CQuilletDoc::GetCardTypeName(cardType), cardType);
-    std::vector<UserCard> userCards;
-    m_document.getUserCards(userCards);
-    for (const UserCard& card : userCards)
-        m_cardFilter->addItem(qtText(card.name), card.cardType);
+    for (const auto& [cardType, name] : m_document.userCardNames())
+        m_cardFilter->addItem(name, cardType);
     m_cardFilter->setCurrentIndex(0);
     m_summaryBy->setCurrentIndex(0);
     m_search->clear();
@@ -265,12 +263,7 @@ void CQuilletView::RefreshList()
     const bool filtered = filter.category.has_value() || !filter.search.empty();
 
     // Cards added for taught layouts are named from data.db, once per query.
-    UserCardNames userCards;
-    std::vector<UserCard> added;
-    if (m_document.getUserCards(added)) {
-        for (const UserCard& card : added)
-            userCards.emplace(card.cardType, qtText(card.name));
-    }
+    const UserCardNames userCards = m_document.userCardNames();
 
     if (summary) {
         m_bSummary = true;

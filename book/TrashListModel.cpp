@@ -2,14 +2,17 @@
 
 #include "book/PastMessageRowText.h"
 
-void TrashListModel::setRows(std::vector<TrashRow> rows, const QDate& today)
+void TrashListModel::setRows(std::vector<TrashRow> rows, const QDate& today,
+                             const std::map<std::int32_t, QString>& userCards)
 {
     beginResetModel();
     rows_ = std::move(rows);
     texts_.clear();
     texts_.reserve(rows_.size());
-    for (const TrashRow& row : rows_)
-        texts_.push_back(pastMessageRowText(row.record, today));
+    for (const TrashRow& row : rows_) {
+        const auto user = userCards.find(row.record.cardType);
+        texts_.push_back(pastMessageRowText(row.record, today, user != userCards.end() ? user->second : QString()));
+    }
     endResetModel();
 }
 

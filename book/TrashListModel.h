@@ -7,6 +7,8 @@
 #include <QAbstractTableModel>
 #include <QDate>
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 class TrashListModel : public QAbstractTableModel {
@@ -14,8 +16,9 @@ class TrashListModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Replaces every row; today decides how the expense's time is shown (as in the import list).
-    void setRows(std::vector<TrashRow> rows, const QDate& today);
+    // Replaces every row; today decides how the expense's time is shown (as in the import list),
+    // userCards names the cards the user added for taught layouts.
+    void setRows(std::vector<TrashRow> rows, const QDate& today, const std::map<std::int32_t, QString>& userCards = {});
     const TrashRow& rowAt(int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;

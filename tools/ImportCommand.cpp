@@ -4,7 +4,6 @@
 
 #include "import/PastPayments.h"
 #include "import/TaughtLayoutStore.h"
-#include "parser/CardTypes.h"
 #include "parser/current/MessageFormats.h"
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
@@ -38,11 +37,11 @@ int failWith(const std::string& message)
     return 1;
 }
 
-void printPayment(const char* state, const ExpenseRecord& record)
+// cardName is the table's name of the card, or that of a card the user added for a taught layout.
+void printPayment(const char* state, const ExpenseRecord& record, const std::u16string& cardName)
 {
-    std::printf("%s\t%s\t%s\t%s\t%d\n", state, toUtf8(textOf(record.expenseTime)).c_str(),
-                toUtf8(cardTypeName(record.cardType)).c_str(), toUtf8(textOf(record.storeName)).c_str(),
-                record.amount);
+    std::printf("%s\t%s\t%s\t%s\t%d\n", state, toUtf8(textOf(record.expenseTime)).c_str(), toUtf8(cardName).c_str(),
+                toUtf8(textOf(record.storeName)).c_str(), record.amount);
 }
 
 // Every accepted payment of the volume that data.db does not hold, or whose check failed, in the
@@ -112,23 +111,24 @@ int runImport(const ImportOptions& options)
     };
     for (const PastPayment& payment : pending) {
         const ExpenseRecord& record = payment.record;
+        const std::u16string cardName = cardNameOfType(store, record.cardType);
         // Whether data.db holds it is unknown: storing it could store it twice. A later run asks again.
         if (payment.state == StoredState::CheckFailed) {
-            printPayment("failed", record);
+            printPayment("failed", record, cardName);
             status = 1;
             continue;
         }
         if (options.dryRun) {
-            printPayment("pending", record);
+            printPayment("pending", record, cardName);
             continue;
         }
         // A second failure is reported, never passed over.
         if (applyPastPayment(record, payment.origin, insert) == ApplyResult::Failed) {
-            printPayment("failed", record);
+            printPayment("failed", record, cardName);
             status = 1;
             continue;
         }
-        printPayment("stored", record);
+        printPayment("stored", record, cardName);
     }
     store.close();
     if (std::fflush(stdout) != 0)

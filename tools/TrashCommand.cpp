@@ -8,6 +8,7 @@
 #include "platform/TextConvert.h"
 #include "store/DatabaseCheck.h"
 #include "store/ExpenseDAO.h"
+#include "store/UserCards.h"
 #include "tools/CommandRegistry.h"
 #include "tools/StoreCommand.h"
 #include "tools/Csv.h"
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,10 +53,15 @@ int listTrash(ExpenseDAO& store)
 {
     std::string text = csvRecord({"id", "deletedAt", "expenseTime", "cardType", "cardName", "expenseType", "amount",
                                   "storeName", "fromMessage"});
-    const bool read = store.getTrashList([&text](const TrashRow& row) {
+    // The cards the user added for taught layouts, named before the trash is read.
+    std::map<std::int32_t, std::u16string> userCards;
+    UserCards(store).list([&userCards](const UserCard& card) { userCards.emplace(card.cardType, card.name); });
+    const bool read = store.getTrashList([&text, &userCards](const TrashRow& row) {
         const ExpenseRecord& r = row.record;
+        const auto user = userCards.find(r.cardType);
+        const std::u16string_view cardName = user != userCards.end() ? user->second : cardTypeName(r.cardType);
         text += csvRecord({std::to_string(r.id), toUtf8(row.deletedAt), toUtf8(textOf(r.expenseTime)),
-                           std::to_string(r.cardType), toUtf8(cardTypeName(r.cardType)),
+                           std::to_string(r.cardType), toUtf8(cardName),
                            std::to_string(r.expenseType), std::to_string(r.amount),
                            spreadsheetText(toUtf8(textOf(r.storeName))), row.hasOrigin ? "1" : "0"});
     });

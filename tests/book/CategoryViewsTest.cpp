@@ -8,6 +8,8 @@
 #include "book/CQuilletChartView.h"
 #include "book/CQuilletDetailView.h"
 #include "book/CQuilletRulesView.h"
+#include "store/ExpenseDAO.h"
+#include "store/UserCards.h"
 #include "book/CQuilletView.h"
 #include "book/CategoryChoice.h"
 #include "book/MenuTable.h"
@@ -115,6 +117,7 @@ private slots:
     void theChartStacksByCategory();
     void theRulesViewEditsRulesAndReappliesThemAfterCounting();
     void theRulesViewListsAndForgetsLearnedShops();
+    void aRuleMayNameACardTheUserAdded();
 
 private:
     std::unique_ptr<PinnedClock> clock_;
@@ -376,6 +379,35 @@ void CategoryViewsTest::theRulesViewEditsRulesAndReappliesThemAfterCounting()
     // The expense keeps what the rule gave it until the rules are applied again.
     QCOMPARE(fixture.categoryOf(hardware), QStringLiteral("쇼핑"));
     QCOMPARE(prompter.unansweredQuestions, 0);
+}
+
+// A card added for a taught layout is offered after the table's cards, named in the rule and
+// picked again when the rule fills the form.
+void CategoryViewsTest::aRuleMayNameACardTheUserAdded()
+{
+    CategoryBook fixture;
+    QVERIFY(fixture.ok);
+    std::optional<std::int32_t> added;
+    {
+        ExpenseDAO store(fixture.dataDb.path());
+        QVERIFY(store.open());
+        added = UserCards(store).cardTypeFor(u"MG체크");
+    }
+    QVERIFY(added);
+    auto* view = fixture.open<CQuilletRulesView>(kCommandOpenRules);
+    QVERIFY(view);
+    fixture.pick("shopCondition", QStringLiteral("이름에 포함"));
+    typeText(findWidget<QLineEdit>(*view, "shopText"), QStringLiteral("철물"));
+    fixture.pick("ruleCard", QStringLiteral("MG체크"));
+    fixture.pick("ruleCategory", QStringLiteral("쇼핑"));
+    QVERIFY(runCommand(fixture.book->frame, kCommandRuleAdd));
+    QCOMPARE(view->RuleRows().text(0, 0), QStringLiteral("가맹점 포함 '철물', 카드 MG체크"));
+
+    QVERIFY(runCommand(fixture.book->frame, kCommandCloseRules));
+    view = fixture.open<CQuilletRulesView>(kCommandOpenRules);
+    QVERIFY(view);
+    view->SelectRule(0);
+    QCOMPARE(findWidget<QComboBox>(*view, "ruleCard")->currentText(), QStringLiteral("MG체크"));
 }
 
 void CategoryViewsTest::theRulesViewListsAndForgetsLearnedShops()

@@ -6,6 +6,8 @@
 #include "book/CQuilletTrashView.h"
 #include "book/CQuilletView.h"
 #include "book/MenuTable.h"
+#include "store/ExpenseDAO.h"
+#include "store/UserCards.h"
 
 #include <QDir>
 #include <QLabel>
@@ -42,6 +44,7 @@ class TrashViewTest : public QObject {
 private slots:
     void deletedExpensesWaitThereNewestFirstAndComeBackWithTheirIds();
     void emptyingAsksFirst();
+    void aCardTheUserAddedIsNamed();
     void drawsAPictureOfTheViewForAPersonToLookAt();
 };
 
@@ -72,6 +75,25 @@ void TrashViewTest::deletedExpensesWaitThereNewestFirstAndComeBackWithTheirIds()
 
     QVERIFY(runCommand(book.frame, kCommandCloseTrash));
     QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(book.frame.ListView()));
+}
+
+void TrashViewTest::aCardTheUserAddedIsNamed()
+{
+    PinnedClock clock(QDateTime(QDate(2010, 3, 2), QTime(13, 30, 0)));
+    TestDataDb dataDb;
+    std::optional<std::int32_t> added;
+    {
+        ExpenseDAO store(dataDb.path());
+        QVERIFY(store.open());
+        added = UserCards(store).cardTypeFor(u"MG체크");
+    }
+    QVERIFY(added);
+    QVERIFY(dataDb.add("2010-03-01 12:10:00", *added, 8500, "김밥천국"));
+    BookUnderTest book(dataDb);
+    QVERIFY(book.document.removeExpense(dataDb.expenses()[0].id));
+    CQuilletTrashView* view = openTrash(book);
+    QVERIFY(view);
+    QCOMPARE(rowTexts(*view), QStringList({"03-01 MG체크 김밥천국 8,500"}));
 }
 
 void TrashViewTest::emptyingAsksFirst()

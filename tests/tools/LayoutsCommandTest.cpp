@@ -79,8 +79,8 @@ TEST_F(LayoutsCommand, ATaughtLayoutIsListedAppliedByParseAndDeleted)
     EXPECT_EQ(quillet({"parse", "--db", database}, kTossNext + "\n").out.rfind(R"({"accepted":false)", 0), 0u);
 }
 
-// The card a taught layout added is named by `quillet expenses`, in its CSV and its journals, and
-// --card takes its name.
+// The card a taught layout added is named by `quillet expenses`, in its CSV and its journals, and by
+// `quillet trash list`; --card takes its name.
 TEST_F(LayoutsCommand, ExpensesNameAndFilterTheCardATaughtLayoutAdded)
 {
     ASSERT_EQ(teach("3,000원", "인터넷쇼핑몰(1)_TOSS").exitStatus, 0);
@@ -111,6 +111,11 @@ TEST_F(LayoutsCommand, ExpensesNameAndFilterTheCardATaughtLayoutAdded)
         ASSERT_EQ(written.exitStatus, 0) << written.err;
         EXPECT_NE(written.out.find(account), std::string::npos) << written.out;
     }
+
+    // Trashed, it keeps its name in the trash's list.
+    ASSERT_EQ(quillet({"expenses", "delete", "--db", database, "1"}).exitStatus, 0);
+    const ProgramRun trash = quillet({"trash", "list", "--db", database});
+    EXPECT_NE(trash.out.find(",2010-03-02 13:05:24,1000,토스뱅크,"), std::string::npos) << trash.out;
 
     std::vector<std::string> unknown = range;
     unknown.insert(unknown.end(), {"--card", "없는카드"});
