@@ -223,13 +223,8 @@ void CQuilletView::OnInitialUpdate()
     m_fromDate->setDate(QDate(year, 1, 1));
     m_toDate->setDate(QDate(year, 12, 31));
 
-    // Each choice carries its card's index; the cards the user added for taught layouts follow.
     m_cardFilter->clear();
-    m_cardFilter->addItem(kAllCards, -1);
-    for (const int cardType : kFilterCardTypes)
-        m_cardFilter->addItem(CQuilletDoc::GetCardTypeName(cardType), cardType);
-    for (const auto& [cardType, name] : m_document.userCardNames())
-        m_cardFilter->addItem(name, cardType);
+    RefillCardFilter(m_document.userCardNames());
     m_cardFilter->setCurrentIndex(0);
     m_summaryBy->setCurrentIndex(0);
     m_search->clear();
@@ -253,6 +248,9 @@ void CQuilletView::RefreshList()
     m_nTotal = 0;
     m_listedVersion = m_document.DataVersion();
     RefillCategoryFilter();
+    // Cards added for taught layouts are named from data.db, once per query.
+    const UserCardNames userCards = m_document.userCardNames();
+    RefillCardFilter(userCards);
 
     // One model reset for the whole rebuild keeps a query of thousands of rows fast.
     m_listModel.beginRebuild();
@@ -261,9 +259,6 @@ void CQuilletView::RefreshList()
     const ExpenseQuery query = CurrentQuery();
     const ExpenseFilter filter = CurrentFilter();
     const bool filtered = filter.category.has_value() || !filter.search.empty();
-
-    // Cards added for taught layouts are named from data.db, once per query.
-    const UserCardNames userCards = m_document.userCardNames();
 
     if (summary) {
         m_bSummary = true;
@@ -360,6 +355,26 @@ void CQuilletView::RefillCategoryFilter()
     m_categoryFilter->clear();
     m_categoryFilter->addItems(items);
     m_categoryFilter->setCurrentIndex(std::max(0, int(items.indexOf(picked))));
+}
+
+void CQuilletView::RefillCardFilter(const std::map<std::int32_t, QString>& userCards)
+{
+    // Each choice carries its card's index.
+    std::vector<std::pair<int, QString>> items{{-1, kAllCards}};
+    for (const int cardType : kFilterCardTypes)
+        items.emplace_back(cardType, CQuilletDoc::GetCardTypeName(cardType));
+    for (const auto& [cardType, name] : userCards)
+        items.emplace_back(cardType, name);
+    std::vector<std::pair<int, QString>> shown;
+    for (int i = 0; i < m_cardFilter->count(); ++i)
+        shown.emplace_back(m_cardFilter->itemData(i).toInt(), m_cardFilter->itemText(i));
+    if (shown == items)
+        return;
+    const QVariant picked = m_cardFilter->currentData();
+    m_cardFilter->clear();
+    for (const auto& [cardType, name] : items)
+        m_cardFilter->addItem(name, cardType);
+    m_cardFilter->setCurrentIndex(picked.isValid() ? std::max(0, m_cardFilter->findData(picked)) : 0);
 }
 
 void CQuilletView::ShowDetailRange(const QDate& fromDate, const QDate& toDate)

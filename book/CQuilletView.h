@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QWidget>
 #include <cstdint>
+#include <map>
 
 class CQuilletDoc;
 class PictureWidget;
@@ -88,6 +89,9 @@ private:
     // The category filter's items from data.db's list, keeping the category picked when it is
     // still there.
     void RefillCategoryFilter();
+    // The card filter's items: its 2010 choices, then the cards the user added for taught layouts
+    // (one taught while the book runs joins at the next refresh), keeping the card picked.
+    void RefillCardFilter(const std::map<std::int32_t, QString>& userCards);
     void ShowEmptyResultRow();
     void ApplyColumnWidths();
     // While the list shows: re-runs the query when another program changed data.db, keeping the

@@ -186,11 +186,18 @@ void DetailViewTest::aLongShopNameStaysWholeInACorrection()
     QCOMPARE(dataDb.expenses().front().storeName, longName);
 }
 
-// A card added for a taught layout is listed after the table's cards and filtered by, and a
-// correction keeps it (before, the list could not name it and the correction was refused).
+// A card added for a taught layout, even while the book runs, is listed after the table's cards
+// and filtered by, and a correction keeps it (before, the list could not name it and the
+// correction was refused).
 void DetailViewTest::anExpenseOfACardTheUserAddedKeepsItsCard()
 {
     TestDataDb dataDb;
+    QVERIFY(dataDb.add("2010-03-01 10:00:00", 4, 2000, "둘"));
+    BookUnderTest book(dataDb);
+    book.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
+    QTest::mouseClick(findWidget<QCheckBox>(book.frame, "summaryCheck"), Qt::LeftButton);
+
     std::optional<std::int32_t> added;
     {
         ExpenseDAO store(dataDb.path());
@@ -198,11 +205,8 @@ void DetailViewTest::anExpenseOfACardTheUserAddedKeepsItsCard()
         added = UserCards(store).cardTypeFor(u"MG체크");
     }
     QVERIFY(added);
-    QVERIFY(dataDb.add("2010-03-02 13:05:24", *added, 4500, "새마을식당") && dataDb.add("2010-03-01 10:00:00", 4, 2000, "둘"));
-    BookUnderTest book(dataDb);
-    book.frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
-    QTest::mouseClick(findWidget<QCheckBox>(book.frame, "summaryCheck"), Qt::LeftButton);
+    QVERIFY(dataDb.add("2010-03-02 13:05:24", *added, 4500, "새마을식당"));
+    book.frame.ListView()->RefreshList();
 
     auto* filter = findWidget<QComboBox>(book.frame, "cardFilter");
     QVERIFY(filter);
@@ -223,7 +227,7 @@ void DetailViewTest::anExpenseOfACardTheUserAddedKeepsItsCard()
     book.prompter.answerNext(true);
     QVERIFY(runCommand(book.frame, kCommandModifyExpense));
     QCOMPARE(book.prompter.prompts, std::vector<Prompt>({kModifyQuestion, kModified}));
-    const StoredExpense corrected = dataDb.expenses().front();
+    const StoredExpense corrected = dataDb.expenses().back();
     QCOMPARE(corrected.cardType, *added);
     QCOMPARE(corrected.amount, 5000);
 }
