@@ -348,23 +348,29 @@ bool ExpenseDAO::getTodaysFormats()
     return on;
 }
 
-bool ExpenseDAO::modifyTodaysFormats(bool on)
+bool ExpenseDAO::writeOption(std::u16string_view statement, const std::function<void(StoreStatement&)>& bind)
 {
-    // Off is what a file without the option means already: nothing to add to it.
-    if (!on && isOpen() && !hasOptionTable())
-        return true;
     StoreTransaction transaction(db_, kModifyTag);
     if (!transaction.begun())
         return false;
     bool done = QuilletTables::bringUpToDate(db_);
     if (done) {
-        StoreStatement update(db_, QuilletStatements::kSetTodaysFormats);
-        update.bindInt(1, on ? 1 : 0);
+        StoreStatement update(db_, statement);
+        bind(update);
         done = update.step() == SQLITE_DONE;
     }
     if (!done)
         transaction.fail();
-    done = transaction.commit();
+    return transaction.commit();
+}
+
+bool ExpenseDAO::modifyTodaysFormats(bool on)
+{
+    // Off is what a file without the option means already: nothing to add to it.
+    if (!on && isOpen() && !hasOptionTable())
+        return true;
+    const bool done =
+        writeOption(QuilletStatements::kSetTodaysFormats, [on](StoreStatement& update) { update.bindInt(1, on ? 1 : 0); });
     if (done)
         DebugTrace(u"ExpenseDAO::modifyTodaysFormats");
     return done;

@@ -10,10 +10,13 @@
 #include "store/StoreRecords.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 struct sqlite3;
+
+class StoreStatement;
 
 class ExpenseDAO {
 public:
@@ -117,6 +120,9 @@ private:
     friend class UserCards;
 
     bool hasOptionTable();
+    // Writes one of Quillet's options with the statement, its parameters bound by `bind`, in a
+    // transaction of its own that first brings Quillet's tables up to date.
+    bool writeOption(std::u16string_view statement, const std::function<void(StoreStatement&)>& bind);
 
     std::u16string path_;
     sqlite3* db_ = nullptr;

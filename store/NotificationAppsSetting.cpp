@@ -6,9 +6,7 @@
 
 #include "platform/DebugTrace.h"
 #include "store/QuilletStatements.h"
-#include "store/QuilletTables.h"
 #include "store/StoreStatement.h"
-#include "store/StoreTransaction.h"
 
 #include <sqlite3.h>
 
@@ -31,18 +29,8 @@ bool ExpenseDAO::modifyNotificationApps(std::u16string_view apps)
 {
     if (apps.empty() && isOpen() && !hasOptionTable())
         return true;
-    StoreTransaction transaction(db_, kModifyTag);
-    if (!transaction.begun())
-        return false;
-    bool done = QuilletTables::bringUpToDate(db_);
-    if (done) {
-        StoreStatement update(db_, QuilletStatements::kSetNotificationApps);
-        update.bindText(1, apps);
-        done = update.step() == SQLITE_DONE;
-    }
-    if (!done)
-        transaction.fail();
-    done = transaction.commit();
+    const bool done =
+        writeOption(QuilletStatements::kSetNotificationApps, [apps](StoreStatement& update) { update.bindText(1, apps); });
     if (done)
         DebugTrace(u"ExpenseDAO::modifyNotificationApps");
     return done;
