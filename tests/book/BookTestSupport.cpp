@@ -3,6 +3,7 @@
 #include "book/QtText.h"
 #include "platform/FixedText.h"
 #include "store/DatabaseSchema.h"
+#include "store/UserCards.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +45,11 @@ bool TestDataDb::add(const QString& expenseTime, int cardType, int amount, const
     copyText(record.storeName, utf16Of(storeName));
     copyText(record.message, utf16Of(message));
     return store_ && store_->addExpense(record);
+}
+
+std::optional<std::int32_t> TestDataDb::addUserCard(std::u16string_view name)
+{
+    return store_ ? UserCards(*store_).cardTypeFor(name) : std::nullopt;
 }
 
 namespace {

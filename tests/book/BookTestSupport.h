@@ -17,6 +17,7 @@
 #include <QString>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
     // Stores each sample with a card message naming its amount and shop; false when the store
     // refused one.
     bool addSamples(std::span<const SampleExpense> samples);
+    // Adds a card of that name after the card table's, as teaching a layout does; its index.
+    std::optional<std::int32_t> addUserCard(std::u16string_view name);
     // The number of rows in the expense table.
     int expenseCount() const;
     // Every expense as stored, by id, signs and line breaks untouched.

@@ -8,8 +8,6 @@
 #include "book/CQuilletChartView.h"
 #include "book/CQuilletDetailView.h"
 #include "book/CQuilletRulesView.h"
-#include "store/ExpenseDAO.h"
-#include "store/UserCards.h"
 #include "book/CQuilletView.h"
 #include "book/CategoryChoice.h"
 #include "book/MenuTable.h"
@@ -387,12 +385,7 @@ void CategoryViewsTest::aRuleMayNameACardTheUserAdded()
 {
     CategoryBook fixture;
     QVERIFY(fixture.ok);
-    std::optional<std::int32_t> added;
-    {
-        ExpenseDAO store(fixture.dataDb.path());
-        QVERIFY(store.open());
-        added = UserCards(store).cardTypeFor(u"MG체크");
-    }
+    const std::optional<std::int32_t> added = fixture.dataDb.addUserCard(u"MG체크");
     QVERIFY(added);
     auto* view = fixture.open<CQuilletRulesView>(kCommandOpenRules);
     QVERIFY(view);

@@ -8,8 +8,6 @@
 #include "book/CQuilletView.h"
 #include "book/QtMessagePrompter.h"
 #include "book/MenuTable.h"
-#include "store/ExpenseDAO.h"
-#include "store/UserCards.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -198,12 +196,7 @@ void DetailViewTest::anExpenseOfACardTheUserAddedKeepsItsCard()
     QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
     QTest::mouseClick(findWidget<QCheckBox>(book.frame, "summaryCheck"), Qt::LeftButton);
 
-    std::optional<std::int32_t> added;
-    {
-        ExpenseDAO store(dataDb.path());
-        QVERIFY(store.open());
-        added = UserCards(store).cardTypeFor(u"MG체크");
-    }
+    const std::optional<std::int32_t> added = dataDb.addUserCard(u"MG체크");
     QVERIFY(added);
     QVERIFY(dataDb.add("2010-03-02 13:05:24", *added, 4500, "새마을식당"));
     book.frame.ListView()->RefreshList();

@@ -6,8 +6,6 @@
 #include "book/CQuilletTrashView.h"
 #include "book/CQuilletView.h"
 #include "book/MenuTable.h"
-#include "store/ExpenseDAO.h"
-#include "store/UserCards.h"
 
 #include <QDir>
 #include <QLabel>
@@ -81,12 +79,7 @@ void TrashViewTest::aCardTheUserAddedIsNamed()
 {
     PinnedClock clock(QDateTime(QDate(2010, 3, 2), QTime(13, 30, 0)));
     TestDataDb dataDb;
-    std::optional<std::int32_t> added;
-    {
-        ExpenseDAO store(dataDb.path());
-        QVERIFY(store.open());
-        added = UserCards(store).cardTypeFor(u"MG체크");
-    }
+    const std::optional<std::int32_t> added = dataDb.addUserCard(u"MG체크");
     QVERIFY(added);
     QVERIFY(dataDb.add("2010-03-01 12:10:00", *added, 8500, "김밥천국"));
     BookUnderTest book(dataDb);
