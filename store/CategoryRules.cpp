@@ -69,11 +69,9 @@ void bindRule(StoreStatement& statement, const UserRule& rule, std::int64_t cate
 std::optional<std::vector<UserRule>> CategoryRules::rules()
 {
     sqlite3* db = store_.db_;
-    const std::optional<bool> tables = QuilletTables::tableExists(db, "category_rule");
-    if (!tables) {
-        writeStoreErrorBlock(db, kSelectTag);
+    const std::optional<bool> tables = QuilletTables::tableExistsForRead(db, "category_rule");
+    if (!tables)
         return std::nullopt;
-    }
     std::vector<UserRule> list;
     if (!*tables)
         return list;
@@ -160,11 +158,9 @@ CategoryEdit CategoryRules::editRule(const UserRule& rule)
 CategoryEdit CategoryRules::removeRule(std::int64_t id)
 {
     sqlite3* db = store_.db_;
-    const std::optional<bool> tables = QuilletTables::tableExists(db, "category_rule");
-    if (!tables) {
-        writeStoreErrorBlock(db, kSelectTag);
+    const std::optional<bool> tables = QuilletTables::tableExistsForRead(db, "category_rule");
+    if (!tables)
         return outcome(CategoryEdit::Status::Failed);
-    }
     if (!*tables)
         return outcome(CategoryEdit::Status::NotFound);
     StoreStatement remove(db, kRemoveRule);

@@ -83,11 +83,9 @@ bool ExpenseDAO::addExpense(const ExpenseRecord& record, const MessageOrigin& or
 
 std::optional<bool> ExpenseDAO::hasExpenseFromMessage(const MessageOrigin& origin)
 {
-    const std::optional<bool> tables = QuilletTables::tableExists(db_, "expense_origin");
-    if (!tables) {
-        writeStoreErrorBlock(db_, kSelectTag);
+    const std::optional<bool> tables = QuilletTables::tableExistsForRead(db_, "expense_origin");
+    if (!tables)
         return std::nullopt;
-    }
     if (!*tables)
         return false;
     StoreStatement select(db_, QuilletStatements::kHasExpenseFromMessage);
@@ -100,11 +98,9 @@ std::optional<bool> ExpenseDAO::hasExpenseFromMessage(const MessageOrigin& origi
 
 std::optional<int> ExpenseDAO::countExpensesWithoutOrigin(const ExpenseQuery& query)
 {
-    const std::optional<bool> tables = QuilletTables::tableExists(db_, "expense_origin");
-    if (!tables) {
-        writeStoreErrorBlock(db_, kSelectTag);
+    const std::optional<bool> tables = QuilletTables::tableExistsForRead(db_, "expense_origin");
+    if (!tables)
         return std::nullopt;
-    }
     if (!*tables)
         return countExpenses(query);
     StoreStatement count(db_, QuilletStatements::kCountWithoutOrigin);

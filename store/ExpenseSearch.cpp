@@ -176,11 +176,9 @@ static std::optional<FilteredStatement> prepareFiltered(ExpenseSearch& search, s
                                                         const ExpenseFilter& filter, std::u16string_view columns,
                                                         std::u16string_view tail, SearchPlan& plan)
 {
-    const std::optional<bool> categories = QuilletTables::tableExists(db, "expense_category");
-    if (!categories) {
-        writeStoreErrorBlock(db, kSelectTag);
+    const std::optional<bool> categories = QuilletTables::tableExistsForRead(db, "expense_category");
+    if (!categories)
         return std::nullopt;
-    }
     plan = {};
     if (!filter.search.empty()) {
         if (characterCount(filter.search) >= kIndexedLength && search.buildSearchIndex()) {

@@ -58,11 +58,9 @@ ExpenseWrite ExpenseDAO::moveExpenseToTrash(std::int32_t id)
 
 ExpenseWrite ExpenseDAO::restoreFromTrash(std::int32_t id)
 {
-    const std::optional<bool> trash = QuilletTables::tableExists(db_, "expense_trash");
-    if (!trash) {
-        writeStoreErrorBlock(db_, kSelectTag);
+    const std::optional<bool> trash = QuilletTables::tableExistsForRead(db_, "expense_trash");
+    if (!trash)
         return ExpenseWrite::Failed;
-    }
     if (!*trash)
         return ExpenseWrite::NotFound;
     StoreTransaction transaction(db_, kInsertTag);
@@ -82,11 +80,9 @@ ExpenseWrite ExpenseDAO::restoreFromTrash(std::int32_t id)
 
 bool ExpenseDAO::emptyTrash()
 {
-    const std::optional<bool> trash = QuilletTables::tableExists(db_, "expense_trash");
-    if (!trash) {
-        writeStoreErrorBlock(db_, kSelectTag);
+    const std::optional<bool> trash = QuilletTables::tableExistsForRead(db_, "expense_trash");
+    if (!trash)
         return false;
-    }
     if (!*trash)
         return true;
     StoreStatement remove(db_, QuilletStatements::kEmptyTrash);
@@ -101,11 +97,9 @@ bool ExpenseDAO::emptyTrash()
 
 bool ExpenseDAO::getTrashList(const TrashRowCallback& callback)
 {
-    const std::optional<bool> trash = QuilletTables::tableExists(db_, "expense_trash");
-    if (!trash) {
-        writeStoreErrorBlock(db_, kSelectTag);
+    const std::optional<bool> trash = QuilletTables::tableExistsForRead(db_, "expense_trash");
+    if (!trash)
         return false;
-    }
     if (!*trash)
         return true;
     StoreStatement select(db_, QuilletStatements::kTrashList);

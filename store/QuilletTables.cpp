@@ -2,6 +2,7 @@
 
 #include "categories/CategoryNames.h"
 #include "platform/TextConvert.h"
+#include "store/StoreStatement.h"
 
 #include <sqlite3.h>
 
@@ -179,6 +180,14 @@ std::optional<bool> tableExists(sqlite3* db, std::string_view table)
             found = sqlite3_column_int(statement, 0) > 0;
     }
     sqlite3_finalize(statement);
+    return found;
+}
+
+std::optional<bool> tableExistsForRead(sqlite3* db, std::string_view table)
+{
+    const std::optional<bool> found = tableExists(db, table);
+    if (!found)
+        writeStoreErrorBlock(db, kSelectTag);
     return found;
 }
 

@@ -22,6 +22,8 @@ int currentVersion();
 // true when data.db holds the table; false when it does not; nothing when the check failed (the
 // caller reports a failure, never "none").
 std::optional<bool> tableExists(sqlite3* db, std::string_view table);
+// The same for a read, which writes a failed check to the error log as a failed select.
+std::optional<bool> tableExistsForRead(sqlite3* db, std::string_view table);
 
 // Makes every table the file lacks and sets its version, as part of the transaction the caller has
 // begun (so the tables and the caller's first row are kept or dropped together). A file already at

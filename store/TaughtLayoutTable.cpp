@@ -74,11 +74,9 @@ LayoutWrite TaughtLayoutTable::save(StoredLayout& layout)
 bool TaughtLayoutTable::list(const StoredLayoutCallback& callback)
 {
     sqlite3* db = store_.db_;
-    const std::optional<bool> table = QuilletTables::tableExists(db, "taught_layout");
-    if (!table) {
-        writeStoreErrorBlock(db, kSelectTag);
+    const std::optional<bool> table = QuilletTables::tableExistsForRead(db, "taught_layout");
+    if (!table)
         return false;
-    }
     if (!*table)
         return true;
     StoreStatement select(db, QuilletStatements::kLayoutList);
@@ -103,11 +101,9 @@ bool TaughtLayoutTable::list(const StoredLayoutCallback& callback)
 LayoutWrite TaughtLayoutTable::rename(std::u16string_view name, std::u16string_view newName)
 {
     sqlite3* db = store_.db_;
-    const std::optional<bool> table = QuilletTables::tableExists(db, "taught_layout");
-    if (!table) {
-        writeStoreErrorBlock(db, kSelectTag);
+    const std::optional<bool> table = QuilletTables::tableExistsForRead(db, "taught_layout");
+    if (!table)
         return LayoutWrite::Failed;
-    }
     if (!*table)
         return LayoutWrite::NotFound;
     if (name == newName)
@@ -139,11 +135,9 @@ LayoutWrite TaughtLayoutTable::rename(std::u16string_view name, std::u16string_v
 LayoutWrite TaughtLayoutTable::remove(std::u16string_view name)
 {
     sqlite3* db = store_.db_;
-    const std::optional<bool> table = QuilletTables::tableExists(db, "taught_layout");
-    if (!table) {
-        writeStoreErrorBlock(db, kSelectTag);
+    const std::optional<bool> table = QuilletTables::tableExistsForRead(db, "taught_layout");
+    if (!table)
         return LayoutWrite::Failed;
-    }
     if (!*table)
         return LayoutWrite::NotFound;
     StoreStatement remove(db, QuilletStatements::kRemoveLayout);

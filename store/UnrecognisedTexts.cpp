@@ -14,11 +14,9 @@ namespace {
 // Runs one statement over a row id; Done, NotFound when no row has it, Failed after the error block.
 ExpenseWrite writeRow(sqlite3* db, std::u16string_view text, std::int64_t id, std::u16string_view tag)
 {
-    const std::optional<bool> table = QuilletTables::tableExists(db, "unrecognised_text");
-    if (!table) {
-        writeStoreErrorBlock(db, kSelectTag);
+    const std::optional<bool> table = QuilletTables::tableExistsForRead(db, "unrecognised_text");
+    if (!table)
         return ExpenseWrite::Failed;
-    }
     if (!*table)
         return ExpenseWrite::NotFound;
     StoreStatement statement(db, text);
@@ -73,11 +71,9 @@ UnrecognisedAdd UnrecognisedTexts::add(const MessageOrigin& origin, std::u16stri
 bool UnrecognisedTexts::list(const UnrecognisedTextCallback& callback, bool includeHidden)
 {
     sqlite3* db = store_.db_;
-    const std::optional<bool> table = QuilletTables::tableExists(db, "unrecognised_text");
-    if (!table) {
-        writeStoreErrorBlock(db, kSelectTag);
+    const std::optional<bool> table = QuilletTables::tableExistsForRead(db, "unrecognised_text");
+    if (!table)
         return false;
-    }
     if (!*table)
         return true;
     StoreStatement select(db, QuilletStatements::kUnrecognisedList);
@@ -101,11 +97,9 @@ bool UnrecognisedTexts::list(const UnrecognisedTextCallback& callback, bool incl
 std::optional<int> UnrecognisedTexts::count()
 {
     sqlite3* db = store_.db_;
-    const std::optional<bool> table = QuilletTables::tableExists(db, "unrecognised_text");
-    if (!table) {
-        writeStoreErrorBlock(db, kSelectTag);
+    const std::optional<bool> table = QuilletTables::tableExistsForRead(db, "unrecognised_text");
+    if (!table)
         return std::nullopt;
-    }
     if (!*table)
         return 0;
     StoreStatement select(db, QuilletStatements::kUnrecognisedCount);
@@ -129,11 +123,9 @@ ExpenseWrite UnrecognisedTexts::remove(std::int64_t id)
 bool UnrecognisedTexts::removeMessage(const MessageOrigin& origin)
 {
     sqlite3* db = store_.db_;
-    const std::optional<bool> table = QuilletTables::tableExists(db, "unrecognised_text");
-    if (!table) {
-        writeStoreErrorBlock(db, kSelectTag);
+    const std::optional<bool> table = QuilletTables::tableExistsForRead(db, "unrecognised_text");
+    if (!table)
         return false;
-    }
     if (!*table)
         return true;
     StoreStatement remove(db, QuilletStatements::kRemoveUnrecognisedMessage);

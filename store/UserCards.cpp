@@ -13,11 +13,9 @@ UserCards::UserCards(ExpenseDAO& store) : store_(store) {}
 std::optional<std::int32_t> UserCards::find(std::u16string_view name)
 {
     sqlite3* db = store_.db_;
-    const std::optional<bool> table = QuilletTables::tableExists(db, "user_card");
-    if (!table) {
-        writeStoreErrorBlock(db, kSelectTag);
+    const std::optional<bool> table = QuilletTables::tableExistsForRead(db, "user_card");
+    if (!table)
         return std::nullopt;
-    }
     if (!*table)
         return std::nullopt;
     StoreStatement select(db, QuilletStatements::kFindUserCard);
@@ -80,11 +78,9 @@ std::u16string UserCards::nameOf(std::int32_t cardType)
 bool UserCards::list(const std::function<void(const UserCard& card)>& callback)
 {
     sqlite3* db = store_.db_;
-    const std::optional<bool> table = QuilletTables::tableExists(db, "user_card");
-    if (!table) {
-        writeStoreErrorBlock(db, kSelectTag);
+    const std::optional<bool> table = QuilletTables::tableExistsForRead(db, "user_card");
+    if (!table)
         return false;
-    }
     if (!*table)
         return true;
     StoreStatement select(db, QuilletStatements::kUserCardList);
