@@ -16,6 +16,7 @@ namespace {
 const QString kSaveQuestion = QStringLiteral("새 내용을 저장하시겠습니까?");
 const QString kSaved = QStringLiteral("저장되었습니다.");
 const QString kSaveFailed = QStringLiteral("저장에\r\n실패하였습니다.");
+const QString kAlreadyStored = QStringLiteral("이 문자의 지출은\r\n이미 기록되어 있습니다.");
 const QString kAmountTooLarge = QStringLiteral("사용금액이\r\n너무 큽니다.");
 const QString kCategoryFailed = QStringLiteral("지출분류 저장에\r\n실패하였습니다.");
 const QString kChooseCard = QStringLiteral("카드종류를\r\n선택하세요.");
@@ -86,7 +87,20 @@ void CQuilletAddView::Save()
 
     // An expense entered by hand is a payment.
     record->expenseType = kExpenseApproval;
-    if (!(m_origin ? document().addExpense(*record, *m_origin) : document().addExpense(*record))) {
+    MessageStoreResult stored;
+    if (m_origin) {
+        // The user records this message as they see it: only an expense from the very message stands for it.
+        stored = document().addExpense(*record, *m_origin, AlreadyStoredRule::MessageOnly);
+    } else if (document().addExpense(*record, &stored.expenseId)) {
+        stored.outcome = MessageStoreOutcome::Stored;
+    }
+    if (stored.outcome == MessageStoreOutcome::AlreadyStored) {
+        // Stored meanwhile by the watcher or an import: the list shows it.
+        prompter.notify(kAlreadyStored);
+        frame().ReturnToListAfterChange();
+        return;
+    }
+    if (stored.outcome == MessageStoreOutcome::Failed) {
         // The user's input stays in the form, to try again or to copy.
         prompter.showError(NamingTheStore(kSaveFailed));
         return;
@@ -95,10 +109,8 @@ void CQuilletAddView::Save()
     // The expense is stored either way; a category that could not be given is said, and the user
     // can give it in the detail view.
     const QString category = m_form.SelectedCategory();
-    if (!category.isEmpty()) {
-        const std::optional<std::int32_t> id = document().NewestExpenseLike(*record);
-        if (!id || storeUserCategory(document(), prompter, *id, category) == CategoryChoiceResult::Failed)
-            prompter.showError(NamingTheStore(kCategoryFailed));
-    }
+    if (!category.isEmpty() &&
+        storeUserCategory(document(), prompter, stored.expenseId, category) == CategoryChoiceResult::Failed)
+        prompter.showError(NamingTheStore(kCategoryFailed));
     frame().ReturnToListAfterChange();
 }

@@ -159,7 +159,7 @@ void CQuilletBatchView::ApplySelection()
 {
     if (m_messages.layout() == PastMessageListModel::Layout::Messages) {
         const ExpenseInserter insert = [this](const ExpenseRecord& record, const MessageOrigin& origin) {
-            return document().addExpense(record, origin);
+            return document().addExpense(record, origin, AlreadyStoredRule::MessageOrDuplicateKey);
         };
         for (int row = 0; row < m_messages.rowCount(); ++row)
             if (m_messages.isChecked(row) && !m_messages.checkFailedAt(row))

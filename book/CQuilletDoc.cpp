@@ -77,16 +77,20 @@ void CQuilletDoc::GetExpense(std::int32_t id, ExpenseRecord& record)
     DebugTrace(u"%s", textOf(record.message));
 }
 
-bool CQuilletDoc::addExpense(const ExpenseRecord& record) { return store_.addExpense(record); }
+bool CQuilletDoc::addExpense(const ExpenseRecord& record, std::int32_t* newId)
+{
+    return store_.addExpense(record, newId);
+}
 
 bool CQuilletDoc::modifyExpense(std::int32_t id, const ExpenseRecord& record)
 {
     return store_.modifyExpense(id, record);
 }
 
-bool CQuilletDoc::addExpense(const ExpenseRecord& record, const MessageOrigin& origin)
+MessageStoreResult CQuilletDoc::addExpense(const ExpenseRecord& record, const MessageOrigin& origin,
+                                           AlreadyStoredRule rule)
 {
-    return store_.addExpense(record, origin);
+    return store_.addExpense(record, origin, rule);
 }
 
 StoredChecks CQuilletDoc::storedChecks()
@@ -261,24 +265,6 @@ bool CQuilletDoc::SummaryByCategory(const ExpenseFilter& filter, const CategoryS
 {
     traceBetweenRules(u"SummaryByCategory");
     return ExpenseSearch(store_).summaryByCategory(filter, rowRoutine);
-}
-
-std::optional<std::int32_t> CQuilletDoc::NewestExpenseLike(const ExpenseRecord& record)
-{
-    const std::u16string day(textOf(record.expenseTime).substr(0, 10));
-    ExpenseFilter filter;
-    filter.fromDate = day;
-    filter.toDate = day;
-    filter.cardType = record.cardType;
-    std::optional<std::int32_t> newest;
-    const bool read = ExpenseSearch(store_).list(filter, [&](const ListedExpense& row) {
-        const ExpenseRecord& stored = row.record;
-        if (textOf(stored.expenseTime) == textOf(record.expenseTime) && stored.amount == record.amount
-            && textOf(stored.storeName) == textOf(record.storeName) && textOf(stored.message) == textOf(record.message)
-            && (!newest || stored.id > *newest))
-            newest = stored.id;
-    });
-    return read ? newest : std::nullopt;
 }
 
 TaughtLayouts CQuilletDoc::taughtLayouts()

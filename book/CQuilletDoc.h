@@ -53,9 +53,11 @@ public:
     // Changes when another program has changed data.db (see ExpenseDAO::dataVersion).
     std::int64_t DataVersion() { return store_.dataVersion(); }
 
-    bool addExpense(const ExpenseRecord& record);
-    // An expense read from a message, stored with its origin (ExpenseDAO::addExpense).
-    bool addExpense(const ExpenseRecord& record, const MessageOrigin& origin);
+    // true when stored; newId, when given, then holds the new expense's id.
+    bool addExpense(const ExpenseRecord& record, std::int32_t* newId = nullptr);
+    // An expense read from a message, stored with its origin unless an expense already stands for
+    // the message by `rule` (ExpenseDAO::addExpense).
+    MessageStoreResult addExpense(const ExpenseRecord& record, const MessageOrigin& origin, AlreadyStoredRule rule);
     // The import's checks (store/DuplicateRule.h), each with its status.
     StoredChecks storedChecks();
     // A correction: changes the expense, never the message it came from.
@@ -130,9 +132,6 @@ public:
     bool ListExpenses(const ExpenseFilter& filter, const ListedExpenseCallback& rowRoutine);
     bool SummaryByCard(const ExpenseFilter& filter, const ExpenseSummaryCallback& rowRoutine);
     bool SummaryByCategory(const ExpenseFilter& filter, const CategorySummaryCallback& rowRoutine);
-    // The id of the expense just stored from that record: the newest one of its day whose every
-    // field is the record's. The store's insert does not give the id it made.
-    std::optional<std::int32_t> NewestExpenseLike(const ExpenseRecord& record);
     // The layouts the user taught, read from data.db now (the import applies them).
     TaughtLayouts taughtLayouts();
     // Keeps past messages that no rule took as unrecognised texts ("미인식 문자"); false when one

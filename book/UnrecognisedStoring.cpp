@@ -48,10 +48,17 @@ StoredTexts storeTextsWithLayout(CQuilletDoc& document, const TaughtLayout& layo
             continue;
         }
         copyText(record.expenseTime, *time);
-        if (document.addExpense(record, originOfText(text)))
+        switch (document.addExpense(record, originOfText(text), AlreadyStoredRule::MessageOrDuplicateKey).outcome) {
+        case MessageStoreOutcome::Stored:
             ++result.stored;
-        else
+            break;
+        case MessageStoreOutcome::AlreadyStored:
+            ++result.alreadyStored;
+            break;
+        case MessageStoreOutcome::Failed:
             ++result.failed;
+            break;
+        }
     }
     return result;
 }

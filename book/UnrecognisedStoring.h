@@ -17,7 +17,8 @@ MessageOrigin originOfText(const UnrecognisedText& text);
 
 struct StoredTexts {
     int stored = 0;
-    int failed = 0; // the layout no longer read it, or the store refused it
+    int alreadyStored = 0; // stored meanwhile by another program (the watcher, an import)
+    int failed = 0;        // the layout no longer read it, or the store refused it
 };
 
 // Reads each text through the layout, as the watcher would have read it had the layout been there,

@@ -53,8 +53,22 @@ ApplyResult applyPastPayment(const ExpenseRecord& payment, const MessageOrigin& 
     copyText(record.message, textOf(payment.message));
     copyText(record.storeName, textOf(payment.storeName));
 
-    if (insert(record, origin))
+    switch (insert(record, origin).outcome) {
+    case MessageStoreOutcome::Stored:
         return ApplyResult::Stored;
+    case MessageStoreOutcome::AlreadyStored:
+        return ApplyResult::AlreadyStored;
+    case MessageStoreOutcome::Failed:
+        break;
+    }
     DebugTrace(u"%s", u"재입력..");
-    return insert(record, origin) ? ApplyResult::StoredOnRetry : ApplyResult::Failed;
+    switch (insert(record, origin).outcome) {
+    case MessageStoreOutcome::Stored:
+        return ApplyResult::StoredOnRetry;
+    case MessageStoreOutcome::AlreadyStored:
+        return ApplyResult::AlreadyStored;
+    case MessageStoreOutcome::Failed:
+        break;
+    }
+    return ApplyResult::Failed;
 }

@@ -8,6 +8,7 @@
 #include "parser/CardSmsParser.h"
 #include "parser/current/MessageFormats.h"
 #include "store/DuplicateRule.h"
+#include "store/ExpenseFromMessage.h"
 #include "store/ExpenseRecord.h"
 #include "store/MessageOrigin.h"
 
@@ -34,16 +35,19 @@ bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, M
                       const StoredChecks& checks, std::vector<PastPayment>& payments,
                       const TaughtRules* taught = nullptr, std::vector<UnrecognisedMessage>* unrecognised = nullptr);
 
-// Inserts a new expense with its origin: ExpenseDAO::addExpense, or the book's document in front of it.
-using ExpenseInserter = std::function<bool(const ExpenseRecord& record, const MessageOrigin& origin)>;
+// Inserts a new expense with its origin unless one already stands for the message:
+// ExpenseDAO::addExpense with the import's rule, or the book's document in front of it.
+using ExpenseInserter = std::function<MessageStoreResult(const ExpenseRecord& record, const MessageOrigin& origin)>;
 
 enum class ApplyResult {
     Stored,
     StoredOnRetry, // the first insert failed, the second succeeded
+    AlreadyStored, // stored meanwhile by another program: the list was only a proposal
     Failed,        // both inserts failed; the payment stays unstored and is listed again
 };
 
 // Stores the payment's time, card, expense type, amount, message and shop, and nothing else of the
 // record (data.db gives the id), and the origin with it. Only an insert that failed is tried once
-// more, after the trace "재입력..": an insert that succeeded is never repeated.
+// more, after the trace "재입력..": an insert that succeeded, or found the message stored, is never
+// repeated.
 ApplyResult applyPastPayment(const ExpenseRecord& payment, const MessageOrigin& origin, const ExpenseInserter& insert);

@@ -1,6 +1,7 @@
 #include "store/DatabaseCheck.h"
 
 #include "platform/TextConvert.h"
+#include "store/BusyWait.h"
 
 #include <sqlite3.h>
 
@@ -17,6 +18,8 @@ DatabaseProblem problemOfTheContents(const std::string& fileName)
         sqlite3_close(db);
         return DatabaseProblem::Unreadable;
     }
+    // A program storing at this moment holds the file's lock for a few milliseconds.
+    waitForOtherPrograms(db);
     sqlite3_stmt* statement = nullptr;
     int result = sqlite3_prepare_v2(db,
                                     "select count(*) from sqlite_master where type = 'table' and "

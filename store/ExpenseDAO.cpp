@@ -4,6 +4,7 @@
 #include "platform/FixedText.h"
 #include "platform/ModuleDirectory.h"
 #include "platform/TextConvert.h"
+#include "store/BusyWait.h"
 #include "store/DatabaseLocation.h"
 #include "store/ExpenseInsert.h"
 #include "store/ExpenseStatements.h"
@@ -15,35 +16,12 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstring>
 #include <limits>
 #include <string>
-#include <thread>
 #include <utility>
 
 namespace {
-
-// The other program may hold data.db's lock for a moment (its own insert or list). Waiting this
-// long instead of failing at once keeps an expense from being lost to a lock that ends soon.
-constexpr auto kBusyTimeout = std::chrono::milliseconds(5000);
-
-// SQLite's own busy timeout sleeps longer and longer, up to 100 ms at a time. While the watcher
-// stores a burst of messages its commits follow each other with gaps of a few milliseconds, and a
-// list or count of the book that sleeps 100 ms at a time keeps missing them until it fails as
-// "database is locked". Looking again every millisecond finds a gap.
-int waitForTheOtherProgram(void*, int attempt)
-{
-    using Clock = std::chrono::steady_clock;
-    thread_local Clock::time_point firstAttempt;
-    const Clock::time_point now = Clock::now();
-    if (attempt == 0)
-        firstAttempt = now;
-    if (now - firstAttempt >= kBusyTimeout)
-        return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return 1;
-}
 
 std::int32_t absoluteAmount(std::int32_t amount)
 {
@@ -120,7 +98,7 @@ bool ExpenseDAO::open()
         sqlite3_close(db);
         return false;
     }
-    sqlite3_busy_handler(db, waitForTheOtherProgram, nullptr);
+    waitForOtherPrograms(db);
     // The book's filtered lists and searches read a year's rows in time order, which is not the
     // order they lie in the file: through SQLite's default page cache (2 MiB) each such read is a
     // system call. Reading the file through a memory map instead (writes still go through the
@@ -142,7 +120,7 @@ bool ExpenseDAO::close()
     return true;
 }
 
-bool ExpenseDAO::addExpense(const ExpenseRecord& record)
+bool ExpenseDAO::addExpense(const ExpenseRecord& record, std::int32_t* newId)
 {
     StoreStatement insert(db_, ExpenseStatements::kInsertExpense);
     bindNewExpense(insert, record);
@@ -154,10 +132,11 @@ bool ExpenseDAO::addExpense(const ExpenseRecord& record)
         writeStoreErrorBlock(db_, kInsertTag);
     } else {
         inserted = insert.step() == SQLITE_DONE;
+        const std::int64_t insertedId = sqlite3_last_insert_rowid(db_);
         if (!inserted)
             writeStoreErrorBlock(db_, kInsertTag);
         else
-            categoriseNewExpense(db_, sqlite3_last_insert_rowid(db_), record, CategoryTables::AsTheyAre);
+            categoriseNewExpense(db_, insertedId, record, CategoryTables::AsTheyAre);
         if (!execute(db_, "COMMIT;")) {
             // The row is not stored until the commit succeeds. A failed commit leaves the
             // transaction open; roll it back so that no later statement commits it unnoticed.
@@ -166,6 +145,8 @@ bool ExpenseDAO::addExpense(const ExpenseRecord& record)
                 execute(db_, "ROLLBACK;");
             inserted = false;
         }
+        if (inserted && newId)
+            *newId = static_cast<std::int32_t>(insertedId);
     }
     insert.release();
     DebugTrace(u"ExpenseDAO::addExpense");

@@ -5,6 +5,8 @@
 // it returns; nothing is cached between operations. Results follow the system's convention:
 // true/1 for success, false/0 otherwise; failures are reported through DebugTrace only.
 
+#include "store/DuplicateRule.h"
+#include "store/ExpenseFromMessage.h"
 #include "store/ExpenseRecord.h"
 #include "store/MessageOrigin.h"
 #include "store/StoreRecords.h"
@@ -36,8 +38,8 @@ public:
     bool isOpen() const { return open_; }
     const std::u16string& path() const { return path_; }
 
-    // true when the row was inserted (inside BEGIN;/COMMIT;).
-    bool addExpense(const ExpenseRecord& record);
+    // true when the row was inserted (inside BEGIN;/COMMIT;); newId, when given, then holds its id.
+    bool addExpense(const ExpenseRecord& record, std::int32_t* newId = nullptr);
     // true when the update completed, also when no row has that id. expenseType is not changed.
     bool modifyExpense(std::int32_t id, const ExpenseRecord& record);
     // true when the delete completed, also when no row has that id.
@@ -84,10 +86,12 @@ public:
 
     // ---- The origin of expenses (store/ExpenseOrigins.cpp) ----
 
-    // Inserts the expense and the message it came from in one transaction, Quillet's tables made
-    // first when the file lacks them: both are stored or neither, and the message leaves the
-    // unrecognised texts (store/UnrecognisedTexts.h). true when both are.
-    bool addExpense(const ExpenseRecord& record, const MessageOrigin& origin);
+    // Inserts the expense and the message it came from in one BEGIN IMMEDIATE transaction,
+    // Quillet's tables made first when the file lacks them, unless an expense already stands for
+    // the message by `rule` (decided inside that transaction; a unique index on the message is the
+    // last guard): both are stored or neither, and the message leaves the unrecognised texts
+    // (store/UnrecognisedTexts.h).
+    MessageStoreResult addExpense(const ExpenseRecord& record, const MessageOrigin& origin, AlreadyStoredRule rule);
     // true when an expense, present or in the trash, came from the message; false when none did
     // (also for a file without Quillet's tables); nothing when the check failed.
     std::optional<bool> hasExpenseFromMessage(const MessageOrigin& origin);
@@ -95,6 +99,10 @@ public:
     // message, present or in the trash (a file without Quillet's tables: every expense); nothing
     // when the count failed.
     std::optional<int> countExpensesWithoutOrigin(const ExpenseQuery& query);
+
+    // Every message that more than one present expense came from, oldest receive time first;
+    // none for a file without Quillet's tables; nothing when the read failed.
+    std::optional<std::vector<SharedMessage>> getSharedMessages();
 
     // ---- The trash (store/ExpenseTrash.cpp) ----
 
@@ -120,6 +128,8 @@ private:
     friend class UserCards;
 
     bool hasOptionTable();
+    // The already-stored rule, asked inside addExpense's transaction.
+    StoredState alreadyStored(const ExpenseRecord& record, const MessageOrigin& origin, AlreadyStoredRule rule);
     // Writes one of Quillet's options with the statement, its parameters bound by `bind`, in a
     // transaction of its own that first brings Quillet's tables up to date.
     bool writeOption(std::u16string_view statement, const std::function<void(StoreStatement&)>& bind);

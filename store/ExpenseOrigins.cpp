@@ -4,6 +4,7 @@
 
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
+#include "store/DuplicateRule.h"
 #include "store/ExpenseInsert.h"
 #include "store/ExpenseStatements.h"
 #include "store/QuilletStatements.h"
@@ -44,17 +45,35 @@ std::optional<std::int64_t> singleNumber(sqlite3* db, StoreStatement& statement)
 
 } // namespace
 
-bool ExpenseDAO::addExpense(const ExpenseRecord& record, const MessageOrigin& origin)
+MessageStoreResult ExpenseDAO::addExpense(const ExpenseRecord& record, const MessageOrigin& origin,
+                                          AlreadyStoredRule rule)
 {
+    MessageStoreResult result;
     StoreTransaction transaction(db_, kInsertTag);
     if (!transaction.begun())
-        return false;
-    bool stored = QuilletTables::bringUpToDate(db_);
-    if (stored) {
-        StoreStatement insert(db_, ExpenseStatements::kInsertExpense);
-        bindNewExpense(insert, record);
-        stored = insert.step() == SQLITE_DONE;
+        return result;
+    if (!QuilletTables::bringUpToDate(db_)) {
+        transaction.fail();
+        return result;
     }
+    // Asked under the write lock: no other program can store the message between this answer and
+    // the insert below.
+    switch (alreadyStored(record, origin, rule)) {
+    case StoredState::Stored:
+        // Nothing of the expense is written; the tables brought up to date above are kept.
+        transaction.commit();
+        result.outcome = MessageStoreOutcome::AlreadyStored;
+        DebugTrace(u"ExpenseDAO::addExpense: already stored");
+        return result;
+    case StoredState::CheckFailed:
+        transaction.fail();
+        return result;
+    case StoredState::NotStored:
+        break;
+    }
+    StoreStatement insert(db_, ExpenseStatements::kInsertExpense);
+    bindNewExpense(insert, record);
+    bool stored = insert.step() == SQLITE_DONE;
     const std::int64_t expenseId = sqlite3_last_insert_rowid(db_);
     if (stored) {
         StoreStatement addOrigin(db_, QuilletStatements::kAddOrigin);
@@ -62,7 +81,15 @@ bool ExpenseDAO::addExpense(const ExpenseRecord& record, const MessageOrigin& or
         addOrigin.bindText(2, origin.sender);
         addOrigin.bindText(3, origin.receivedAt);
         addOrigin.bindText(4, origin.textDigest);
-        stored = addOrigin.step() == SQLITE_DONE;
+        const int step = addOrigin.step();
+        // The file's own guard: an expense of this message got in although the check above said
+        // none had. The transaction is rolled back as it ends; nothing is stored twice.
+        if (step == SQLITE_CONSTRAINT) {
+            result.outcome = MessageStoreOutcome::AlreadyStored;
+            DebugTrace(u"ExpenseDAO::addExpense: already stored (guard)");
+            return result;
+        }
+        stored = step == SQLITE_DONE;
     }
     if (stored) {
         // The message is recognised now (a taught layout, or the user's own entry from it).
@@ -76,9 +103,22 @@ bool ExpenseDAO::addExpense(const ExpenseRecord& record, const MessageOrigin& or
         categoriseNewExpense(db_, expenseId, record);
     if (!stored)
         transaction.fail();
-    stored = transaction.commit();
+    if (transaction.commit()) {
+        result.outcome = MessageStoreOutcome::Stored;
+        result.expenseId = static_cast<std::int32_t>(expenseId);
+    }
     DebugTrace(u"ExpenseDAO::addExpense");
-    return stored;
+    return result;
+}
+
+StoredState ExpenseDAO::alreadyStored(const ExpenseRecord& record, const MessageOrigin& origin, AlreadyStoredRule rule)
+{
+    if (rule == AlreadyStoredRule::MessageOrDuplicateKey)
+        return storedStateOf(record, origin, storedChecksOf(*this));
+    const std::optional<bool> taken = hasExpenseFromMessage(origin);
+    if (!taken)
+        return StoredState::CheckFailed;
+    return *taken ? StoredState::Stored : StoredState::NotStored;
 }
 
 std::optional<bool> ExpenseDAO::hasExpenseFromMessage(const MessageOrigin& origin)
@@ -109,4 +149,33 @@ std::optional<int> ExpenseDAO::countExpensesWithoutOrigin(const ExpenseQuery& qu
     if (!found)
         return std::nullopt;
     return static_cast<int>(*found);
+}
+
+std::optional<std::vector<SharedMessage>> ExpenseDAO::getSharedMessages()
+{
+    const std::optional<bool> tables = QuilletTables::tableExistsForRead(db_, "expense_origin");
+    if (!tables)
+        return std::nullopt;
+    std::vector<SharedMessage> shared;
+    if (!*tables)
+        return shared;
+    StoreStatement select(db_, QuilletStatements::kExpensesSharingAMessage);
+    int step = SQLITE_ROW;
+    std::u16string digest;
+    while ((step = select.step()) == SQLITE_ROW) {
+        const std::u16string_view sender = select.columnText(0);
+        const std::u16string_view receivedAt = select.columnText(1);
+        const std::u16string_view textDigest = select.columnText(4);
+        if (shared.empty() || shared.back().sender != sender || shared.back().receivedAt != receivedAt ||
+            digest != textDigest) {
+            shared.push_back({std::u16string(sender), std::u16string(receivedAt), std::u16string(select.columnText(3)), {}});
+            digest = textDigest;
+        }
+        shared.back().expenseIds.push_back(select.columnInt(2));
+    }
+    if (step != SQLITE_DONE) {
+        writeStoreErrorBlock(db_, kSelectTag);
+        return std::nullopt;
+    }
+    return shared;
 }

@@ -27,6 +27,16 @@ inline constexpr std::u16string_view kHasExpenseFromMessage =
     u"select exists (select 1 from expense_origin where textDigest = ?1 and sender = ?2 and receivedAt = ?3) "
     u"or exists (select 1 from expense_trash where textDigest = ?1 and sender = ?2 and receivedAt = ?3)";
 
+// The expenses that share their message with another (stored twice before the file guarded
+// against it), grouped by message, the earliest first: the sender, receive time, expense id and
+// the expense's own message text, the message's digest.
+inline constexpr std::u16string_view kExpensesSharingAMessage =
+    u"select o.sender, o.receivedAt, o.expenseId, e.message, o.textDigest from expense_origin o "
+    u"join expense e on e.id = o.expenseId "
+    u"where exists (select 1 from expense_origin other where other.textDigest = o.textDigest "
+    u"and other.sender = o.sender and other.receivedAt = o.receivedAt and other.expenseId <> o.expenseId) "
+    u"order by o.receivedAt, o.sender, o.textDigest, o.expenseId";
+
 // The duplicate rule for expenses that do not know their message: those of the day range, card,
 // amount and shop without an origin, present or in the trash (an older expense the user deleted
 // stays deleted). Parameters as ExpenseStatements::detailListCount().
@@ -48,9 +58,13 @@ inline constexpr std::u16string_view kRestoreExpense =
     u"insert into expense (id, expenseTime, cardType, expenseType, amount, message, storeName) "
     u"select expenseId, expenseTime, cardType, expenseType, amount, message, storeName from expense_trash "
     u"where expenseId = ?";
+// An expense restored beside another of its message (two stored before the file guarded against
+// it) comes back as a known double rather than failing the restore.
 inline constexpr std::u16string_view kRestoreOrigin =
-    u"insert into expense_origin (expenseId, sender, receivedAt, textDigest) "
-    u"select expenseId, sender, receivedAt, textDigest from expense_trash where expenseId = ? and textDigest is not null";
+    u"insert into expense_origin (expenseId, sender, receivedAt, textDigest, knownDouble) "
+    u"select t.expenseId, t.sender, t.receivedAt, t.textDigest, exists (select 1 from expense_origin o "
+    u"where o.textDigest = t.textDigest and o.sender = t.sender and o.receivedAt = t.receivedAt and o.knownDouble = 0) "
+    u"from expense_trash t where t.expenseId = ? and t.textDigest is not null";
 inline constexpr std::u16string_view kRemoveFromTrash = u"delete from expense_trash where expenseId = ?";
 inline constexpr std::u16string_view kEmptyTrash = u"delete from expense_trash";
 // Newest deletion first.

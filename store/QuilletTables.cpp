@@ -99,6 +99,16 @@ constexpr TableStep kSteps[] = {
         "create table if not exists user_card ("
         "  cardType INTEGER PRIMARY KEY,"
         "  name     TEXT NOT NULL UNIQUE);"},
+    // One expense per message, guarded by the file itself as the last line behind the insert's own
+    // check. A file may already hold two expenses of one message (stored by programs racing each
+    // other before the check moved into the write): they are kept, the later ones marked as known
+    // doubles outside the guard, for `quillet db check` to list.
+    {5, "alter table expense_origin add column knownDouble INTEGER NOT NULL DEFAULT 0;"
+        "update expense_origin set knownDouble = 1 where exists (select 1 from expense_origin earlier"
+        "  where earlier.textDigest = expense_origin.textDigest and earlier.sender = expense_origin.sender"
+        "  and earlier.receivedAt = expense_origin.receivedAt and earlier.expenseId < expense_origin.expenseId);"
+        "create unique index if not exists expense_origin_once on expense_origin (textDigest, sender, receivedAt)"
+        "  where knownDouble = 0;"},
 };
 
 bool addDefaultCategories(sqlite3* db)

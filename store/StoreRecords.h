@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct ConfigurationRecord {
     std::int32_t autoRunType; // 0: the watcher restarts the book after each stored expense
@@ -54,6 +55,15 @@ struct TrashRow {
 
 // The row routine of the trash list.
 using TrashRowCallback = std::function<void(const TrashRow& row)>;
+
+// One message that more than one present expense came from: stored twice by programs racing each
+// other before the store decided inside its write. Ids in the order they were stored.
+struct SharedMessage {
+    std::u16string sender;
+    std::u16string receivedAt;
+    std::u16string message; // the first expense's message text
+    std::vector<std::int32_t> expenseIds;
+};
 
 // The outcome of a write that names one expense by its id.
 enum class ExpenseWrite {

@@ -107,7 +107,7 @@ int runImport(const ImportOptions& options)
             if (keepUnrecognised(store, message) == UnrecognisedAdd::Failed)
                 status = failWith(options.database + ": an unrecognised text could not be kept");
     const ExpenseInserter insert = [&store](const ExpenseRecord& record, const MessageOrigin& origin) {
-        return store.addExpense(record, origin);
+        return store.addExpense(record, origin, AlreadyStoredRule::MessageOrDuplicateKey);
     };
     for (const PastPayment& payment : pending) {
         const ExpenseRecord& record = payment.record;
@@ -122,13 +122,21 @@ int runImport(const ImportOptions& options)
             printPayment("pending", record, cardName);
             continue;
         }
+        switch (applyPastPayment(record, payment.origin, insert)) {
+        case ApplyResult::Stored:
+        case ApplyResult::StoredOnRetry:
+            printPayment("stored", record, cardName);
+            break;
+        // Another program (the watcher, another import) stored it after the list was read.
+        case ApplyResult::AlreadyStored:
+            printPayment("present", record, cardName);
+            break;
         // A second failure is reported, never passed over.
-        if (applyPastPayment(record, payment.origin, insert) == ApplyResult::Failed) {
+        case ApplyResult::Failed:
             printPayment("failed", record, cardName);
             status = 1;
-            continue;
+            break;
         }
-        printPayment("stored", record, cardName);
     }
     store.close();
     if (std::fflush(stdout) != 0)
@@ -144,8 +152,11 @@ const CommandRegistration registration([](CLI::App& app) {
                    "stored when an expense of data.db, present or in the trash, came from its message\n"
                    "(sender, receive time, text), or, for expenses that do not know their message, when\n"
                    "one has the same day, card, amount and shop. Prints one line per payment:\n"
-                   "stored|pending|failed, time, card, shop, amount (tab-separated); failed means the\n"
-                   "payment was not stored because storing it or checking data.db failed: run again.\n"
+                   "stored|present|pending|failed, time, card, shop, amount (tab-separated); present\n"
+                   "means another program (the watcher, another import) stored it while this one ran,\n"
+                   "decided inside the write, so two imports at once store each payment once; failed\n"
+                   "means the payment was not stored because storing it or checking data.db failed:\n"
+                   "run again.\n"
                    "The card-text formats are data.db's option (the settings' \"최신 카드문자 형식 인식\");\n"
                    "--formats current or classic chooses them for this run only. The layouts taught\n"
                    "with `quillet layouts teach` are applied either way. Texts that look like payments\n"

@@ -90,8 +90,11 @@ void WatcherPipeline::storeCardMessage(const StoredMessage& message)
     DebugTrace(u"%s: %s\r\n", u"expenseTime", textOf(record.expenseTime));
 
     // With the message it came from, so that the import never offers this message again, whatever
-    // the user corrects in the expense.
-    store_.addExpense(record, originOfMessage(message));
+    // the user corrects in the expense. An import running at the same moment may have stored it
+    // first: then nothing new is in data.db and the book need not be restarted for it.
+    if (store_.addExpense(record, originOfMessage(message), AlreadyStoredRule::MessageOnly).outcome ==
+        MessageStoreOutcome::AlreadyStored)
+        return;
 
     if (readConfiguration().autoRunType == 0) {
         StopProcess(kBookExeName);

@@ -172,7 +172,7 @@ int main(int argc, char** argv)
             MessageOrigin origin;
             nextExpense(record, origin);
             const Clock::time_point begun = Clock::now();
-            if (!store.addExpense(record, origin)) {
+            if (store.addExpense(record, origin, AlreadyStoredRule::MessageOnly).outcome != MessageStoreOutcome::Stored) {
                 std::fprintf(stderr, "category_store_bench: a store failed\n");
                 std::exit(1);
             }

@@ -123,7 +123,7 @@ protected:
     ExpenseDAO store{toUtf16(folder.file("data.db"))};
     const StoredChecks checks = storedChecksOf(store);
     const ExpenseInserter insert = [this](const ExpenseRecord& record, const MessageOrigin& origin) {
-        return store.addExpense(record, origin);
+        return store.addExpense(record, origin, AlreadyStoredRule::MessageOrDuplicateKey);
     };
 };
 
@@ -284,7 +284,7 @@ TEST_F(ImportTest, AFailedCheckIsListedAsFailed)
     EXPECT_EQ(payments[0].state, StoredState::CheckFailed);
 }
 
-// Faults of the insert itself, made by triggers in data.db.
+// Faults of the insert itself, made by triggers in data.db, and a payment stored meanwhile.
 TEST_F(ImportTest, OnlyAFailedInsertIsTriedOnceMore)
 {
     const struct {
@@ -298,12 +298,18 @@ TEST_F(ImportTest, OnlyAFailedInsertIsTriedOnceMore)
         {"every insert refused",
          "create trigger refuse_all before insert on expense begin select raise(abort, 'refused'); end;",
          ApplyResult::Failed, 1, 0},
+        // The list said "not stored"; by the time of the write another program stored the payment.
+        {"stored meanwhile",
+         "insert into expense (expenseTime, cardType, expenseType, amount, message, storeName) "
+         "values ('2010-03-02 09:00:00', 4, 0, 5000, 'typed by hand', '스타벅스');",
+         ApplyResult::AlreadyStored, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OtherConnection data(databaseFile());
         ASSERT_TRUE(data.exec("delete from expense; drop trigger if exists refuse_first; "
                               "drop trigger if exists refuse_all; drop table if exists refused;"));
+        data.exec("delete from expense_origin;"); // there once a case has stored
         ASSERT_TRUE(data.exec(c.trigger));
 
         TraceCapture trace;

@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     const ExpenseRowCallback countRow = [&figures](const ExpenseRecord&) { ++figures.listedRows; };
     const ExpenseSummaryCallback countGroup = [&figures](const ExpenseSummaryRow&) { ++figures.listedRows; };
     const ExpenseInserter insert = [&store](const ExpenseRecord& record, const MessageOrigin& origin) {
-        return store.addExpense(record, origin);
+        return store.addExpense(record, origin, AlreadyStoredRule::MessageOrDuplicateKey);
     };
     bool last = false;
     while (!last) {
@@ -113,7 +113,8 @@ int main(int argc, char** argv)
             const ExpenseRecord& record = payment.record;
             if (textOf(record.expenseTime).substr(0, 10) >= std::u16string_view(importBefore))
                 continue;
-            if (applyPastPayment(record, payment.origin, insert) != ApplyResult::Stored)
+            const ApplyResult applied = applyPastPayment(record, payment.origin, insert);
+            if (applied == ApplyResult::StoredOnRetry || applied == ApplyResult::Failed)
                 ++figures.retries;
             ++figures.imported;
         }

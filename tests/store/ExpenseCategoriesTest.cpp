@@ -33,7 +33,7 @@ protected:
                      std::u16string_view time = u"2010-03-02 13:05:24")
     {
         const ExpenseRecord record = makeExpense(time, card, amount, shop);
-        const bool stored = withMessage ? store.addExpense(record, originOf(textOf(record.message), ++serial_))
+        const bool stored = withMessage ? storeFromMessage(store, record, originOf(textOf(record.message), ++serial_))
                                         : store.addExpense(record);
         EXPECT_TRUE(stored);
         return static_cast<std::int32_t>(RawConnection(databaseFile()).number("select max(id) from expense"));

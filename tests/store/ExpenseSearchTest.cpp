@@ -42,7 +42,7 @@ protected:
         for (const Stored& row : kBook) {
             ExpenseRecord record = makeExpense(row.time, row.card, row.amount, row.shop);
             copyText(record.message, row.message);
-            ASSERT_TRUE(store.addExpense(record, {u"15881788", std::u16string(row.time), messageTextDigest(row.message)}));
+            ASSERT_TRUE(storeFromMessage(store, record, {u"15881788", std::u16string(row.time), messageTextDigest(row.message)}));
         }
     }
 

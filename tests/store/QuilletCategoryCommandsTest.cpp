@@ -60,7 +60,7 @@ protected:
             const MessageOrigin origin{u"15881788", std::u16string(textOf(record.expenseTime)) + u"+" +
                                                         toUtf16(std::to_string(++serial)),
                                        messageTextDigest(textOf(record.message))};
-            ASSERT_TRUE(store.addExpense(record, origin));
+            ASSERT_TRUE(storeFromMessage(store, record, origin));
         }
     }
 };

@@ -60,7 +60,7 @@ TEST_F(QuilletTables_, AnOlderVersionIsBroughtUpToDateInPlace)
                   SQLITE_OK);
     }
     EXPECT_TRUE(store.getTodaysFormats());
-    ASSERT_TRUE(store.addExpense(makeExpense(u"2010-03-02 13:05:24", 4, 5000), kbMessage()));
+    ASSERT_TRUE(storeFromMessage(store, makeExpense(u"2010-03-02 13:05:24", 4, 5000), kbMessage()));
 
     RawConnection raw(databaseFile());
     EXPECT_EQ(raw.number("PRAGMA user_version"), QuilletTables::currentVersion());
@@ -78,7 +78,7 @@ TEST_F(QuilletTables_, AnExpenseThatFailsLeavesNoTableBehind)
                   SQLITE_OK);
     }
     const TraceCapture trace;
-    EXPECT_FALSE(store.addExpense(makeExpense(u"2010-03-02 13:05:24", 4, 5000), kbMessage()));
+    EXPECT_FALSE(storeFromMessage(store, makeExpense(u"2010-03-02 13:05:24", 4, 5000), kbMessage()));
     EXPECT_NE(trace.raw().find(u"[[ERROR:insert]] refused)"), std::u16string::npos);
     RawConnection raw(databaseFile());
     EXPECT_EQ(quilletTables(raw), 0);
@@ -100,7 +100,7 @@ TEST_F(QuilletTables_, ACorrectedExpenseStillKnowsItsMessage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const MessageOrigin origin = kbMessage(u"2010-03-02 13:05:2" + std::u16string(1, char16_t(u'0' + (&c - cases))));
-        ASSERT_TRUE(store.addExpense(makeExpense(u"2010-03-02 13:05:24", 4, 5000), origin));
+        ASSERT_TRUE(storeFromMessage(store, makeExpense(u"2010-03-02 13:05:24", 4, 5000), origin));
         const auto id = static_cast<std::int32_t>(RawConnection(databaseFile()).number("select max(id) from expense"));
         ASSERT_TRUE(store.modifyExpense(id, c.corrected));
         EXPECT_EQ(store.hasExpenseFromMessage(origin), std::optional<bool>(true));
@@ -111,8 +111,7 @@ TEST_F(QuilletTables_, ACorrectedExpenseStillKnowsItsMessage)
 TEST_F(QuilletTables_, TheTrashKeepsTheExpenseWholeUntilItIsEmptied)
 {
     const std::vector<std::int32_t> ids = addAll({makeExpense(u"2010-03-02 09:00:00", 4, 3000, u"김밥천국")});
-    ASSERT_TRUE(store.addExpense(makeExpense(u"2010-03-02 13:05:24", 4, -5000, u"스타벅스", kExpenseCancellation),
-                                 kbMessage()));
+    ASSERT_TRUE(storeFromMessage(store, makeExpense(u"2010-03-02 13:05:24", 4, -5000, u"스타벅스", kExpenseCancellation), kbMessage()));
     const auto fromMessage = static_cast<std::int32_t>(RawConnection(databaseFile()).number("select max(id) from expense"));
     const ExpenseQuery march = makeQuery(u"2010-03-01", u"2010-03-31");
 
@@ -163,7 +162,7 @@ TEST_F(QuilletTables_, TheTrashKeepsTheExpenseWholeUntilItIsEmptied)
 // Another program holds data.db's lock past the busy wait: every check says so instead of "none".
 TEST_F(QuilletTables_, ChecksUnderAHeldLockAnswerFailedNotNone)
 {
-    ASSERT_TRUE(store.addExpense(makeExpense(u"2010-03-02 13:05:24", 4, 5000), kbMessage()));
+    ASSERT_TRUE(storeFromMessage(store, makeExpense(u"2010-03-02 13:05:24", 4, 5000), kbMessage()));
     RawConnection other(databaseFile());
     ASSERT_EQ(other.exec("begin exclusive;"), SQLITE_OK);
     const TraceCapture quiet;

@@ -119,3 +119,10 @@ protected:
     std::vector<ExpenseRecord> rows;              // what the detail list handed over
     std::vector<ExpenseSummaryRow> summaryGroups; // what the summary handed over
 };
+
+// Stores an expense read from a message as the watcher does: only an expense of the same message
+// stands for it. true when it was stored.
+inline bool storeFromMessage(ExpenseDAO& store, const ExpenseRecord& record, const MessageOrigin& origin)
+{
+    return store.addExpense(record, origin, AlreadyStoredRule::MessageOnly).outcome == MessageStoreOutcome::Stored;
+}

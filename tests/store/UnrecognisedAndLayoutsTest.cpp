@@ -70,7 +70,7 @@ TEST_F(UnrecognisedTexts_, AMessageLeavesTheListOnceAnExpenseIsStoredFromIt)
     ASSERT_EQ(texts.add(origin, kMgText, u"sender rule"), UnrecognisedAdd::Added);
     ASSERT_EQ(texts.add(mgMessage(u"2010-08-05 10:00:00"), kMgText, u"sender rule"), UnrecognisedAdd::Added);
 
-    ASSERT_TRUE(store.addExpense(makeExpense(u"2010-08-03 18:00:10", 1000, 2500, u"씨유(CU)삼성백암점"), origin));
+    ASSERT_TRUE(storeFromMessage(store, makeExpense(u"2010-08-03 18:00:10", 1000, 2500, u"씨유(CU)삼성백암점"), origin));
     const std::vector<UnrecognisedText> rows = listed(store);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].receivedAt, u"2010-08-05 10:00:00");

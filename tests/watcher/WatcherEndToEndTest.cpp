@@ -202,7 +202,8 @@ TEST_F(WatcherEndToEnd, WithAutomaticRestartTheBookIsEndedAndStartedShowingNorma
     // Also when no book ran before.
     ::kill(newBook, SIGKILL);
     ASSERT_TRUE(waitForEnd(newBook));
-    deliver(kKbSender, kKbMessage);
+    // Another payment: the same message again would be found stored.
+    deliver(kKbSender, kKbMessage, "2010/03/02 18:00:00");
     ASSERT_TRUE(waitForRows(2));
     EXPECT_TRUE(waitUntil([&] { return pidsRunning(book).size() == 1; }));
 }
@@ -224,7 +225,7 @@ TEST_F(WatcherEndToEnd, TheRestartSettingIsReadAnewForEveryMessage)
 
     // Turned on while the watcher runs: the next message restarts the book.
     setAutoRunType(0);
-    deliver(kKbSender, kKbMessage);
+    deliver(kKbSender, kKbMessage, "2010/03/02 18:00:00");
     ASSERT_TRUE(waitForRows(2));
     EXPECT_TRUE(waitForEnd(firstBook));
     ASSERT_TRUE(waitUntil([&] { return pidsRunning(book).size() == 1; }));
@@ -233,7 +234,7 @@ TEST_F(WatcherEndToEnd, TheRestartSettingIsReadAnewForEveryMessage)
 
     // And off again: the next message leaves the book alone.
     setAutoRunType(1);
-    deliver(kKbSender, kKbMessage);
+    deliver(kKbSender, kKbMessage, "2010/03/02 19:00:00");
     ASSERT_TRUE(waitForRows(3));
     ASSERT_TRUE(waitForHandledMessages(3));
     EXPECT_EQ(pidsRunning(book), std::vector<pid_t>{secondBook});
