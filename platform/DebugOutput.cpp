@@ -1,11 +1,14 @@
 #include "platform/DebugOutput.h"
 
+#include "platform/PrivateFiles.h"
 #include "platform/TextConvert.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <fcntl.h>
 
 namespace {
 
@@ -28,7 +31,12 @@ std::FILE* defaultTraceFile()
             return nullptr;
         if (std::strcmp(setting, "1") == 0)
             return stderr;
-        std::FILE* log = std::fopen(setting, "a");
+        // A new trace file is the user's alone: traces quote the texts they read.
+        std::FILE* log = nullptr;
+        if (const int fd = createPrivateFile(setting, O_WRONLY | O_APPEND); fd >= 0)
+            log = ::fdopen(fd, "a");
+        else if (errno == EEXIST)
+            log = std::fopen(setting, "a");
         if (!log)
             std::fprintf(stderr, "QUILLET_TRACE: cannot append to %s: %s\n", setting, std::strerror(errno));
         return log;

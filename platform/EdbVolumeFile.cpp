@@ -1,6 +1,7 @@
 #include "platform/EdbVolumeFile.h"
 
 #include "platform/EmbeddedDatabase.h"
+#include "platform/PrivateFiles.h"
 #include "platform/SqliteStatement.h"
 #include "platform/TextConvert.h"
 
@@ -159,8 +160,8 @@ bool createVolumeFile(const std::string& hostPath, std::span<const std::u16strin
                       std::span<const std::uint32_t> sortedProperties, int& error)
 {
     // Claiming the name with O_EXCL is what makes "never over an existing file" hold even when two
-    // creators race.
-    const int claimed = ::open(hostPath.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    // creators race. The volume holds every text the phone received: it is the user's alone.
+    const int claimed = createPrivateFile(hostPath, O_WRONLY);
     if (claimed < 0) {
         error = errno;
         return false;

@@ -1,5 +1,6 @@
 #include "store/DatabaseSchema.h"
 
+#include "platform/PrivateFiles.h"
 #include "platform/TextConvert.h"
 
 #include <sqlite3.h>
@@ -41,7 +42,8 @@ bool createDatabase(const std::u16string& path, std::string& error)
     // Claim the name atomically: of two makers, or a maker and a user's copy arriving at the same
     // moment, only one wins, and an existing file is never opened for writing. SQLite takes an
     // empty file as an empty database.
-    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // Private to the user: data.db holds every card text the phone received.
+    const int fd = createPrivateFile(fileName, O_WRONLY);
     if (fd < 0) {
         error = errno == EEXIST ? fileName + " already exists; it is left as it is"
                                 : fileName + ": " + std::strerror(errno);

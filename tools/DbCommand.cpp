@@ -1,4 +1,5 @@
 // quillet db init PATH: a new data.db from the schema built into the program.
+// quillet db check PATH: tools/DbCheckCommand.cpp.
 // quillet db formats PATH [classic|current]: the option of today's card texts in a data.db, as the
 // book's settings show and store it ("최신 카드문자 형식 인식").
 // quillet db notification-apps PATH [APPS]: the card apps whose notifications the live link takes.
@@ -10,6 +11,7 @@
 #include "store/DatabaseSchema.h"
 #include "store/ExpenseDAO.h"
 #include "tools/CommandRegistry.h"
+#include "tools/DbCheckCommand.h"
 
 #include <filesystem>
 #include <cstdio>
@@ -104,6 +106,7 @@ const CommandRegistration registration([](CLI::App& app) {
     auto path = std::make_shared<std::string>();
     init->add_option("PATH", *path, "the file to make")->required();
     init->callback([path] { commandExitStatus() = initDatabase(*path); });
+    addDbCheckCommand(*db);
 
     CLI::App* formats = db->add_subcommand(
         "formats", "Show (no VALUE) or set the card-text formats QuilletWatch and QuilletBook recognise:\n"

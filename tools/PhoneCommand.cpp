@@ -10,6 +10,7 @@
 #include "platform/FileTime.h"
 #include "platform/FixedText.h"
 #include "platform/PhoneInbox.h"
+#include "platform/PrivateFiles.h"
 #include "platform/TextConvert.h"
 #include "tools/CommandRegistry.h"
 #include "tools/PhoneLinkCommand.h"
@@ -75,7 +76,7 @@ int runCreate(const std::string& path)
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code folderError;
     if (!parent.empty())
-        std::filesystem::create_directories(parent, folderError);
+        makePrivateFolders(parent, folderError);
     if (folderError)
         return failWith(parent.string() + ": cannot make the folder (" + folderError.message() + ")");
     int error = 0;
