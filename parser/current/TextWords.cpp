@@ -83,11 +83,14 @@ void TextWords::split()
 
 void TextWords::classify()
 {
-    kindWords(text_, std::span(words_.data(), count_), family_);
+    kindWords(text_, std::span(words_.data(), count_), family_, ownNumber_);
+    wonAfterTheNumber();
     totalTakesItsAmount();
+    rewardTakesItsAmount();
     nameLabelTakesTheName();
     currencyClaimsItsNumber();
     productNameJoinsTheHeader();
+    barIntroducesTheShop();
 }
 
 std::size_t TextWords::nextOnLine(std::size_t index) const
