@@ -155,6 +155,42 @@ TEST_P(TaughtLayoutRow, TakesItsOwnLayoutOnlyAndNeverANotice)
 INSTANTIATE_TEST_SUITE_P(Layouts, TaughtLayoutRow, testing::Range<std::size_t>(0, layoutRows().size()),
                          [](const testing::TestParamInfo<std::size_t>& info) { return layoutRows()[info.param].name; });
 
+// A layout taught from one text reads the other texts of its layout whatever name and account
+// nickname they carry; a cancellation word makes a text a cancellation and a refusal is never taken,
+// whatever the example was. The layout is the one of the report ("홍*동님의 여행통장 카드").
+TEST(TaughtLayouts, NamesNicknamesCancellationsAndRefusals)
+{
+    const LayoutRow row{"MgCheckNickname", u"1599-9000", u"2,500원", u"씨유(CU)삼성백암점", false,
+                        {{u"[Web발신]\nMG체크카드(4775) 홍*동님의 여행통장 카드\n2,500원 승인\n씨유(CU)삼성백암점", 2500,
+                          u"씨유(CU)삼성백암점"}}};
+    TaughtLayouts layouts;
+    layouts.add(taughtFrom(row));
+    const struct {
+        const char* name;
+        std::u16string_view text;
+        bool taken;
+        std::int32_t amount; // negative for a cancellation
+        std::u16string_view shop;
+    } cases[] = {
+        {"another name and nickname", u"[Web발신]\nMG체크카드(1209) 김*수님의 생활비 카드\n4,500원 승인\n이디야 강남점", true, 4500, u"이디야 강남점"},
+        {"a cancellation word after the shop", u"[Web발신]\nMG체크카드(4775) 홍*동님의 여행통장 카드\n2,500원 승인\n씨유(CU)삼성백암점 취소", true, -2500, u"씨유(CU)삼성백암점"},
+        {"an approval cancelled", u"[Web발신]\nMG체크카드(4775) 홍*동님의 여행통장 카드\n2,500원 승인취소\n씨유(CU)삼성백암점", false, 0, u""},
+        {"a refusal", u"[Web발신]\nMG체크카드(4775) 홍*동님의 여행통장 카드\n2,500원 승인 거절\n씨유(CU)삼성백암점", false, 0, u""},
+    };
+    for (const auto& given : cases) {
+        ExpenseRecord record{};
+        ParseOutcome outcome;
+        const std::int32_t result = parseWithFormats(CardSmsParser(), messageOf(row.sender, given.text), record,
+                                                     MessageFormats::Classic, &outcome, &layouts);
+        ASSERT_EQ(result, given.taken ? 1 : 0) << given.name;
+        if (!given.taken)
+            continue;
+        EXPECT_EQ(record.amount, given.amount) << given.name;
+        EXPECT_EQ(record.expenseType, given.amount < 0 ? kExpenseCancellation : kExpenseApproval) << given.name;
+        EXPECT_EQ(textOf(record.storeName), given.shop) << given.name;
+    }
+}
+
 TEST(TaughtLayouts, ReadTheTextsOfTheirSenderFamilyOnly)
 {
     TaughtLayouts layouts;
