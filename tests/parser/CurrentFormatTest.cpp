@@ -202,7 +202,7 @@ const TodaysCase kAppCases[] = {
     {"KakaoBankPromotionRefused", kKakaoBank, u"최대 5만원 결제 혜택 도착!\n결제 혜택은 이틀 동안 확인 가능해요. 알림 해지 : 로그인 > 혜택 > 알림 해지", Rejection::NoCardName},
     {"KbankLines", kKbank, u"승인 12,000원\n스타벅스 역삼점\n카드(1234) | 10/05 12:30", kTaken, kCardKbankCheck, kPay, 12000, u"스타벅스 역삼점"},
     {"KbankLoanDepositRefused", kKbank, u"케이뱅크 입금 3,000,000원 대출실행 ( 원금 ) | 생활통장(0000) 잔액 3,109,662원", Rejection::AccountMovement},
-    {"TossPayAnotherIssuersCard", kToss, u"133,500원 결제\n하나카드 | 비비큐 강동밀레니얼점(일시불)", kTaken, kCardHana, kPay, 133500, u"비비큐"},
+    {"TossPayAnotherIssuersCard", kToss, u"133,500원 결제\n하나카드 | 비비큐 강동밀레니얼점(일시불)", kTaken, kCardHana, kPay, 133500, u"비비큐 강동밀레니얼점"},
     {"TossPayItsBanksCardDone", kToss, u"15,000원 결제 완료\n토스뱅크 ・ 구글페이먼트코리아 유한회사", kTaken, kCardTossBankCheck, kPay, 15000, u"구글페이먼트코리아 유한회사"},
     // edge cases written for the rules: a 송금, and a payment from the app's money, which is no card
     {"TossPayRemittanceRefused", kToss, u"10,000원 송금\n홍*동님에게 보냈어요", Rejection::AccountMovement},
