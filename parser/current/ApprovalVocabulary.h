@@ -78,14 +78,13 @@ constexpr char16_t kRefusalEndings[] = u"되하합입이로으였했됨건";
 // Each phrase is specific enough not to arise across a shop name and its neighbour.
 constexpr Text kNoticePhrases[] = {
     // bills and payment-due notices: "결제 예정 금액 1,234,000원", "기준 결제하실 금액", "결제 완료"
-    // ("결제 완료" alone is a pay app's payment, "15,000원 결제 완료": the bill's wording is "카드대금")
-    u"결제예정", u"결제금액", u"결제대금", u"결제하실", u"카드대금", u"청구금액", u"청구예정", u"이용대금",
+    // ("결제 완료" alone is a pay app's payment, "15,000원 결제 완료"; a bill's is "카드대금 결제 완료")
+    u"결제예정", u"결제금액", u"결제대금", u"결제하실", u"대금결제", u"청구금액", u"청구예정", u"이용대금",
     u"사용합계", u"명세서", u"납부하실", u"납부예정", u"납부기한", u"연체",
     // prepayment: "선결제 … 처리되었습니다"
     u"선결제",
     // account movements: "04/24 출금되었습니다", "인출 되었습니다"; not "입금대행PG"
-    u"출금되", u"출금예정", u"출금완료", u"입금되", u"입금완료", u"인출되", u"인출예정", u"송금되", u"송금완료",
-    u"이체되", u"이체완료",
+    u"출금되", u"출금예정", u"출금완료", u"입금되", u"입금완료", u"인출되", u"인출예정", u"송금되", u"이체되",
     // advertising and points
     u"(광고)", u"[광고]", u"소멸예정"};
 

@@ -37,7 +37,8 @@ void TextWords::rewardTakesItsAmount()
 void TextWords::barIntroducesTheShop()
 {
     for (std::size_t i = 0; i + 1 < count_; ++i)
-        if (textOf(words_[i]) == u"|"sv && words_[i + 1].line == words_[i].line && words_[i + 1].kind == Kind::Residual)
+        if (words_[i].kind == Kind::Filler && words_[i].end - words_[i].begin == 1 && text_[words_[i].begin] == u'|' &&
+            words_[i + 1].line == words_[i].line && words_[i + 1].kind == Kind::Residual)
             words_[i].kind = Kind::ShopLabel;
 }
 

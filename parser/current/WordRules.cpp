@@ -99,15 +99,15 @@ bool isTotalWord(const WordView& w, Word&)
 
 bool isAccountWord(const WordView& w, Word&)
 {
-    if (!isHangul(w.core.front()))
+    const Text core = w.core;
+    if ((bucketOf(core.front()) & kAccountFirst) == 0 || !isHangul(core.front()))
         return false;
-    if (equalsAny(w.core, kAccountWords))
-        return true;
-    // Glued to its amount: "입금50,000원", "출금13,958원".
-    for (const Text word : kAccountWords)
-        if (w.core.size() > word.size() && w.core.starts_with(word) && isDigit(w.core[word.size()]))
-            return true;
-    return false;
+    // Alone, or glued to its amount ("입금50,000원", "출금13,958원"): every account word is two or
+    // three syllables long.
+    std::size_t length = core.size();
+    if (length > 3 || (length == 3 && isDigit(core[2])))
+        length = isDigit(core[2]) ? 2 : (isDigit(core[3]) ? 3 : 0);
+    return length >= 2 && equalsAny(core.substr(0, length), kAccountWords);
 }
 
 bool isOwnCardName(const WordView& w, Word& word)
@@ -132,7 +132,8 @@ bool isOwnCardName(const WordView& w, Word& word)
 
 bool isWonAmount(const WordView& w, Word& word)
 {
-    return findWonAmount(w.raw, word.value, word.negative) || findMarkedWonAmount(w.core, word.value, word.negative);
+    return findWonAmount(w.raw, word.value, word.negative) ||
+           ((w.buckets & kWonMarkCharacters) != 0 && findMarkedWonAmount(w.core, word.value, word.negative));
 }
 
 bool isTimeWord(const WordView& w, Word&)
@@ -164,7 +165,10 @@ bool isPaymentKind(const WordView& w, Word&)
 
 bool isShopLabel(const WordView& w, Word&) { return isHangul(w.core.front()) && equalsAny(w.core, kShopLabels); }
 bool isNameLabel(const WordView& w, Word&) { return isHangul(w.core.front()) && equalsAny(w.core, kNameLabels); }
-bool isLabel(const WordView& w, Word&) { return isHangul(w.core.front()) && equalsAny(w.core, kLabels); }
+bool isLabel(const WordView& w, Word&)
+{
+    return (bucketOf(w.core.front()) & kLabelFirst) != 0 && isHangul(w.core.front()) && equalsAny(w.core, kLabels);
+}
 
 bool isApprovalWord(const WordView&, Word& word) { return (word.flags & (kSaysApproval | kSaysCancellation)) != 0; }
 
