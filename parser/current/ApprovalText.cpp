@@ -29,7 +29,7 @@ std::u16string_view rejectionText(Rejection rejection)
     case Rejection::AmountOutOfRange:
         return u"amount rule: amount too large";
     case Rejection::AccountMovement:
-        return u"account rule: a bank account's deposit, withdrawal, transfer, 송금 or balance (입금, 출금, 이체, 송금)";
+        return u"account rule: a bank account's deposit, withdrawal, transfer or 송금 (입금, 출금, 이체, 송금)";
     }
     return u"";
 }

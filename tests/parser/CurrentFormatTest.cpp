@@ -144,6 +144,7 @@ const TodaysCase kBcCases[] = {
     {"KookminBcSalesReceived", kBc, u"KB국민BC(1*2*) 홍*동님 매출접수 12,000원 일시불 10/05 12:30 GS25", kTaken, kCardBc, kPay, 12000, u"GS25"},
     {"IbkBcFromBcNumber", u"1588-4000", u"[Web발신]\n기업BC(3*8*)승인 홍*동님 8,800원 일시불 04/07 12:17 김밥천국", kTaken, 16, kPay, 8800, u"김밥천국"},
     {"BcWithoutCardName", kBc, u"[일시불.승인(0157)]04/06 23:15/5,080원 / 누적 123,400원/쿠팡", kTaken, kCardBc, kPay, 5080, u"쿠팡"},
+    {"BusanBcFromTheBanksNumber", u"1588-6200", u"부산BC(1234)\n12,300원 사용\n개인\n홍*동님\n일시불 04/24 13:45\n총누적\n100,000원\n스타벅스", kTaken, kCardBc, kPay, 12300, u"스타벅스"},
     {"WooriBcCancellationKeepsItsCard", kBc, u"[Web발신]\n[승인취소]\n22,500원\n우리BC(0*5*)강*권님\n04/24 19:28\n(주)인터파크INT", kTaken, 6, kCancel, -22500, u"(주)인터파크INT"},
 };
 
