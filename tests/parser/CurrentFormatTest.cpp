@@ -231,7 +231,7 @@ const TodaysCase kAccountCases[] = {
 // Amounts as some texts write them: a blank before "원", a currency glued to the amount; and the
 // automatic payments and subscriptions.
 const TodaysCase kAmountFormCases[] = {
-    // the KB check-card row above with the blank that some phones' RCS rendering puts before "원"
+    // the KB check-card row above with a blank before "원", as texts of the "N 원 사용" form write it
     {"KbCheckBlankBeforeWon", kKb, u"[Web발신] KB국민체크(9876) 홍*동 08/29 13:05 15,000 원 이마트트레이더스", kTaken, 19, kPay, 15000, u"이마트트레이더스"},
     {"HyundaiKrwGluedToAmount", kHyundai, u"[Web발신]\n현대 네이버 해외승인\n김*수\n10/10 20:46\nKRW29,000.00\nEXAMPLE*SUBSCRIPTION", kTaken, 1, kPay, 29000, u"EXAMPLE*SUBSCRIPTION"},
     {"SamsungAutomaticPaymentReceived", kSamsung, u"[Web발신]\n[삼성카드]0163\n자동결제 08/23접수\n한화손해보험(주)\n127,860원", kTaken, 0, kPay, 127860, u"한화손해보험(주)"},
