@@ -37,9 +37,9 @@ constexpr std::array<QRgb, kPickedCardColours> kTableColours{
     0x005511, // 신한체크
     0x776600, // 우리체크
     0x006666, // 하나체크
-    0x0050ff, // 토스뱅크체크: the bank's own blue
-    0xccaa00, // 카카오뱅크체크: its yellow, darkened to read on white
-    0x3322aa, // 케이뱅크체크
+    0x7788ff, // 토스뱅크체크
+    0x995500, // 카카오뱅크체크
+    0xdd1177, // 케이뱅크체크
 };
 
 static_assert(kPickedCardColours == kCardTypeCount, "every card of the table has a picked colour");
