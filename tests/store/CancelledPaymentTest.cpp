@@ -22,7 +22,7 @@ protected:
         const std::u16string serial = toUtf16(std::to_string(++serial_));
         const MessageOrigin origin{u"15884000", std::u16string(textOf(record.expenseTime)),
                                    messageTextDigest(serial + u" " + std::u16string(textOf(record.message)))};
-        ASSERT_TRUE(store.addExpense(record, origin));
+        ASSERT_EQ(store.addExpense(record, origin, AlreadyStoredRule::MessageOnly).outcome, MessageStoreOutcome::Stored);
     }
     int serial_ = 0;
     std::int64_t cardOfNewest()
