@@ -37,6 +37,9 @@ constexpr std::array<QRgb, kPickedCardColours> kTableColours{
     0x005511, // 신한체크
     0x776600, // 우리체크
     0x006666, // 하나체크
+    0x7788ff, // 토스뱅크체크
+    0x995500, // 카카오뱅크체크
+    0xdd1177, // 케이뱅크체크
 };
 
 static_assert(kPickedCardColours == kCardTypeCount, "every card of the table has a picked colour");

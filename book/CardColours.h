@@ -11,4 +11,4 @@
 QColor cardColour(std::int32_t cardType);
 
 // How many cards have a picked colour (the rest are spread by their index).
-inline constexpr int kPickedCardColours = 27;
+inline constexpr int kPickedCardColours = 30;

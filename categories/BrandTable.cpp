@@ -130,7 +130,15 @@ std::string describe(const BrandTableError& error)
     return error.line > 0 ? "line " + std::to_string(error.line) + ": " + error.message : error.message;
 }
 
-const BrandWord* BrandTable::find(std::u16string_view shopMatchText) const
+// Payment gateways and pay services that card texts put before the shop they collect for
+// ("토스페이먼츠_무신사", "KG이니시스 교보문고", "NICE_배달의민족"), in their match form.
+constexpr std::u16string_view kPaymentGateways[] = {
+    u"토스페이먼츠", u"KG이니시스", u"이니시스", u"나이스페이먼츠", u"나이스페이", u"NICE", u"NHNKCP", u"KCP",
+    u"다날", u"KICC", u"한국정보통신", u"KSNET", u"결제대행", u"페이코", u"PAYCO", u"카카오페이", u"네이버페이",
+    u"스마일페이", u"쿠페이",
+};
+
+const BrandWord* BrandTable::longestIn(std::u16string_view shopMatchText) const
 {
     const BrandWord* best = nullptr;
     for (const auto& word : words_) {
@@ -139,6 +147,31 @@ const BrandWord* BrandTable::find(std::u16string_view shopMatchText) const
         if (holdsWord(shopMatchText, word.matchText))
             best = &word;
     }
+    return best;
+}
+
+const BrandWord* BrandTable::find(std::u16string_view shopMatchText) const
+{
+    // A gateway's prefix yields to the shop after it, when the table knows that shop.
+    for (const std::u16string_view gateway : kPaymentGateways) {
+        if (!shopMatchText.starts_with(gateway))
+            continue;
+        std::u16string_view rest = shopMatchText.substr(gateway.size());
+        while (!rest.empty() && (rest.front() == u'_' || rest.front() == u'-' || rest.front() == u'(' ||
+                                 rest.front() == u')' || rest.front() == u'*' || rest.front() == u'.'))
+            rest.remove_prefix(1);
+        if (const BrandWord* after = rest.empty() ? nullptr : longestIn(rest))
+            return after;
+        break;
+    }
+    // A brand at the start of the name yields to a word that ends the name and names the shop
+    // itself ("롯데마트 제과점", "이마트 성수점 약국"): the shop lies inside the brand's store. A word
+    // inside the rest of one name ("개인택시한국스마트카") is no shop of its own.
+    const BrandWord* best = longestIn(shopMatchText);
+    if (best && shopMatchText.starts_with(best->matchText) && shopMatchText.size() > best->matchText.size())
+        if (const BrandWord* inside = longestIn(shopMatchText.substr(best->matchText.size()));
+            inside && shopMatchText.ends_with(inside->matchText))
+            return inside;
     return best;
 }
 

@@ -44,10 +44,14 @@ public:
     {
     }
     // The word that decides for shopMatchText, or nullptr when none matches.
+    // Two exceptions to the longest word, both for a shop after another name: a payment gateway's
+    // name at the start ("토스페이먼츠_무신사"), and a brand at the start of the name ("이마트 약국"),
+    // yield to a word the table knows after them.
     const BrandWord* find(std::u16string_view shopMatchText) const;
     const std::vector<BrandWord>& words() const { return words_; }
 
 private:
+    const BrandWord* longestIn(std::u16string_view shopMatchText) const;
     std::vector<BrandWord> words_;
 };
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-constexpr int kCardTypeCount = 27;
+constexpr int kCardTypeCount = 30;
 
 // The 20 rows of 2010.
 enum ClassicCardType : std::int32_t {
@@ -40,6 +40,9 @@ enum AppendedCardType : std::int32_t {
     kCardShinhanCheck = 24, // "신한체크"
     kCardWooriCheck = 25, // "우리체크"
     kCardHanaCheck = 26,  // "하나체크"
+    kCardTossBankCheck = 27,  // "토스뱅크체크"
+    kCardKakaoBankCheck = 28, // "카카오뱅크체크"
+    kCardKbankCheck = 29,     // "케이뱅크체크"
 };
 
 extern const char16_t g_cardTypeNames[kCardTypeCount][20];

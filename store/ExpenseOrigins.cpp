@@ -4,6 +4,7 @@
 
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
+#include "store/CancelledPayment.h"
 #include "store/DuplicateRule.h"
 #include "store/ExpenseInsert.h"
 #include "store/ExpenseStatements.h"
@@ -71,8 +72,13 @@ MessageStoreResult ExpenseDAO::addExpense(const ExpenseRecord& record, const Mes
     case StoredState::NotStored:
         break;
     }
+    // A cancellation goes on the card of the payment it cancels, when data.db holds that payment
+    // (a BC cancellation without "체크" names the bank's credit card for a check card's payment).
+    ExpenseRecord booked = record;
+    if (const std::optional<std::int32_t> card = cardOfCancelledPayment(db_, record))
+        booked.cardType = *card;
     StoreStatement insert(db_, ExpenseStatements::kInsertExpense);
-    bindNewExpense(insert, record);
+    bindNewExpense(insert, booked);
     bool stored = insert.step() == SQLITE_DONE;
     const std::int64_t expenseId = sqlite3_last_insert_rowid(db_);
     if (stored) {
@@ -100,7 +106,7 @@ MessageStoreResult ExpenseDAO::addExpense(const ExpenseRecord& record, const Mes
         stored = unrecognised.step() == SQLITE_DONE;
     }
     if (stored)
-        categoriseNewExpense(db_, expenseId, record);
+        categoriseNewExpense(db_, expenseId, booked);
     if (!stored)
         transaction.fail();
     if (transaction.commit()) {

@@ -31,7 +31,7 @@ constexpr Words kCategoryWords[] = {
 constexpr Words kIssuerWords[] = {
     {"삼성", "Samsung"}, {"현대", "Hyundai"}, {"신한", "Shinhan"}, {"롯데", "Lotte"},   {"씨티", "Citi"},
     {"우리", "Woori"},   {"농협", "NH"},      {"전북", "Jeonbuk"}, {"하나", "Hana"},    {"기업", "IBK"},
-    {"동양", "Tongyang"},
+    {"동양", "Tongyang"}, {"토스", "Toss"}, {"카카오", "Kakao"}, {"케이", "Kbank"},
 };
 
 // The bank account a check card draws on, by card row; a card not listed is a credit card.
@@ -44,6 +44,8 @@ const std::map<std::int32_t, std::string_view>& checkCardBanks()
         {kCardWooriCheck, "우리은행"},   {kCardHanaBcCheck, "하나은행"},
         {kCardHanaCheck, "하나은행"},    {kCardIbkBcCheck, "IBK기업은행"},
         {kCardTongyangCmaCheck, "동양CMA"}, {kCardKbCheck, "KB국민은행"},
+        {kCardTossBankCheck, "토스뱅크"}, {kCardKakaoBankCheck, "카카오뱅크"},
+        {kCardKbankCheck, "케이뱅크"},
     };
     return banks;
 }

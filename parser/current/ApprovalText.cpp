@@ -28,6 +28,8 @@ std::u16string_view rejectionText(Rejection rejection)
         return u"amount rule: no amount in won besides limits, balances and totals, and no foreign amount";
     case Rejection::AmountOutOfRange:
         return u"amount rule: amount too large";
+    case Rejection::AccountMovement:
+        return u"account rule: a bank account's deposit, withdrawal, transfer or 송금 (입금, 출금, 이체, 송금)";
     }
     return u"";
 }
@@ -51,6 +53,8 @@ std::u16string_view rejectionRule(Rejection rejection)
     case Rejection::NoAmount:
     case Rejection::AmountOutOfRange:
         return u"amount";
+    case Rejection::AccountMovement:
+        return u"account";
     }
     return u"";
 }
@@ -58,7 +62,7 @@ std::u16string_view rejectionRule(Rejection rejection)
 Rejection readApprovalText(std::u16string_view text, const IssuerFamily& family, SenderTrust trust,
                            ApprovalReading& reading)
 {
-    TextWords words(text, &family);
+    TextWords words(text, &family, trust == SenderTrust::IssuerNumber);
     words.classify();
     return words.read(trust, reading);
 }

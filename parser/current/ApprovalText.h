@@ -11,16 +11,19 @@
 //      TextWords::classify applies them;
 //   3. text rules (TextRules.cpp), in this order, the first that fails names the rejection:
 //        refusal  a refusal word (거절, 실패, 불가, 미승인, 한도초과, 잔액부족, 오류) anywhere: never spending
-//        notice   a notice phrase anywhere, whatever the blanks ("결제 예정 금액", "(광고)"), or an
-//                 account word standing alone ("출금 50,000원")
+//        notice   a notice phrase anywhere, whatever the blanks ("결제 예정 금액", "(광고)")
+//        account  an account word standing alone or glued to its amount ("출금 50,000원", "입금50,000원",
+//                 "송금 10,000원"): a bank account's deposit, withdrawal, transfer or balance text
 //        card     a card name of the sender's family, or, from an issuer's number, an approval with
-//                 an amount and a time that names no other issuer's card (the family's own card)
+//                 an amount and a time that names no other issuer's card (the family's own card);
+//                 a pay app's text is read under the card of any family it names
 //        approval an approval, cancellation or payment-kind word, or a time and an amount (check cards)
 //        amount   the first amount in won that is no limit, balance or total; else a foreign amount (0)
 //   then the shop: the run after a shop label, else after the time, else the first run.
 //
-// A cancellation is a cancellation word that qualifies the approval ("승인취소", "매출취소",
-// "부분취소(-22,900원)", "KB국민카드1234취소"), or a minus before the amount; "(취소시 포인트 회수)" is not.
+// A cancellation is a cancellation word that qualifies the approval ("승인취소", "매출취소", "결제취소",
+// "취소처리되었습니다", "부분취소(-22,900원)", "KB국민카드1234취소"), or a minus before the amount;
+// "(취소시 포인트 회수)" is not.
 
 #include "parser/current/IssuerFamily.h"
 
@@ -38,6 +41,7 @@ enum class Rejection : std::uint8_t {
     NoApprovalWord,
     NoAmount,
     AmountOutOfRange,
+    AccountMovement,
 };
 
 // A short, stable text naming the rule and what it looks for (the "reason" of quillet parse).
@@ -67,7 +71,8 @@ Rejection readApprovalText(std::u16string_view text, const IssuerFamily& family,
 // recognizer (the taught layouts never take a notice or a refusal; an unrecognised text is one that
 // looks like spending).
 struct TextSigns {
-    Rejection verdict = Rejection::None; // Declined (the refusal rule), Notice (the notice rule), or None
+    Rejection verdict = Rejection::None; // Declined (refusal), AccountMovement (account), Notice, or None
+    bool cancellation = false;           // a cancellation word that qualifies the approval ("취소", "승인취소")
     bool approvalWord = false;           // an approval word ("승인", "사용", "접수", "자동납부", ...)
     bool amount = false;                 // an amount in won, or a foreign currency with its number
 };

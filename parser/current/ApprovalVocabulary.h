@@ -78,12 +78,13 @@ constexpr char16_t kRefusalEndings[] = u"되하합입이로으였했됨건";
 // Each phrase is specific enough not to arise across a shop name and its neighbour.
 constexpr Text kNoticePhrases[] = {
     // bills and payment-due notices: "결제 예정 금액 1,234,000원", "기준 결제하실 금액", "결제 완료"
-    u"결제예정", u"결제금액", u"결제대금", u"결제하실", u"결제완료", u"청구금액", u"청구예정", u"이용대금",
+    // ("결제 완료" alone is a pay app's payment, "15,000원 결제 완료"; a bill's is "카드대금 결제 완료")
+    u"결제예정", u"결제금액", u"결제대금", u"결제하실", u"대금결제", u"청구금액", u"청구예정", u"이용대금",
     u"사용합계", u"명세서", u"납부하실", u"납부예정", u"납부기한", u"연체",
     // prepayment: "선결제 … 처리되었습니다"
     u"선결제",
     // account movements: "04/24 출금되었습니다", "인출 되었습니다"; not "입금대행PG"
-    u"출금되", u"출금예정", u"출금완료", u"입금되", u"입금완료", u"인출되", u"인출예정",
+    u"출금되", u"출금예정", u"출금완료", u"입금되", u"입금완료", u"인출되", u"인출예정", u"송금되", u"이체되",
     // advertising and points
     u"(광고)", u"[광고]", u"소멸예정"};
 
@@ -91,9 +92,10 @@ constexpr std::size_t kLongestNoticePhrase = 4;
 static_assert(std::all_of(std::begin(kNoticePhrases), std::end(kNoticePhrases),
                           [](Text phrase) { return phrase.size() <= kLongestNoticePhrase; }));
 
-// Account movements standing as words of their own ("출금 50,000원", "입금 안내"); glued to a shop
-// ("입금대행PG") they are part of its name.
-constexpr Text kAccountWords[] = {u"출금", u"입금", u"인출", u"출금액", u"입금액", u"이체"};
+// Account movements standing as words of their own ("출금 50,000원", "입금 안내", "송금 10,000원"), or
+// glued to their amount ("입금50,000원", "출금13,958원"): a bank account's text, never a card's use.
+// Glued to a shop ("입금대행PG") they are part of its name.
+constexpr Text kAccountWords[] = {u"출금", u"입금", u"인출", u"출금액", u"입금액", u"이체", u"송금", u"이체액", u"송금액"};
 
 // Limits, balances and totals: a word made of these pieces (with at least one of kTotalFamily) and
 // then at most its amount ("누적1,234원", "총누적", "한도잔액", "잔여한도", "사용가능", "출금가능",
@@ -104,16 +106,19 @@ constexpr Text kTotalPieces[] = {u"누적", u"누계", u"잔액", u"잔여", u"�
                                  u"사용", u"출금", u"가용", u"통장", u"이용", u"금액", u"합계"};
 
 // The syllables a cancellation or approval word may be made of: "승인취소", "매출취소", "취소완료",
-// "부분취소(-22,900원)", "할부(11)취소", "[승인취소]", "1234취소" after a card name. "취소시" is not.
+// "부분취소(-22,900원)", "할부(11)취소", "[승인취소]", "1234취소" after a card name, "결제취소",
+// "취소처리", Hyundai's "취소처리되었습니다", "취소됨". "취소시" is not. A piece that begins another
+// comes after it ("되었습니다" before "되었").
 constexpr Text kApprovalPieces[] = {u"승인", u"취소", u"매출", u"부분", u"전체", u"완료", u"일시불", u"할부",
                                     u"개월", u"해외", u"체크", u"신용", u"정상", u"원",   u"일반", u"접수",
-                                    u"건",   u"님"};
-// Approval words other than "승인": automatic payments, the BC cards' "매출접수".
-constexpr Text kApprovalWords[] = {u"승인", u"접수", u"자동납부", u"자동결제", u"카드납부"};
+                                    u"건",   u"님",   u"결제", u"처리", u"되었습니다", u"되었음", u"됐습니다",
+                                    u"되었", u"됨"};
+// Approval words other than "승인": automatic payments and subscriptions, the BC cards' "매출접수".
+constexpr Text kApprovalWords[] = {u"승인", u"접수", u"자동납부", u"자동결제", u"카드납부", u"정기결제"};
 
 constexpr Text kLabels[] = {u"금액", u"카드", u"거래종류", u"거래구분", u"거래시간", u"승인시각", u"승인일시",
                             u"이용일시", u"승인금액", u"이용금액", u"개인", u"법인", u"감사합니다", u"안내",
-                            u"이용안내"};
+                            u"이용안내", u"체크카드", u"신용카드", u"완료"};
 constexpr Text kShopLabels[] = {u"사용처", u"가맹점", u"가맹점명", u"이용가맹점", u"이용처"};
 constexpr Text kNameLabels[] = {u"손님명", u"고객명", u"회원명", u"이용자"};
 constexpr std::size_t kLongestCurrency = 3;
@@ -125,6 +130,8 @@ static_assert(std::all_of(std::begin(kCurrencies), std::end(kCurrencies),
                           [](Text currency) { return currency.size() <= kLongestCurrency; }));
 // Words after the shop that are not part of it ("하나머니 210P 적립", "32TOP적립예정").
 constexpr Text kShopTails[] = {u"하나머니", u"적립", u"포인트"};
+// A reward paid back on a payment: the amount before it is no payment ("6원 캐시백 2,300원 결제").
+constexpr Text kRewardWords[] = {u"캐시백", u"적립"};
 // What may follow a card name inside a header word besides digits and brackets.
 constexpr Text kHeaderContinuations[] = {u"카드", u"체크", u"신용", u"승인", u"해외", u"취소", u"법인",
                                          u"개인", u"정상", u"매출", u"부분", u"님",   u"기업"};

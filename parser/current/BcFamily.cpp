@@ -18,10 +18,18 @@
 
 namespace {
 
-constexpr std::u16string_view kSenders[] = {u"15884000", u"15884500"};
+// BC's own numbers, then the numbers the BC partner banks and the regional banks send their BC
+// cards' texts from (their customer centres' numbers as the banks publish them): 부산은행 1588-6200,
+// BNK경남은행 1600-8585, iM뱅크(대구) 1588-5050, 광주은행 1588-3388, 제주은행 1588-0079, Sh수협은행
+// 1588-1515, SC제일은행 1588-1599. A regional card's text is read as when it comes from BC's number.
+// (새마을금고, 신협 and 우체국 send their own check cards' texts, which are no BC card's.)
+constexpr std::u16string_view kSenders[] = {u"15884000", u"15884500", u"15886200", u"16008585", u"15885050",
+                                            u"15883388", u"15880079", u"15881515", u"15881599"};
 constexpr std::u16string_view kNames[] = {
-    u"NH농협BC", u"IBK기업BC", u"KB국민BC", u"국민BC", u"SC은행BC", u"SC제일BC", u"우리BC", u"농협BC", u"신한BC", u"하나BC",
-    u"기업BC",   u"씨티BC",    u"부산BC",   u"경남BC",   u"대구BC", u"BC바로", u"BC카드", u"BC",
+    u"NH농협BC", u"IBK기업BC", u"KB국민BC", u"국민BC",  u"SC은행BC", u"SC제일BC", u"Sh수협BC", u"수협BC",
+    u"우리BC",   u"농협BC",    u"신한BC",   u"하나BC",  u"기업BC",   u"씨티BC",   u"부산BC",   u"BNK경남BC",
+    u"경남BC",   u"iM뱅크BC",  u"DGB대구BC", u"대구BC", u"광주BC",   u"제주BC",   u"BC바로",   u"BC카드",
+    u"BC",
 };
 
 // Today's longer names of two of those banks' BC cards.

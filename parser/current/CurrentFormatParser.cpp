@@ -18,7 +18,7 @@ namespace {
 // lines are what DebugTrace writes for the same pattern (empty where it would write nothing).
 std::u16string_view refusalTrace(Rejection rejection)
 {
-    constexpr std::size_t kRuleCount = static_cast<std::size_t>(Rejection::AmountOutOfRange) + 1;
+    constexpr std::size_t kRuleCount = static_cast<std::size_t>(Rejection::AccountMovement) + 1;
     static const std::array<std::u16string, kRuleCount> lines = [] {
         std::array<std::u16string, kRuleCount> formatted;
         for (std::size_t rule = 0; rule < kRuleCount; ++rule) {

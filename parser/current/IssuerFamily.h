@@ -15,6 +15,14 @@ struct IssuerFamily {
     std::span<const std::u16string_view> cardNames;
     // The card-type row for a header word; checkCard when the text says it is a check card.
     std::int32_t (*cardTypeFor)(std::u16string_view header, bool checkCard);
+    // Names that stand for the family's card only in a text from its own number: an internet
+    // bank's pushes name its card "체크카드(3308)" or "카드(1234)" and nothing more.
+    std::span<const std::u16string_view> ownNumberNames = {};
+    // A pay app's or an internet bank's texts say "결제" for the payment ("162,500원 결제",
+    // "카드 결제 5,100원"), where a card issuer's "결제" is a bill's word.
+    bool paymentWordApproves = false;
+    // A pay app pays with any issuer's card: its text is read under the card it names.
+    bool payApp = false;
 };
 
 extern const IssuerFamily kKbFamily;
@@ -28,6 +36,12 @@ extern const IssuerFamily kWooriFamily;
 extern const IssuerFamily kHanaFamily;
 extern const IssuerFamily kNhFamily;
 extern const IssuerFamily kJeonbukFamily;
+extern const IssuerFamily kTossBankFamily;
+extern const IssuerFamily kKakaoBankFamily;
+extern const IssuerFamily kKbankFamily;
+extern const IssuerFamily kTossFamily;
+extern const IssuerFamily kKakaoPayFamily;
+extern const IssuerFamily kNaverPayFamily;
 
 // Every family, in the order a card name is looked for in a text of an unknown number.
 std::span<const IssuerFamily* const> allFamilies();

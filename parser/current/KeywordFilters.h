@@ -113,5 +113,9 @@ constexpr CharacterPairs kCheckPair = leadingPair(u"체크"sv);
 constexpr CharacterPairs kOverseasPair = leadingPair(u"해외"sv);
 constexpr CharacterPairs kShopTailPairs = leadingPairs(kShopTails);
 constexpr std::uint64_t kNameFirst = bucketOf(u'님') | bucketOf(u'*');
+constexpr std::uint64_t kAccountFirst = firstCharacters(kAccountWords);
+constexpr std::uint64_t kLabelFirst = firstCharacters(kLabels);
+// The characters that mark an amount in won without "원" ("KRW12,000", "₩7,100", "￦7,100").
+constexpr std::uint64_t kWonMarkCharacters = bucketOf(u'K') | bucketOf(u'\u20A9') | bucketOf(u'\uFFE6');
 
 } // namespace approval

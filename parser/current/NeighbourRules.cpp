@@ -8,6 +8,40 @@
 
 namespace approval {
 
+// "5,100 원", "12,000 원(일시불)": a number with "원" as the next word is an amount in won, and the
+// "원" is no part of a shop. Before the total rule, which then takes "누적 300,000 원" as a total.
+void TextWords::wonAfterTheNumber()
+{
+    for (std::size_t i = 0; i + 1 < count_; ++i) {
+        if (words_[i].kind != Kind::Number || words_[i + 1].line != words_[i].line)
+            continue;
+        const Text next = textOf(words_[i + 1]);
+        if (!next.starts_with(u"원"sv) || (next.size() > 1 && isHangul(next[1])))
+            continue;
+        words_[i].kind = Kind::Amount;
+        if (words_[i + 1].kind == Kind::Residual)
+            words_[i + 1].kind = Kind::Filler;
+    }
+}
+
+// "6원 캐시백\n2,300원 결제": an amount paid back on the payment is no payment.
+void TextWords::rewardTakesItsAmount()
+{
+    for (std::size_t i = 0; i + 1 < count_; ++i)
+        if (words_[i].kind == Kind::Amount && equalsAny(coreOf(textOf(words_[i + 1])), kRewardWords))
+            words_[i].kind = Kind::Total;
+}
+
+// "체크카드(3308) | 청계상회", "하나카드 | 비비큐 강동밀레니얼점": in the app notifications a bar before a
+// shop's words labels the shop (a bar before a time or an amount does not).
+void TextWords::barIntroducesTheShop()
+{
+    for (std::size_t i = 0; i + 1 < count_; ++i)
+        if (words_[i].kind == Kind::Filler && words_[i].end - words_[i].begin == 1 && text_[words_[i].begin] == u'|' &&
+            words_[i + 1].line == words_[i].line && words_[i + 1].kind == Kind::Residual)
+            words_[i].kind = Kind::ShopLabel;
+}
+
 // "누적 300,000원", "총누적\n100,000원", "한도잔액 1,000,000원", "(지역화폐 8,000원 사용)": a total
 // label without an amount of its own makes the amount or number after it (fillers skipped) a total.
 void TextWords::totalTakesItsAmount()

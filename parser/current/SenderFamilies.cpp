@@ -13,7 +13,8 @@ namespace {
 
 constexpr const IssuerFamily* kFamilies[] = {
     &kKbFamily,  &kShinhanFamily, &kSamsungFamily, &kHyundaiFamily, &kLotteFamily, &kCitiFamily,
-    &kBcFamily,  &kWooriFamily,   &kHanaFamily,    &kNhFamily,      &kJeonbukFamily,
+    &kBcFamily,  &kWooriFamily,   &kHanaFamily,    &kNhFamily,      &kJeonbukFamily,  &kTossBankFamily,
+    &kKakaoBankFamily, &kKbankFamily, &kTossFamily, &kKakaoPayFamily, &kNaverPayFamily,
 };
 
 constexpr std::size_t kMaxDigits = 16;

@@ -57,12 +57,29 @@ Rejection TextWords::read(SenderTrust trust, ApprovalReading& reading) const
     if (facts.refusal)
         return Rejection::Declined;
     // notice: bills, payments, account movements and advertising, whatever their blanks.
-    if (facts.notice || noticePhraseAnywhere())
+    if (noticePhraseAnywhere())
         return Rejection::Notice;
+    // account: a bank account's deposit, withdrawal, transfer or 송금 is never a card's use.
+    if (facts.notice)
+        return Rejection::AccountMovement;
     // card: the family's card name; from the issuer's own number, a text without one stands for
     // the family's card when it names no other issuer's card and has an approval, an amount in won
     // and a time ("[일시불.승인(0157)]04/06 23:15/5,080원 / 누적…/쿠팡", "[MY COMPANY] 승인 …").
     const bool hasWhen = facts.time < count_ || facts.date < count_;
+    // A pay app's text is read under the card it names, of whichever family.
+    const IssuerFamily* cardFamily = family_;
+    if (family_->payApp && facts.header >= count_) {
+        for (const IssuerFamily* other : allFamilies()) {
+            const std::size_t named = other->payApp ? count_ : cardNameOf(*other);
+            if (named < count_) {
+                cardFamily = other;
+                facts.header = named;
+                break;
+            }
+        }
+        if (cardFamily == family_)
+            return Rejection::NoCardName;
+    }
     if (facts.header >= count_) {
         if (trust == SenderTrust::UnknownNumber)
             return Rejection::NoCardName;
@@ -96,7 +113,7 @@ Rejection TextWords::read(SenderTrust trust, ApprovalReading& reading) const
     }
     reading.cancellation = cancellation;
     const Text header = facts.header < count_ ? coreOf(textOf(words_[facts.header])) : Text();
-    reading.cardType = family_->cardTypeFor(header, facts.checkCard);
+    reading.cardType = cardFamily->cardTypeFor(header, facts.checkCard);
 
     // shop: after a shop label, else after the time, else the first run of residual words.
     std::size_t shop = count_;
@@ -106,6 +123,9 @@ Rejection TextWords::read(SenderTrust trust, ApprovalReading& reading) const
         shop = firstResidualFrom(facts.time + 1);
     if (shop == count_)
         shop = firstResidualFrom(0);
+    // A pay app's card name is no part of the shop ("토스뱅크 ・ 구글페이먼트코리아 유한회사").
+    if (cardFamily != family_ && shop == facts.header)
+        shop = firstResidualFrom(shop + 1);
     reading.shop = runFrom(shop);
     return Rejection::None;
 }

@@ -20,12 +20,15 @@ TextSigns TextWords::signs() const
                        (word.kind == Kind::Foreign && hasDigit(textOf(word)));
         if (word.kind == Kind::Approval || (word.kind != Kind::Residual && (word.flags & kSaysApproval)))
             signs.approvalWord = true;
+        signs.cancellation = signs.cancellation || (word.kind != Kind::Residual && (word.flags & kSaysCancellation));
     }
     signs.approvalWord = signs.approvalWord || containsAny(text_, kApprovalWords);
     if (refusal)
         signs.verdict = Rejection::Declined;
-    else if (notice || noticePhraseAnywhere())
+    else if (noticePhraseAnywhere())
         signs.verdict = Rejection::Notice;
+    else if (notice)
+        signs.verdict = Rejection::AccountMovement;
     return signs;
 }
 

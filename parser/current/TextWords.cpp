@@ -42,6 +42,21 @@ std::size_t gluedTotalAt(Text word)
     return Text::npos;
 }
 
+// The payment kind glued to the end of a shop's name ("강동밀레니얼점(일시불)", "쿠팡(3개월)"): where its
+// bracket begins, or npos.
+std::size_t gluedKindAt(Text word)
+{
+    if (word.size() < 5 || word.back() != u')')
+        return Text::npos;
+    const std::size_t open = word.rfind(u'(');
+    if (open == Text::npos || open == 0 || !isHangul(word[open - 1]))
+        return Text::npos;
+    const Text inside = word.substr(open + 1, word.size() - open - 2);
+    const std::size_t months = inside.find(u"개월"sv);
+    const bool kind = inside == u"일시불"sv || (months != Text::npos && months > 0 && isDigit(inside[months - 1]));
+    return kind ? open : Text::npos;
+}
+
 } // namespace
 
 void TextWords::addWord(std::size_t begin, std::size_t end, std::uint16_t line)
@@ -70,9 +85,13 @@ void TextWords::split()
         }
         const Text word = text_.substr(begin, pos - begin);
         const std::size_t total = gluedTotalAt(word);
+        const std::size_t kind = total == Text::npos ? gluedKindAt(word) : Text::npos;
         if (total != Text::npos) {
             addWord(begin, begin + total, line);
             addWord(begin + total, pos, line);
+        } else if (kind != Text::npos) {
+            addWord(begin, begin + kind, line);
+            addWord(begin + kind, pos, line);
         } else if (pos > begin) {
             addWord(begin, pos, line);
         }
@@ -83,11 +102,14 @@ void TextWords::split()
 
 void TextWords::classify()
 {
-    kindWords(text_, std::span(words_.data(), count_), family_);
+    kindWords(text_, std::span(words_.data(), count_), family_, ownNumber_);
+    wonAfterTheNumber();
     totalTakesItsAmount();
+    rewardTakesItsAmount();
     nameLabelTakesTheName();
     currencyClaimsItsNumber();
     productNameJoinsTheHeader();
+    barIntroducesTheShop();
 }
 
 std::size_t TextWords::nextOnLine(std::size_t index) const

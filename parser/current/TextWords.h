@@ -14,7 +14,11 @@ namespace approval {
 
 class TextWords {
 public:
-    TextWords(Text text, const IssuerFamily* family) : text_(text), family_(family) { split(); }
+    TextWords(Text text, const IssuerFamily* family, bool ownNumber = false)
+        : text_(text), family_(family), ownNumber_(ownNumber)
+    {
+        split();
+    }
 
     // Stage 1 and 2: the kinds of the words.
     void classify();
@@ -32,6 +36,9 @@ public:
     void nameLabelTakesTheName();
     void currencyClaimsItsNumber();
     void productNameJoinsTheHeader();
+    void wonAfterTheNumber();
+    void rewardTakesItsAmount();
+    void barIntroducesTheShop();
 
 private:
     void split();
@@ -46,6 +53,7 @@ private:
 
     Text text_;
     const IssuerFamily* family_;
+    bool ownNumber_;
     std::array<Word, kMaxWords> words_; // the first count_ are set
     std::size_t count_ = 0;
 };

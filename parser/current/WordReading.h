@@ -7,6 +7,7 @@
 #include "parser/current/KeywordFilters.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace approval {
@@ -84,6 +85,7 @@ inline bool isLeadingMark(char16_t c)
 {
     switch (c) {
     case u'[': case u'(': case u'<': case u'*': case u'·': case u'●': case u'|': case u'"': case u'\'':
+    case u'\u30FB': case u'•': case u'→':
         return true;
     default:
         return false;
@@ -144,6 +146,19 @@ inline bool findWonAmount(Text word, std::int64_t& value, bool& negative)
         readDigits(word, start, value);
         negative = start > 0 && word[start - 1] == u'-';
         return true;
+    }
+    return false;
+}
+
+// An amount in won marked by its currency instead of "원": "KRW12,000", "₩7,100", "12,000KRW".
+inline bool findMarkedWonAmount(Text core, std::int64_t& value, bool& negative)
+{
+    negative = false;
+    for (const Text mark : {u"KRW"sv, u"\u20A9"sv, u"\uFFE6"sv}) {
+        if (core.starts_with(mark) && core.size() > mark.size() && isDigit(core[mark.size()]))
+            return readDigits(core, mark.size(), value) == core.size();
+        if (core.ends_with(mark) && core.size() > mark.size() && isDigit(core.front()))
+            return readDigits(core, 0, value) == core.size() - mark.size();
     }
     return false;
 }
@@ -209,11 +224,11 @@ inline bool isProductThenCard(Text rest)
 // the end of the word, a header continuation or a product name and "카드" ("KB국민카드1*2*승인",
 // "우리(1234)승인", "현대카드M", "삼성가족카드"). "롯데마트" and "현대백화점" begin with a family's
 // name but are shops. Gives the rest of the word after the card name, through rest.
-inline bool namesCardOf(Text core, const IssuerFamily& family, Text& rest)
+inline bool namesCardIn(Text core, std::span<const Text> names, Text& rest)
 {
     if (core.empty())
         return false;
-    for (const Text name : family.cardNames) {
+    for (const Text name : names) {
         const std::size_t length = cardNameLength(core, name);
         if (length == 0)
             continue;
@@ -229,6 +244,11 @@ inline bool namesCardOf(Text core, const IssuerFamily& family, Text& rest)
             return true;
     }
     return false;
+}
+
+inline bool namesCardOf(Text core, const IssuerFamily& family, Text& rest)
+{
+    return namesCardIn(core, family.cardNames, rest);
 }
 
 } // namespace approval

@@ -18,6 +18,7 @@ struct WordView {
     CharacterPairs pairs;
     std::uint64_t buckets;
     const IssuerFamily* family;
+    bool ownNumber;           // the text comes from the family's own number
     std::uint64_t nameFirsts; // the buckets of the first characters of the family's card names
     bool keywordSyllable;     // a syllable other than "원": without one, no keyword can be in the word
 };
@@ -96,12 +97,25 @@ bool isTotalWord(const WordView& w, Word&)
     return true;
 }
 
-bool isAccountWord(const WordView& w, Word&) { return isHangul(w.core.front()) && equalsAny(w.core, kAccountWords); }
+bool isAccountWord(const WordView& w, Word&)
+{
+    const Text core = w.core;
+    if ((bucketOf(core.front()) & kAccountFirst) == 0 || !isHangul(core.front()))
+        return false;
+    // Alone, or glued to its amount ("입금50,000원", "출금13,958원"): every account word is two or
+    // three syllables long.
+    std::size_t length = core.size();
+    if (length > 3 || (length == 3 && isDigit(core[2])))
+        length = isDigit(core[2]) ? 2 : (isDigit(core[3]) ? 3 : 0);
+    return length >= 2 && equalsAny(core.substr(0, length), kAccountWords);
+}
 
 bool isOwnCardName(const WordView& w, Word& word)
 {
     Text rest;
-    if ((w.nameFirsts & bucketOf(w.core.front())) == 0 || !namesCardOf(w.core, *w.family, rest))
+    if ((w.nameFirsts & bucketOf(w.core.front())) == 0)
+        return false;
+    if (!namesCardOf(w.core, *w.family, rest) && !(w.ownNumber && namesCardIn(w.core, w.family->ownNumberNames, rest)))
         return false;
     // "KB국민카드1*3*승인취소", "KB국민카드1234취소": the approval word glued to the card name, and
     // maybe the holder glued after it ("신한카드승인취소강*권님").
@@ -116,7 +130,11 @@ bool isOwnCardName(const WordView& w, Word& word)
     return true;
 }
 
-bool isWonAmount(const WordView& w, Word& word) { return findWonAmount(w.raw, word.value, word.negative); }
+bool isWonAmount(const WordView& w, Word& word)
+{
+    return findWonAmount(w.raw, word.value, word.negative) ||
+           ((w.buckets & kWonMarkCharacters) != 0 && findMarkedWonAmount(w.core, word.value, word.negative));
+}
 
 bool isTimeWord(const WordView& w, Word&)
 {
@@ -147,7 +165,10 @@ bool isPaymentKind(const WordView& w, Word&)
 
 bool isShopLabel(const WordView& w, Word&) { return isHangul(w.core.front()) && equalsAny(w.core, kShopLabels); }
 bool isNameLabel(const WordView& w, Word&) { return isHangul(w.core.front()) && equalsAny(w.core, kNameLabels); }
-bool isLabel(const WordView& w, Word&) { return isHangul(w.core.front()) && equalsAny(w.core, kLabels); }
+bool isLabel(const WordView& w, Word&)
+{
+    return (bucketOf(w.core.front()) & kLabelFirst) != 0 && isHangul(w.core.front()) && equalsAny(w.core, kLabels);
+}
 
 bool isApprovalWord(const WordView&, Word& word) { return (word.flags & (kSaysApproval | kSaysCancellation)) != 0; }
 
@@ -267,6 +288,8 @@ std::uint8_t flagsOf(const WordView& w)
         flags |= kSaysApproval;
     if (w.core == u"사용"sv)
         flags |= kSaysApproval;
+    if (w.family && w.family->paymentWordApproves && w.core == u"결제"sv)
+        flags |= kSaysApproval;
     if (w.pairs.meets(kCancellationPair) && contains(w.core, u"취소"sv) && hangulMadeOf(w.core, kApprovalPieces))
         flags |= kSaysCancellation;
     if (w.pairs.meets(kCheckPair) && contains(w.core, u"체크"sv))
@@ -279,9 +302,9 @@ std::uint8_t flagsOf(const WordView& w)
 // One pass over a word: the buckets of its characters, and whether it has a syllable other than
 // "원" (every keyword but the name's "님" has one; most amounts, dates, times, card numbers and
 // Latin shop names have none and skip the keyword searches).
-WordView viewOf(Text raw, const IssuerFamily* family, std::uint64_t nameFirsts)
+WordView viewOf(Text raw, const IssuerFamily* family, bool ownNumber, std::uint64_t nameFirsts)
 {
-    WordView w{raw, coreOf(raw), {}, 0, family, nameFirsts, false};
+    WordView w{raw, coreOf(raw), {}, 0, family, ownNumber, nameFirsts, false};
     for (const char16_t c : w.core) {
         w.buckets |= bucketOf(c);
         w.keywordSyllable = w.keywordSyllable || (isHangul(c) && c != u'원');
@@ -311,22 +334,26 @@ Kind kindOf(const WordView& w, Word& word)
 }
 
 // The buckets of the first characters of the family's card names (none without a family).
-std::uint64_t nameFirstsOf(const IssuerFamily* family)
+std::uint64_t nameFirstsOf(const IssuerFamily* family, bool ownNumber)
 {
     std::uint64_t buckets = 0;
-    if (family)
+    if (family) {
         for (const Text name : family->cardNames)
             buckets |= bucketOf(name.front());
+        if (ownNumber)
+            for (const Text name : family->ownNumberNames)
+                buckets |= bucketOf(name.front());
+    }
     return buckets;
 }
 
 } // namespace
 
-void kindWords(Text text, std::span<Word> words, const IssuerFamily* family)
+void kindWords(Text text, std::span<Word> words, const IssuerFamily* family, bool ownNumber)
 {
-    const std::uint64_t nameFirsts = nameFirstsOf(family);
+    const std::uint64_t nameFirsts = nameFirstsOf(family, ownNumber);
     for (Word& word : words)
-        word.kind = kindOf(viewOf(text.substr(word.begin, word.end - word.begin), family, nameFirsts), word);
+        word.kind = kindOf(viewOf(text.substr(word.begin, word.end - word.begin), family, ownNumber, nameFirsts), word);
 }
 
 } // namespace approval

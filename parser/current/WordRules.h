@@ -10,7 +10,8 @@ namespace approval {
 
 // Gives each of the words of the text the kind of the first rule of kWordRules it meets; sets its
 // flags, and its value for an amount or a number. One call for all the words, so that the rules
-// stay inlined into one loop.
-void kindWords(Text text, std::span<Word> words, const IssuerFamily* family);
+// stay inlined into one loop. ownNumber: the text comes from the family's own number, so that the
+// family's plain card names count (IssuerFamily::ownNumberNames).
+void kindWords(Text text, std::span<Word> words, const IssuerFamily* family, bool ownNumber);
 
 } // namespace approval

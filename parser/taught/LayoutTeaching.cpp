@@ -164,10 +164,19 @@ private:
     std::u16string fixed_;
 };
 
+// The word at pos follows a masked holder's "님의" and a blank ("홍*동님의 여행통장"): the account's
+// nickname, which differs between texts of one layout.
+bool followsMaskedHolder(std::u16string_view text, std::size_t pos, std::optional<std::size_t> holderEnd)
+{
+    constexpr std::u16string_view kOwner = u"님의 ";
+    return holderEnd && pos == *holderEnd + kOwner.size() && text.substr(*holderEnd, kOwner.size()) == kOwner;
+}
+
 std::vector<LayoutPiece> cutPieces(std::u16string_view text, Span amount, Span shop)
 {
     std::vector<LayoutPiece> pieces;
     PieceCutter cutter(pieces);
+    std::optional<std::size_t> maskedHolderEnd;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t length = 0;
@@ -194,6 +203,10 @@ std::vector<LayoutPiece> cutPieces(std::u16string_view text, Span amount, Span s
             if (masked.end > masked.begin && masked.begin <= pos) {
                 cutter.add(PieceKind::Masked);
                 length = masked.end - pos;
+                maskedHolderEnd = pos + length;
+            } else if (followsMaskedHolder(text, pos, maskedHolderEnd)) {
+                cutter.add(PieceKind::Nickname);
+                length = static_cast<std::size_t>(wordEnd) - pos;
             } else if (const std::size_t time = timeLength(text, pos)) {
                 cutter.add(PieceKind::Time);
                 length = time;

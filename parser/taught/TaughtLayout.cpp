@@ -23,7 +23,7 @@ struct PieceName {
     std::u16string_view shown; // in the pattern a person reads
 };
 
-constexpr std::array<PieceName, 8> kPieceNames{{
+constexpr std::array<PieceName, 9> kPieceNames{{
     {PieceKind::Fixed, "fixed", u""},
     {PieceKind::Blank, "blank", u" "},
     {PieceKind::Amount, "amount", u"{금액}"},
@@ -32,6 +32,7 @@ constexpr std::array<PieceName, 8> kPieceNames{{
     {PieceKind::Time, "time", u"{시각}"},
     {PieceKind::Digits, "digits", u"{숫자}"},
     {PieceKind::Masked, "masked", u"{마스킹}"},
+    {PieceKind::Nickname, "nickname", u"{별칭}"},
 }};
 
 const PieceName& nameOf(PieceKind kind)
@@ -81,6 +82,8 @@ private:
             return shopFrom(piece, pos);
         case PieceKind::Masked:
             return maskedFrom(piece, pos);
+        case PieceKind::Nickname:
+            return wordFrom(piece, pos);
         }
         return false;
     }
@@ -117,6 +120,15 @@ private:
             if (masked && from(piece + 1, end))
                 return true;
         }
+        return false;
+    }
+
+    // Characters without a blank, at least one, shortest first.
+    bool wordFrom(std::size_t piece, std::size_t pos)
+    {
+        for (std::size_t end = pos + 1; end <= text_.size() && !isBlank(text_[end - 1]); ++end)
+            if (from(piece + 1, end))
+                return true;
         return false;
     }
 

@@ -7,7 +7,9 @@
 //   date    03/15, 2024.03.15, 2024-03-15, 3월15일;  time  14:22 or 14:22:05;
 //   digits  any other number (card digits, totals, balances, phone numbers);
 //   masked  a masked name or card number (홍*동, 1*2*, 5310-****-****-1234): a run without blanks
-//           that holds a "*".
+//           that holds a "*";
+//   nickname the word after a holder's "님의" (홍*동님의 여행통장 카드): the name the holder gave the
+//           account, which another text of the layout names otherwise (김*수님의 생활비 카드).
 // A text matches when it is, after the same clean-up, the pieces in order. A layout only ever
 // reads texts of its own sender family (SenderFamilyKey.h).
 
@@ -16,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-enum class PieceKind : std::uint8_t { Fixed, Blank, Amount, Shop, Date, Time, Digits, Masked };
+enum class PieceKind : std::uint8_t { Fixed, Blank, Amount, Shop, Date, Time, Digits, Masked, Nickname };
 
 struct LayoutPiece {
     PieceKind kind;

@@ -92,6 +92,18 @@ void shopAsWritten(std::u16string_view body, std::u16string& shop)
     }
 }
 
+// A cancellation word that the shop's piece took in at its end ("스타벅스 역삼점 취소") is no part of
+// the shop.
+void dropCancellationWord(std::u16string& shop)
+{
+    const std::size_t blank = shop.find_last_of(u" \n");
+    if (blank == std::u16string::npos || shop.find(u"취소", blank) == std::u16string::npos)
+        return;
+    const TextSigns last = textSigns(std::u16string_view(shop).substr(blank + 1));
+    if (last.cancellation)
+        shop.erase(blank);
+}
+
 } // namespace
 
 void TaughtLayouts::add(TaughtLayout layout)
@@ -160,9 +172,16 @@ const TaughtLayout* TaughtLayouts::findIn(const Family& family, std::u16string_v
         }
         if (!matchLayout(compiled.layout, text, payment))
             continue;
-        // The built-in rules' notices and refusals stay what they are, whatever a layout says.
-        if (textSigns(text).verdict != Rejection::None)
+        // The built-in rules' notices, refusals and account texts stay what they are, whatever a
+        // layout says; and a cancellation word makes the text a cancellation, whatever the example
+        // was ("스타벅스 역삼점 취소", "[승인취소] …", "결제취소 …").
+        const TextSigns signs = textSigns(text);
+        if (signs.verdict != Rejection::None)
             return nullptr;
+        if (signs.cancellation) {
+            payment.cancellation = true;
+            dropCancellationWord(payment.shop);
+        }
         shopAsWritten(body, payment.shop);
         return &compiled.layout;
     }

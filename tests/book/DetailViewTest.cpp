@@ -116,9 +116,10 @@ void DetailViewTest::showsTheStoredExpense()
     QCOMPARE(fixture.control<QTimeEdit>("timeEdit")->text(), QStringLiteral("13:05:24"));
     QComboBox* cards = fixture.control<QComboBox>("cardList");
     // "전체", then every row of the card table: the 20 of 2010 and the appended ones.
-    QCOMPARE(cards->count(), 28);
+    QCOMPARE(cards->count(), 31);
     QCOMPARE(cards->itemText(0), QStringLiteral("전체"));
     QCOMPARE(cards->itemText(27), QStringLiteral("하나체크"));
+    QCOMPARE(cards->itemText(30), QStringLiteral("케이뱅크체크"));
     QCOMPARE(cards->currentIndex(), 5);
     QCOMPARE(cards->currentText(), QStringLiteral("KB카드"));
     QCOMPARE(fixture.control<QLineEdit>("amountEdit")->text(), QStringLiteral("12345"));

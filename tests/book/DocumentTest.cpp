@@ -124,7 +124,8 @@ void DocumentTest::namesCardTypesOnlyInsideTheTable_data()
     QTest::newRow("19") << 19 << "KB체크";
     QTest::newRow("20, appended") << 20 << "우리카드";
     QTest::newRow("26, appended") << 26 << "하나체크";
-    QTest::newRow("27, past the end") << 27 << "";
+    QTest::newRow("29, appended") << 29 << "케이뱅크체크";
+    QTest::newRow("30, past the end") << 30 << "";
     QTest::newRow("-1") << -1 << "";
     QTest::newRow("smallest") << std::numeric_limits<int>::min() << "";
     QTest::newRow("largest") << std::numeric_limits<int>::max() << "";

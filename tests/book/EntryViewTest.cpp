@@ -94,7 +94,7 @@ void EntryViewTest::opensInItsInitialState()
     QCOMPARE(fixture.control<QTimeEdit>("timeEdit")->text(), QStringLiteral("13:05:24"));
     QComboBox* cards = fixture.control<QComboBox>("cardList");
     // The 20 cards of 2010, then the rows today's card texts added, in table order.
-    QCOMPARE(cards->count(), 27);
+    QCOMPARE(cards->count(), 30);
     QCOMPARE(cards->currentIndex(), 0);
     QCOMPARE(cards->currentText(), QStringLiteral("삼성카드"));
     QCOMPARE(cards->itemText(19), QStringLiteral("KB체크"));

@@ -106,6 +106,18 @@ const ShopCase kShops[] = {
     {"KbOverseasNetflix", u"NETFLIX.COM", u"구독", kBrand},
     {"BcCardOneLineNetflixKorean", u"넷플릭스", u"구독", kBrand},
     {"HanaOverseasGluedUsdAnthropic", u"ANTHROPIC", u"구독", kBrand},
+    // shops of the internet banks' and pay apps' texts, as the texts spell them
+    {"TossPayItsBanksCardGoogleCompanyName", u"구글페이먼트코리아 유한회사", u"구독", kBrand},
+    {"TossPayAnotherIssuerBbqKoreanSpelling", u"비비큐 강동밀레니얼점", u"식비", kBrand},
+    {"TossBankCashbackSevenEleven", u"세븐일레븐 강동열린점", u"편의점·마트", kBrand},
+    {"TossBankCancellationKakaoTaxiPreAuthorisation", u"카카오T택시_가승인", u"교통", kBrand},
+    {"HeldOutBcBaroMusinsaPayments", u"무신사페이먼츠", u"온라인쇼핑", kBrand},
+    {"CuKoreanSpellingWithLatinBranch", u"씨유(CU)삼성백암점", u"편의점·마트", kBrand},
+    {"LotteCancellationGatewayAlone", u"토스페이먼츠 주식회사", kUncategorised, kNone},
+    // edge cases written for the two exceptions to the longest word: a gateway's prefix, and a
+    // shop inside a brand's store
+    {"GatewayPrefixYieldsToTheShopAfterIt", u"토스페이먼츠_교보문고", u"문화·여가", kBrand},
+    {"BrandAtTheStartYieldsToTheShopInsideIt", u"이마트 성수점 약국", u"의료·건강", kBrand},
     {"RealShopNameCuckooIsNotCu", u"CUCKOO", kUncategorised, kNone},
     {"ShinhanCheckRestaurantName", u"동상이몽", kUncategorised, kNone},
     {"LotteOneLineMeatRestaurant", u"고기굽는집", kUncategorised, kNone},

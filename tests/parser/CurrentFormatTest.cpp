@@ -144,6 +144,7 @@ const TodaysCase kBcCases[] = {
     {"KookminBcSalesReceived", kBc, u"KB국민BC(1*2*) 홍*동님 매출접수 12,000원 일시불 10/05 12:30 GS25", kTaken, kCardBc, kPay, 12000, u"GS25"},
     {"IbkBcFromBcNumber", u"1588-4000", u"[Web발신]\n기업BC(3*8*)승인 홍*동님 8,800원 일시불 04/07 12:17 김밥천국", kTaken, 16, kPay, 8800, u"김밥천국"},
     {"BcWithoutCardName", kBc, u"[일시불.승인(0157)]04/06 23:15/5,080원 / 누적 123,400원/쿠팡", kTaken, kCardBc, kPay, 5080, u"쿠팡"},
+    {"BusanBcFromTheBanksNumber", u"1588-6200", u"부산BC(1234)\n12,300원 사용\n개인\n홍*동님\n일시불 04/24 13:45\n총누적\n100,000원\n스타벅스", kTaken, kCardBc, kPay, 12300, u"스타벅스"},
     {"WooriBcCancellationKeepsItsCard", kBc, u"[Web발신]\n[승인취소]\n22,500원\n우리BC(0*5*)강*권님\n04/24 19:28\n(주)인터파크INT", kTaken, 6, kCancel, -22500, u"(주)인터파크INT"},
 };
 
@@ -182,6 +183,61 @@ const TodaysCase kJeonbukCases[] = {
     {"JbCardKindGluedToApproval", kJeonbuk, u"[JBCard]4321 500,000원 일시불승인 10/22 13:00 롯데쇼핑주식회사", kTaken, 8, kPay, 500000, u"롯데쇼핑주식회사"},
 };
 
+constexpr std::u16string_view kTossBank = u"16617654";
+constexpr std::u16string_view kKakaoBank = u"15993333";
+constexpr std::u16string_view kKbank = u"15221000";
+constexpr std::u16string_view kToss = u"15994905";
+
+// The internet banks' check cards and the pay apps, as texts and as app notifications (the live link
+// writes a notification as its title, a line end and its text). Real texts from other projects'
+// public test data, names masked.
+const TodaysCase kAppCases[] = {
+    {"TossBankAmountFirstBarShop", kTossBank, u"162,500원 결제\n토스뱅크 체크카드 | 갓포아키제주도점\n잔액 49,034원", kTaken, kCardTossBankCheck, kPay, 162500, u"갓포아키제주도점"},
+    {"TossBankCashbackTitleIsNoPayment", kTossBank, u"6원 캐시백\n2,300원 결제 | 세븐일레븐 강동열린점\n잔액 146,658원(토스뱅크 체크카드)", kTaken, kCardTossBankCheck, kPay, 2300, u"세븐일레븐 강동열린점"},
+    {"TossBankSubscription", kTossBank, u"49,000원 결제\n토스뱅크 체크카드 | 정기과금_카카오페이 잔액 111원", kTaken, kCardTossBankCheck, kPay, 49000, u"정기과금_카카오페이"},
+    {"TossBankDepositRefused", kTossBank, u"200,000원 입금\n홍*동 → 내 토스뱅크 통장", Rejection::AccountMovement},
+    {"KakaoBankNoCardName", kKakaoBank, u"카드 결제 5,100원\n체크카드(3308) | 청계상회 잔액 185,400원", kTaken, kCardKakaoBankCheck, kPay, 5100, u"청계상회"},
+    {"KakaoBankCancellation", kKakaoBank, u"카드 결제 취소 17,150원\n체크카드(3346) | 쿠팡(쿠페이) 잔액 51,598원", kTaken, kCardKakaoBankCheck, kCancel, -17150, u"쿠팡(쿠페이)"},
+    {"KakaoBankDepositRefused", kKakaoBank, u"입금 398,400원\n홍*동 → 입출금통장(1111) 잔액 1,000,000원", Rejection::AccountMovement},
+    {"KakaoBankWithdrawalTextRefused", kKakaoBank, u"[카카오뱅크] 홍*동(1234) 12/11 15:42 출금 7,250원 세븐일레븐 가평목동 잔액 4,123,123원", Rejection::AccountMovement},
+    {"KakaoBankPromotionRefused", kKakaoBank, u"최대 5만원 결제 혜택 도착!\n결제 혜택은 이틀 동안 확인 가능해요. 알림 해지 : 로그인 > 혜택 > 알림 해지", Rejection::NoCardName},
+    {"KbankLines", kKbank, u"승인 12,000원\n스타벅스 역삼점\n카드(1234) | 10/05 12:30", kTaken, kCardKbankCheck, kPay, 12000, u"스타벅스 역삼점"},
+    {"KbankLoanDepositRefused", kKbank, u"케이뱅크 입금 3,000,000원 대출실행 ( 원금 ) | 생활통장(0000) 잔액 3,109,662원", Rejection::AccountMovement},
+    {"TossPayAnotherIssuersCard", kToss, u"133,500원 결제\n하나카드 | 비비큐 강동밀레니얼점(일시불)", kTaken, kCardHana, kPay, 133500, u"비비큐 강동밀레니얼점"},
+    {"TossPayItsBanksCardDone", kToss, u"15,000원 결제 완료\n토스뱅크 ・ 구글페이먼트코리아 유한회사", kTaken, kCardTossBankCheck, kPay, 15000, u"구글페이먼트코리아 유한회사"},
+    // edge cases written for the rules: a 송금, and a payment from the app's money, which is no card
+    {"TossPayRemittanceRefused", kToss, u"10,000원 송금\n홍*동님에게 보냈어요", Rejection::AccountMovement},
+    {"TossPayWithoutCardRefused", kToss, u"3,000원 결제\n토스머니 | 편의점", Rejection::NoCardName},
+};
+
+// Every cancellation wording is a cancellation; the rows of the silent errors first.
+const TodaysCase kCancellationCases[] = {
+    // the wording of Hyundai's cancellation, after its usual head ("[현대카드] 홍*동님 … 사용")
+    {"HyundaiUseCancellationProcessed", kHyundai, u"[현대카드] 홍*동님 10/05 12:30 스타벅스 사용 4,500원 취소처리되었습니다", kTaken, 1, kCancel, -4500, u"스타벅스"},
+    {"HyundaiUseCancellationProcessedShort", kHyundai, u"[현대카드] 홍*동님 스타벅스 사용 4,500원 취소처리", kTaken, 1, kCancel, -4500, u"스타벅스"},
+    {"LotteShopFirstCancellationDone", kLotte, u"토스페이먼츠 주식회사 118,329원 취소완료 홍*동 롯데1*3* 11/06", kTaken, 3, kCancel, -118329, u"토스페이먼츠 주식회사"},
+    {"WooriApprovalCancellation", kWoori, u"우리(1234)승인취소 홍*동님 4562원 일시불 12/07 20:29 네이버페이 누적123,456원", kTaken, kCardWoori, kCancel, -4562, u"네이버페이"},
+    // the real Samsung layout with the "결제취소" wording of other issuers
+    {"SamsungPaymentCancellation", kSamsung, u"[Web발신]\n삼성1234결제취소 홍*동\n8,000원 일시불\n09/02 20:16 (주)에스더포", kTaken, 0, kCancel, -8000, u"(주)에스더포"},
+};
+
+// Bank account texts from an issuer's number: never spending, whatever else they hold.
+const TodaysCase kAccountCases[] = {
+    {"NhBankDepositGluedAmount", kNh, u"농협 입금73,000원 08/14 23:34 123-****-4567-89 HONGGILD 잔액123,189원", Rejection::AccountMovement},
+    {"HanaBankWithdrawalGluedAmount", kHana, u"하나,09/10 11:17 123******45607 출금13,958원 0908_GOOGLE*i 잔액669,942원", Rejection::AccountMovement},
+    {"KbBankCheckCardWithdrawal", kKb, u"[KB]11/18 14:58 123456**789 과일놀이터 체크카드출금 18,000 잔액238,281", Rejection::NoCardName},
+};
+
+// Amounts as some texts write them: a blank before "원", a currency glued to the amount; and the
+// automatic payments and subscriptions.
+const TodaysCase kAmountFormCases[] = {
+    // the KB check-card row above with a blank before "원", as texts of the "N 원 사용" form write it
+    {"KbCheckBlankBeforeWon", kKb, u"[Web발신] KB국민체크(9876) 홍*동 08/29 13:05 15,000 원 이마트트레이더스", kTaken, 19, kPay, 15000, u"이마트트레이더스"},
+    {"HyundaiKrwGluedToAmount", kHyundai, u"[Web발신]\n현대 네이버 해외승인\n김*수\n10/10 20:46\nKRW29,000.00\nEXAMPLE*SUBSCRIPTION", kTaken, 1, kPay, 29000, u"EXAMPLE*SUBSCRIPTION"},
+    {"SamsungAutomaticPaymentReceived", kSamsung, u"[Web발신]\n[삼성카드]0163\n자동결제 08/23접수\n한화손해보험(주)\n127,860원", kTaken, 0, kPay, 127860, u"한화손해보험(주)"},
+    {"ShinhanSubscriptionApproval", kShinhan, u"[Web발신]\n신한카드(1234) 홍*동님 정기결제 17,000원 12/01 06:00 넷플릭스", kTaken, 2, kPay, 17000, u"넷플릭스"},
+};
+
 // The rules that keep notices, refusals, limits and footers out of the book, one or two rows each.
 const TodaysCase kRuleCases[] = {
     // refusal: the family of refusal words, glued or apart, wherever they stand
@@ -194,7 +250,7 @@ const TodaysCase kRuleCases[] = {
     {"NoticeShinhanSpacedDueAmount", kShinhanBills, u"[Web발신]\n[신한카드] 홍*동님 12월 결제 예정 금액 1,234,000원 (12/14 기준)", Rejection::Notice},
     {"NoticeKbAmountToPay", kKb, u"[Web발신]\n[KB국민카드] 홍*동님 11/30 기준 결제하실 금액 512,300원 결제일 12/15", Rejection::Notice},
     {"NoticeHyundaiPaymentDone", kHyundai, u"[Web발신]\n[현대카드] 홍*동님 카드대금 결제 완료\n1,234,000원 12/15", Rejection::Notice},
-    {"NoticeKbAccountWithdrawal", kKb, u"[Web발신]\n[KB국민카드] 홍*동님 08/29 13:05 출금 15,000원 결제계좌 확인", Rejection::Notice},
+    {"NoticeKbAccountWithdrawal", kKb, u"[Web발신]\n[KB국민카드] 홍*동님 08/29 13:05 출금 15,000원 결제계좌 확인", Rejection::AccountMovement},
     {"NoticeSamsungPrepayment", kSamsung, u"[Web발신]\n[삼성카드] 홍*동님 선결제 300,000원 12/10 14:00 처리되었습니다.", Rejection::Notice},
     // amount: decimals of won; limits and balances before the amount are never the payment
     {"AmountShinhanDecimalWon", kShinhan, u"[Web발신]\n신한카드(1234)승인 홍*동 12,500.00원(일시불)10/05 12:30 스타벅스", kTaken, 2, kPay, 12500, u"스타벅스"},
@@ -275,6 +331,10 @@ INSTANTIATE_TEST_SUITE_P(Woori, CurrentFormatTest, testing::ValuesIn(kWooriCases
 INSTANTIATE_TEST_SUITE_P(Hana, CurrentFormatTest, testing::ValuesIn(kHanaCases), todaysCaseName);
 INSTANTIATE_TEST_SUITE_P(Nh, CurrentFormatTest, testing::ValuesIn(kNhCases), todaysCaseName);
 INSTANTIATE_TEST_SUITE_P(Jeonbuk, CurrentFormatTest, testing::ValuesIn(kJeonbukCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(Apps, CurrentFormatTest, testing::ValuesIn(kAppCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(Cancellations, CurrentFormatTest, testing::ValuesIn(kCancellationCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(Accounts, CurrentFormatTest, testing::ValuesIn(kAccountCases), todaysCaseName);
+INSTANTIATE_TEST_SUITE_P(AmountForms, CurrentFormatTest, testing::ValuesIn(kAmountFormCases), todaysCaseName);
 INSTANTIATE_TEST_SUITE_P(Rules, CurrentFormatTest, testing::ValuesIn(kRuleCases), todaysCaseName);
 INSTANTIATE_TEST_SUITE_P(Cleanup, CurrentFormatTest, testing::ValuesIn(kCleanupCases), todaysCaseName);
 INSTANTIATE_TEST_SUITE_P(Other, CurrentFormatTest, testing::ValuesIn(kOtherCases), todaysCaseName);

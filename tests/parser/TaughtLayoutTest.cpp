@@ -30,6 +30,9 @@ struct LayoutRow {
     std::u16string_view shopMark;
     bool cancellation;
     std::vector<LayoutText> texts; // the first is the example
+    // The built-in rules now read the row's texts too (the internet banks' check cards): a layout the
+    // user taught for them still comes first.
+    bool builtInTakes = false;
 };
 
 constexpr std::int32_t kUserCard = 1000;
@@ -49,10 +52,12 @@ const std::vector<LayoutRow>& layoutRows()
           {u"MG체크카드(8*0*) 13,000원 승인 07/22 12:13 (MG라이프) 주식", 13000, u"(MG라이프) 주식"}}},
         {"TossBankCheck", u"1661-7654", u"3,000원", u"인터넷쇼핑몰(1)_TOSS", false,
          {{u"3,000원 결제 | 인터넷쇼핑몰(1)_TOSS\n잔액 114원(토스뱅크 체크카드)", 3000, u"인터넷쇼핑몰(1)_TOSS"},
-          {u"15,030원 결제 | 교보문고 광화문점\n잔액 52,300원(토스뱅크 체크카드)", 15030, u"교보문고 광화문점"}}},
+          {u"15,030원 결제 | 교보문고 광화문점\n잔액 52,300원(토스뱅크 체크카드)", 15030, u"교보문고 광화문점"}},
+         true},
         {"KakaoBankCheck", u"1599-3333", u"12,000원", u"스타벅스 강남점", false,
          {{u"카카오뱅크 체크카드(1234) 승인\n홍*동님\n12,000원 일시불\n09/28 14:23\n스타벅스 강남점\n잔액 123,456원", 12000, u"스타벅스 강남점"},
-          {u"카카오뱅크 체크카드(5678) 승인\n김*수님\n4,500원 일시불\n10/02 08:11\nGS25 선릉역점\n잔액 9,870원", 4500, u"GS25 선릉역점"}}},
+          {u"카카오뱅크 체크카드(5678) 승인\n김*수님\n4,500원 일시불\n10/02 08:11\nGS25 선릉역점\n잔액 9,870원", 4500, u"GS25 선릉역점"}},
+         true},
         {"KbBankCheckWithdrawal", u"1644-9999", u"2,400", u"365PLUS정자", false,
          {{u"[Web발신]\n[KB]05/08 21:44\n078501**554\n365PLUS정자\n체크카드출금\n2,400", 2400, u"365PLUS정자"},
           {u"[Web발신]\n[KB]06/11 08:02\n078501**554\n파리바게뜨역삼\n체크카드출금\n12,500", 12500, u"파리바게뜨역삼"}}},
@@ -104,12 +109,14 @@ class TaughtLayoutRow : public testing::TestWithParam<std::size_t> {};
 TEST_P(TaughtLayoutRow, TakesItsOwnLayoutOnlyAndNeverANotice)
 {
     const LayoutRow& row = layoutRows()[GetParam()];
-    // The built-in rules miss every text of the row, with today's formats too.
+    // The built-in rules miss every text of the row, with today's formats too, unless the row says
+    // they read it.
     CardSmsParser parser;
     for (const LayoutText& text : row.texts) {
         ExpenseRecord record{};
-        ASSERT_EQ(parseWithFormats(parser, messageOf(row.sender, text.text), record, MessageFormats::Current), 0)
-            << row.name << " is recognised without a taught layout";
+        ASSERT_EQ(parseWithFormats(parser, messageOf(row.sender, text.text), record, MessageFormats::Current),
+                  row.builtInTakes ? 1 : 0)
+            << row.name << (row.builtInTakes ? " is not recognised by the built-in rules" : " is recognised without a taught layout");
     }
 
     TaughtLayouts layouts;
@@ -147,6 +154,42 @@ TEST_P(TaughtLayoutRow, TakesItsOwnLayoutOnlyAndNeverANotice)
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TaughtLayoutRow, testing::Range<std::size_t>(0, layoutRows().size()),
                          [](const testing::TestParamInfo<std::size_t>& info) { return layoutRows()[info.param].name; });
+
+// A layout taught from one text reads the other texts of its layout whatever name and account
+// nickname they carry; a cancellation word makes a text a cancellation and a refusal is never taken,
+// whatever the example was. The layout is the one of the report ("홍*동님의 여행통장 카드").
+TEST(TaughtLayouts, NamesNicknamesCancellationsAndRefusals)
+{
+    const LayoutRow row{"MgCheckNickname", u"1599-9000", u"2,500원", u"씨유(CU)삼성백암점", false,
+                        {{u"[Web발신]\nMG체크카드(4775) 홍*동님의 여행통장 카드\n2,500원 승인\n씨유(CU)삼성백암점", 2500,
+                          u"씨유(CU)삼성백암점"}}};
+    TaughtLayouts layouts;
+    layouts.add(taughtFrom(row));
+    const struct {
+        const char* name;
+        std::u16string_view text;
+        bool taken;
+        std::int32_t amount; // negative for a cancellation
+        std::u16string_view shop;
+    } cases[] = {
+        {"another name and nickname", u"[Web발신]\nMG체크카드(1209) 김*수님의 생활비 카드\n4,500원 승인\n이디야 강남점", true, 4500, u"이디야 강남점"},
+        {"a cancellation word after the shop", u"[Web발신]\nMG체크카드(4775) 홍*동님의 여행통장 카드\n2,500원 승인\n씨유(CU)삼성백암점 취소", true, -2500, u"씨유(CU)삼성백암점"},
+        {"an approval cancelled", u"[Web발신]\nMG체크카드(4775) 홍*동님의 여행통장 카드\n2,500원 승인취소\n씨유(CU)삼성백암점", false, 0, u""},
+        {"a refusal", u"[Web발신]\nMG체크카드(4775) 홍*동님의 여행통장 카드\n2,500원 승인 거절\n씨유(CU)삼성백암점", false, 0, u""},
+    };
+    for (const auto& given : cases) {
+        ExpenseRecord record{};
+        ParseOutcome outcome;
+        const std::int32_t result = parseWithFormats(CardSmsParser(), messageOf(row.sender, given.text), record,
+                                                     MessageFormats::Classic, &outcome, &layouts);
+        ASSERT_EQ(result, given.taken ? 1 : 0) << given.name;
+        if (!given.taken)
+            continue;
+        EXPECT_EQ(record.amount, given.amount) << given.name;
+        EXPECT_EQ(record.expenseType, given.amount < 0 ? kExpenseCancellation : kExpenseApproval) << given.name;
+        EXPECT_EQ(textOf(record.storeName), given.shop) << given.name;
+    }
+}
 
 TEST(TaughtLayouts, ReadTheTextsOfTheirSenderFamilyOnly)
 {

@@ -282,4 +282,24 @@ TEST_F(LinkEndToEnd, ACardAppsNotificationIsStoredOnceAsItsIssuersText)
     EXPECT_EQ(countOf(readFile(linkLog), "카카오톡") + countOf(readFile(linkLog), "현대카드"), 0u) << readFile(linkLog);
 }
 
+// An internet bank's app: its card payment's notification is stored as the bank's card payment
+// (title "카드 결제 5,100원" above its text, as the app shows it), its deposit's is not.
+TEST_F(LinkEndToEnd, AnInternetBanksCardPaymentIsStoredAndItsDepositIsNot)
+{
+    ASSERT_EQ(runProgram(kQuilletTool, {"db", "formats", database, "current"}).exitStatus, 0);
+    ASSERT_EQ(runProgram(kQuilletTool, {"db", "notification-apps", database, "카카오뱅크"}).exitStatus, 0);
+    ASSERT_TRUE(startWatcher()) << readFile(watcherLog);
+    const pid_t link = startLink({"--db", database});
+    ASSERT_GT(link, 0) << readFile(linkLog);
+    ASSERT_TRUE(daemon.setReachable(true));
+    ASSERT_TRUE(daemon.notify("카카오뱅크", "0|com.kakaobank.channel|1|null|10300", "입금 398,400원",
+                              "홍*동 → 입출금통장(1111) 잔액 1,000,000원"));
+    ASSERT_TRUE(daemon.notify("카카오뱅크", "0|com.kakaobank.channel|2|null|10301", "카드 결제 5,100원",
+                              "체크카드(3308) | 청계상회 잔액 185,400원"));
+    ASSERT_TRUE(waitUntil([&] { return linkSays("notification of 카카오뱅크", 2); })) << readFile(linkLog) << daemon.log();
+    EXPECT_EQ(expensesOnceThere(1).size(), 1u) << readFile(linkLog) << readFile(watcherLog);
+    ASSERT_EQ(expenses().size(), 1u);
+    EXPECT_EQ(expenses().front().second, 5100);
+}
+
 } // namespace
