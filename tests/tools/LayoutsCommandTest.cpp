@@ -16,16 +16,16 @@
 
 namespace {
 
-const std::string kTossExample = "3,000원 결제 | 인터넷쇼핑몰(1)_TOSS\n잔액 114원(토스뱅크 체크카드)";
-const std::string kTossNext =
-    R"json({"sender":"1661-7654","body":"15,030원 결제 | 교보문고 광화문점\n잔액 52,300원(토스뱅크 체크카드)"})json";
+const std::string kPostOfficeExample = "3,000원 결제 | 인터넷쇼핑몰(1)_TOSS\n잔액 114원(우체국 체크카드)";
+const std::string kPostOfficeNext =
+    R"json({"sender":"1588-1900","body":"15,030원 결제 | 교보문고 광화문점\n잔액 52,300원(우체국 체크카드)"})json";
 
 class LayoutsCommand : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_EQ(quillet({"db", "init", database}).exitStatus, 0);
-        std::ofstream(example) << kTossExample << '\n';
+        std::ofstream(example) << kPostOfficeExample << '\n';
     }
 
     static ProgramRun quillet(const std::vector<std::string>& arguments, const std::string& input = {})
@@ -33,10 +33,10 @@ protected:
         return runProgram(QUILLET_TOOL, arguments, input);
     }
 
-    ProgramRun teach(const std::string& amount, const std::string& shop, const std::string& card = "토스뱅크",
+    ProgramRun teach(const std::string& amount, const std::string& shop, const std::string& card = "우체국",
                      const std::vector<std::string>& more = {})
     {
-        std::vector<std::string> arguments = {"layouts", "--db", database, "teach", "--sender", "1661-7654", "--text-file",
+        std::vector<std::string> arguments = {"layouts", "--db", database, "teach", "--sender", "1588-1900", "--text-file",
                                               example, "--amount", amount, "--shop", shop, "--card", card};
         arguments.insert(arguments.end(), more.begin(), more.end());
         return quillet(arguments);
@@ -49,34 +49,34 @@ protected:
 
 TEST_F(LayoutsCommand, ATaughtLayoutIsListedAppliedByParseAndDeleted)
 {
-    const ProgramRun taught = teach("3,000원", "인터넷쇼핑몰(1)_TOSS", "토스뱅크", {"--name", "토스 체크"});
+    const ProgramRun taught = teach("3,000원", "인터넷쇼핑몰(1)_TOSS", "우체국", {"--name", "토스 체크"});
     ASSERT_EQ(taught.exitStatus, 0) << taught.err;
-    EXPECT_EQ(taught.out, "saved\t토스 체크\t{금액}원 결제 | {가맹점} 잔액 {숫자}원 (토스뱅크 체크카드)\n");
+    EXPECT_EQ(taught.out, "saved\t토스 체크\t{금액}원 결제 | {가맹점} 잔액 {숫자}원 (우체국 체크카드)\n");
 
     const ProgramRun list = quillet({"layouts", "--db", database, "list"});
     ASSERT_EQ(list.exitStatus, 0) << list.err;
-    EXPECT_NE(list.out.find(R"("name":"토스 체크","senderFamily":"16617654","cardType":1000,"cardName":"토스뱅크")"),
+    EXPECT_NE(list.out.find(R"("name":"토스 체크","senderFamily":"15881900","cardType":1000,"cardName":"우체국")"),
               std::string::npos)
         << list.out;
 
     // Either formats: a taught layout is the user's own.
     for (const char* formats : {"classic", "current"}) {
-        const ProgramRun parse = quillet({"parse", "--db", database, "--formats", formats}, kTossNext + "\n");
+        const ProgramRun parse = quillet({"parse", "--db", database, "--formats", formats}, kPostOfficeNext + "\n");
         ASSERT_EQ(parse.exitStatus, 0) << parse.err;
-        EXPECT_NE(parse.out.find(R"("cardType":1000,"cardName":"토스뱅크","expenseType":0,"amount":15030,"storeName":"교보문고 광화문점")"),
+        EXPECT_NE(parse.out.find(R"("cardType":1000,"cardName":"우체국","expenseType":0,"amount":15030,"storeName":"교보문고 광화문점")"),
                   std::string::npos)
             << parse.out;
         EXPECT_NE(parse.out.find(R"("format":"taught","layout":"토스 체크"})"), std::string::npos) << parse.out;
     }
-    const ProgramRun withoutDb = quillet({"parse", "--formats", "current"}, kTossNext + "\n");
+    const ProgramRun withoutDb = quillet({"parse", "--formats", "current"}, kPostOfficeNext + "\n");
     EXPECT_EQ(withoutDb.out.rfind(R"({"accepted":false)", 0), 0u) << withoutDb.out;
 
-    EXPECT_EQ(teach("3,000원", "인터넷쇼핑몰(1)_TOSS", "토스뱅크", {"--name", "토스 체크"}).exitStatus, 1)
+    EXPECT_EQ(teach("3,000원", "인터넷쇼핑몰(1)_TOSS", "우체국", {"--name", "토스 체크"}).exitStatus, 1)
         << "a name is taken once";
     const ProgramRun removed = quillet({"layouts", "--db", database, "delete", "토스 체크"});
     EXPECT_EQ(removed.exitStatus, 0) << removed.err;
     EXPECT_EQ(quillet({"layouts", "--db", database, "list"}).out, "");
-    EXPECT_EQ(quillet({"parse", "--db", database}, kTossNext + "\n").out.rfind(R"({"accepted":false)", 0), 0u);
+    EXPECT_EQ(quillet({"parse", "--db", database}, kPostOfficeNext + "\n").out.rfind(R"({"accepted":false)", 0), 0u);
 }
 
 // The card a taught layout added is named by `quillet expenses`, in its CSV and its journals, and by
@@ -96,15 +96,15 @@ TEST_F(LayoutsCommand, ExpensesNameAndFilterTheCardATaughtLayoutAdded)
 
     const std::vector<std::string> range = {"expenses", "--db", database, "--from", "2010-03-01", "--to", "2010-03-31"};
     std::vector<std::string> csv = range;
-    csv.insert(csv.end(), {"--card", "토스뱅크", "--csv"});
+    csv.insert(csv.end(), {"--card", "우체국", "--csv"});
     const ProgramRun listed = quillet(csv);
     ASSERT_EQ(listed.exitStatus, 0) << listed.err;
-    EXPECT_NE(listed.out.find("2010-03-02 13:05:24,1000,토스뱅크,"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("2010-03-02 13:05:24,1000,우체국,"), std::string::npos) << listed.out;
     EXPECT_EQ(listed.out.find("다른가게"), std::string::npos) << listed.out;
 
     // A journal books it on an account of its name.
-    for (const auto& [format, account] : {std::pair{"hledger", "Liabilities:토스뱅크"},
-                                          std::pair{"beancount", "Liabilities:Card-토스뱅크"}}) {
+    for (const auto& [format, account] : {std::pair{"hledger", "Liabilities:우체국"},
+                                          std::pair{"beancount", "Liabilities:Card-우체국"}}) {
         std::vector<std::string> journal = range;
         journal.insert(journal.end(), {"--journal", format});
         const ProgramRun written = quillet(journal);
@@ -115,13 +115,13 @@ TEST_F(LayoutsCommand, ExpensesNameAndFilterTheCardATaughtLayoutAdded)
     // Trashed, it keeps its name in the trash's list.
     ASSERT_EQ(quillet({"expenses", "delete", "--db", database, "1"}).exitStatus, 0);
     const ProgramRun trash = quillet({"trash", "list", "--db", database});
-    EXPECT_NE(trash.out.find(",2010-03-02 13:05:24,1000,토스뱅크,"), std::string::npos) << trash.out;
+    EXPECT_NE(trash.out.find(",2010-03-02 13:05:24,1000,우체국,"), std::string::npos) << trash.out;
 
     std::vector<std::string> unknown = range;
     unknown.insert(unknown.end(), {"--card", "없는카드"});
     const ProgramRun refused = quillet(unknown);
     EXPECT_EQ(refused.exitStatus, 1);
-    EXPECT_NE(refused.err.find("우리체크, 하나체크, 토스뱅크"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("케이뱅크체크, 우체국"), std::string::npos) << refused.err;
 }
 
 struct BadTeach {
