@@ -2,7 +2,7 @@
 // expenses their category, through the same store operations the book uses.
 
 #include "categories/CategoryNames.h"
-#include "parser/CardTypes.h"
+#include "import/TaughtLayoutStore.h"
 #include "platform/DebugOutput.h"
 #include "platform/TextConvert.h"
 #include "store/CategoryRules.h"
@@ -101,11 +101,6 @@ struct RuleOptions {
     std::string category;
 };
 
-std::u16string cardNameOf(const UserRule& rule)
-{
-    return rule.card ? std::u16string(cardTypeName(*rule.card)) : std::u16string();
-}
-
 int listRules(ExpenseDAO& store)
 {
     const std::optional<std::vector<UserRule>> rules = CategoryRules(store).rules();
@@ -116,13 +111,15 @@ int listRules(ExpenseDAO& store)
     table.addColumn("조건", TextTable::Align::Left);
     table.addColumn("분류", TextTable::Align::Left);
     for (const UserRule& rule : *rules)
-        table.addRow({std::to_string(rule.id), toUtf8(CategoryRules::describe(rule, cardNameOf(rule))),
+        table.addRow({std::to_string(rule.id),
+                      toUtf8(CategoryRules::describe(rule, rule.card ? cardNameOfType(store, *rule.card) : u"")),
                       toUtf8(rule.category)});
     std::fputs(table.render().c_str(), stdout);
     return 0;
 }
 
-// The rule the options describe, or nothing after a message on stderr.
+// The rule the options describe but its card, which data.db may name; nothing after a message on
+// stderr.
 std::optional<UserRule> ruleOf(const RuleOptions& options)
 {
     UserRule rule;
@@ -138,14 +135,6 @@ std::optional<UserRule> ruleOf(const RuleOptions& options)
     if (shopConditions > 1) {
         commandFailure("rules add", "give one of --shop-is, --shop-contains and --shop-matches");
         return std::nullopt;
-    }
-    if (!options.card.empty()) {
-        const std::int32_t card = cardTypeIndex(toUtf16(options.card));
-        if (card < 0) {
-            commandFailure("rules add", "unknown card '" + options.card + "'");
-            return std::nullopt;
-        }
-        rule.card = card;
     }
     if (options.least || options.most)
         rule.amount = AmountRange{options.least.value_or(0),
@@ -172,17 +161,23 @@ void addRulesCommand(CLI::App& app)
     add->add_option("--shop-is", addOptions->shopIs, "the shop's whole name");
     add->add_option("--shop-contains", addOptions->shopContains, "a part of the shop's name");
     add->add_option("--shop-matches", addOptions->shopMatches, "a pattern of the shop's name (* any run, ? one)");
-    add->add_option("--card", addOptions->card, "the card, by its name");
+    add->add_option("--card", addOptions->card, "the card by its name (the card table's, or one added for a taught layout)");
     add->add_option("--min", addOptions->least, "the least amount in won (inclusive)");
     add->add_option("--max", addOptions->most, "the largest amount in won (inclusive)");
     add->add_option("--category", addOptions->category, "the category the rule gives")->required();
     add->callback([options, addOptions] {
-        const std::optional<UserRule> rule = ruleOf(*addOptions);
+        std::optional<UserRule> rule = ruleOf(*addOptions);
         if (!rule) {
             commandExitStatus() = 1;
             return;
         }
         commandExitStatus() = withDataDb("rules add", *options, [&](ExpenseDAO& store) {
+            // A card of the card table, or one the user added for a taught layout.
+            if (!addOptions->card.empty()) {
+                rule->card = knownCardType(store, toUtf16(addOptions->card));
+                if (!rule->card)
+                    return commandFailure("rules add", "unknown card '" + addOptions->card + "'");
+            }
             const CategoryEdit edit = CategoryRules(store).addRule(*rule);
             if (edit.done())
                 std::printf("%lld\n", static_cast<long long>(edit.id));
