@@ -15,7 +15,12 @@ constexpr const char* kIdentitySchema =
 constexpr const char* kNotificationMomentSchema =
     "CREATE TABLE IF NOT EXISTS notification_moment ("
     " device TEXT NOT NULL, notification TEXT NOT NULL, body TEXT NOT NULL, moment_ms INTEGER NOT NULL,"
-    " PRIMARY KEY (device, notification, body))";
+    " last_seen_ms INTEGER, PRIMARY KEY (device, notification, body))";
+
+// A table made before the last sighting was kept; its rows read as last seen at their moment.
+constexpr const char* kHasLastSeen =
+    "SELECT 1 FROM pragma_table_info('notification_moment') WHERE name = 'last_seen_ms'";
+constexpr const char* kAddLastSeen = "ALTER TABLE notification_moment ADD COLUMN last_seen_ms INTEGER";
 
 // The record's text is its fifth property (PhoneInbox.h).
 constexpr const char* kFindIdentity =
@@ -57,7 +62,14 @@ bool ensureIdentityTable(sqlite3* volume)
 
 bool ensureNotificationMomentTable(sqlite3* volume)
 {
-    return sqlite3_exec(volume, kNotificationMomentSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (sqlite3_exec(volume, kNotificationMomentSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    SqliteStatement hasLastSeen(volume, kHasLastSeen);
+    const int step = hasLastSeen.step();
+    hasLastSeen.finish();
+    if (step == SQLITE_ROW)
+        return true;
+    return step == SQLITE_DONE && sqlite3_exec(volume, kAddLastSeen, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool hasIdentityTable(sqlite3* volume)

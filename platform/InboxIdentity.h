@@ -20,7 +20,8 @@
 // (platform/NotificationMoments.h):
 //
 //   notification_moment (device TEXT, notification TEXT, body TEXT, moment_ms INTEGER,
-//                        PRIMARY KEY (device, notification, body))
+//                        last_seen_ms INTEGER, PRIMARY KEY (device, notification, body))
+//   (a table from before last_seen_ms gains it, empty: such a row was last seen at its moment)
 
 #include <sqlite3.h>
 
@@ -41,7 +42,7 @@ struct MessageIdentity {
 // Makes the table and its index when the volume has none; call inside a write transaction.
 bool ensureIdentityTable(sqlite3* volume);
 
-// Makes the notifications' table when the volume has none.
+// Makes the notifications' table when the volume has none, and brings an older one up to date.
 bool ensureNotificationMomentTable(sqlite3* volume);
 
 // Whether the volume has the table (a volume from before it does not).

@@ -3,13 +3,18 @@
 #include "platform/InboxIdentity.h"
 #include "platform/SqliteStatement.h"
 
+#include <algorithm>
+
 namespace {
 
-// The first moment stays: a repeat's insert is ignored, and the select reads what is there.
-constexpr const char* kNote =
-    "INSERT OR IGNORE INTO notification_moment (device, notification, body, moment_ms) VALUES (?1, ?2, ?3, ?4)";
 constexpr const char* kFind =
-    "SELECT moment_ms FROM notification_moment WHERE device = ?1 AND notification = ?2 AND body = ?3";
+    "SELECT moment_ms, coalesce(last_seen_ms, moment_ms) FROM notification_moment"
+    " WHERE device = ?1 AND notification = ?2 AND body = ?3";
+constexpr const char* kNote =
+    "INSERT OR REPLACE INTO notification_moment (device, notification, body, moment_ms, last_seen_ms)"
+    " VALUES (?1, ?2, ?3, ?4, ?5)";
+
+constexpr std::int64_t kRepeatWindowMs = 24LL * 60 * 60 * 1000;
 
 // The same wait as the link's other writes to a volume another program may hold.
 constexpr int kBusyTimeoutMs = 5000;
@@ -44,23 +49,49 @@ std::optional<std::int64_t> NotificationMoments::momentOf(const std::u16string& 
                                                           const std::u16string& body, std::int64_t nowMs,
                                                           std::string& error)
 {
-    SqliteStatement note(volume_, kNote);
+    // One transaction, so that the look and the note are one step for any other writer of the volume.
+    if (sqlite3_exec(volume_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(volume_);
+        return std::nullopt;
+    }
+    const std::optional<std::int64_t> moment = noteSighting(device, notification, body, nowMs);
+    if (!moment || sqlite3_exec(volume_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(volume_);
+        sqlite3_exec(volume_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return std::nullopt;
+    }
+    return moment;
+}
+
+std::optional<std::int64_t> NotificationMoments::noteSighting(const std::u16string& device,
+                                                              const std::u16string& notification,
+                                                              const std::u16string& body, std::int64_t nowMs)
+{
     SqliteStatement find(volume_, kFind);
-    if (!note.prepared() || !find.prepared()) {
-        error = sqlite3_errmsg(volume_);
+    SqliteStatement note(volume_, kNote);
+    if (!find.prepared() || !note.prepared())
         return std::nullopt;
-    }
-    note.restart().bind(1, std::u16string_view(device)).bind(2, std::u16string_view(notification));
-    note.bind(3, std::u16string_view(body)).bind(4, nowMs);
-    if (note.step() != SQLITE_DONE) {
-        error = sqlite3_errmsg(volume_);
-        return std::nullopt;
-    }
     find.restart().bind(1, std::u16string_view(device)).bind(2, std::u16string_view(notification));
     find.bind(3, std::u16string_view(body));
-    if (find.step() != SQLITE_ROW) {
-        error = sqlite3_errmsg(volume_);
+    std::int64_t moment = nowMs;
+    std::int64_t lastSeen = nowMs;
+    const int found = find.step();
+    if (found == SQLITE_ROW && isRepeatSighting(sqlite3_column_int64(find.get(), 1), nowMs)) {
+        moment = sqlite3_column_int64(find.get(), 0);
+        lastSeen = std::max<std::int64_t>(nowMs, sqlite3_column_int64(find.get(), 1));
+    } else if (found != SQLITE_ROW && found != SQLITE_DONE) {
         return std::nullopt;
     }
-    return sqlite3_column_int64(find.get(), 0);
+    find.finish();
+    note.restart().bind(1, std::u16string_view(device)).bind(2, std::u16string_view(notification));
+    note.bind(3, std::u16string_view(body)).bind(4, moment).bind(5, lastSeen);
+    if (note.step() != SQLITE_DONE)
+        return std::nullopt;
+    note.finish();
+    return moment;
+}
+
+bool isRepeatSighting(std::int64_t lastSeenMs, std::int64_t nowMs)
+{
+    return nowMs - lastSeenMs < kRepeatWindowMs;
 }

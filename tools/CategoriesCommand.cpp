@@ -2,7 +2,7 @@
 // expenses their category, through the same store operations the book uses.
 
 #include "categories/CategoryNames.h"
-#include "parser/CardTypes.h"
+#include "import/TaughtLayoutStore.h"
 #include "platform/DebugOutput.h"
 #include "platform/TextConvert.h"
 #include "store/CategoryRules.h"
@@ -22,16 +22,6 @@
 
 namespace {
 
-struct StoreOptions {
-    std::string database;
-    bool trace = false;
-};
-
-int withStore(const std::string& command, const StoreOptions& options, const std::function<int(ExpenseDAO&)>& work)
-{
-    return withDataDb(command, options.database, options.trace, work);
-}
-
 // The exit status of an edit, with its reason on stderr when it was not done.
 int reportEdit(const std::string& command, const CategoryEdit& edit)
 {
@@ -43,12 +33,6 @@ int reportEdit(const std::string& command, const CategoryEdit& edit)
     case CategoryEdit::Status::Failed: break;
     }
     return commandFailure(command, "data.db refused the change (run with --trace to see why)");
-}
-
-void addStoreOptions(CLI::App& command, StoreOptions& options)
-{
-    command.add_option("--db", options.database, "the data.db")->required();
-    command.add_flag("--trace", options.trace, "write the trace lines to standard error");
 }
 
 int listCategories(ExpenseDAO& store)
@@ -64,21 +48,20 @@ int listCategories(ExpenseDAO& store)
 
 void addCategoriesCommand(CLI::App& app)
 {
-    auto options = std::make_shared<StoreOptions>();
-    CLI::App* categories = app.add_subcommand("categories", "The categories expenses are sorted into");
-    addStoreOptions(*categories, *options);
+    auto options = std::make_shared<DataDbOptions>();
+    CLI::App* categories = addDataDbCommand(app, "categories", "The categories expenses are sorted into", *options);
     categories->require_subcommand(1);
     categories->footer("An expense of a removed category becomes 미분류, and the rules and learned shops of that\n"
                        "category go with it. A renamed category keeps its expenses, rules and learned shops.");
 
     CLI::App* list = categories->add_subcommand("list", "The categories, one a line, in the order the book shows them");
-    list->callback([options] { commandExitStatus() = withStore("categories list", *options, listCategories); });
+    list->callback([options] { commandExitStatus() = withDataDb("categories list", *options, listCategories); });
 
     auto addName = std::make_shared<std::string>();
     CLI::App* add = categories->add_subcommand("add", "Add a category at the end of the list");
     add->add_option("NAME", *addName, "the new category")->required();
     add->callback([options, addName] {
-        commandExitStatus() = withStore("categories add", *options, [&](ExpenseDAO& store) {
+        commandExitStatus() = withDataDb("categories add", *options, [&](ExpenseDAO& store) {
             return reportEdit("categories add", ExpenseCategories(store).addCategory(toUtf16(*addName)));
         });
     });
@@ -87,7 +70,7 @@ void addCategoriesCommand(CLI::App& app)
     CLI::App* rename = categories->add_subcommand("rename", "Rename a category: rename OLD NEW");
     rename->add_option("OLD NEW", *names, "the category and its new name")->required()->expected(2);
     rename->callback([options, names] {
-        commandExitStatus() = withStore("categories rename", *options, [&](ExpenseDAO& store) {
+        commandExitStatus() = withDataDb("categories rename", *options, [&](ExpenseDAO& store) {
             return reportEdit("categories rename",
                               ExpenseCategories(store).renameCategory(toUtf16((*names)[0]), toUtf16((*names)[1])));
         });
@@ -97,7 +80,7 @@ void addCategoriesCommand(CLI::App& app)
     CLI::App* remove = categories->add_subcommand("remove", "Remove a category; its expenses become 미분류");
     remove->add_option("NAME", *removeName, "the category")->required();
     remove->callback([options, removeName] {
-        commandExitStatus() = withStore("categories remove", *options, [&](ExpenseDAO& store) {
+        commandExitStatus() = withDataDb("categories remove", *options, [&](ExpenseDAO& store) {
             const CategoryEdit edit = ExpenseCategories(store).removeCategory(toUtf16(*removeName));
             if (edit.done())
                 std::printf("%d건이 미분류가 되었습니다.\n", edit.changed);
@@ -118,11 +101,6 @@ struct RuleOptions {
     std::string category;
 };
 
-std::u16string cardNameOf(const UserRule& rule)
-{
-    return rule.card ? std::u16string(cardTypeName(*rule.card)) : std::u16string();
-}
-
 int listRules(ExpenseDAO& store)
 {
     const std::optional<std::vector<UserRule>> rules = CategoryRules(store).rules();
@@ -133,13 +111,15 @@ int listRules(ExpenseDAO& store)
     table.addColumn("조건", TextTable::Align::Left);
     table.addColumn("분류", TextTable::Align::Left);
     for (const UserRule& rule : *rules)
-        table.addRow({std::to_string(rule.id), toUtf8(CategoryRules::describe(rule, cardNameOf(rule))),
+        table.addRow({std::to_string(rule.id),
+                      toUtf8(CategoryRules::describe(rule, rule.card ? cardNameOfType(store, *rule.card) : u"")),
                       toUtf8(rule.category)});
     std::fputs(table.render().c_str(), stdout);
     return 0;
 }
 
-// The rule the options describe, or nothing after a message on stderr.
+// The rule the options describe but its card, which data.db may name; nothing after a message on
+// stderr.
 std::optional<UserRule> ruleOf(const RuleOptions& options)
 {
     UserRule rule;
@@ -156,14 +136,6 @@ std::optional<UserRule> ruleOf(const RuleOptions& options)
         commandFailure("rules add", "give one of --shop-is, --shop-contains and --shop-matches");
         return std::nullopt;
     }
-    if (!options.card.empty()) {
-        const std::int32_t card = cardTypeIndex(toUtf16(options.card));
-        if (card < 0) {
-            commandFailure("rules add", "unknown card '" + options.card + "'");
-            return std::nullopt;
-        }
-        rule.card = card;
-    }
     if (options.least || options.most)
         rule.amount = AmountRange{options.least.value_or(0),
                                   options.most.value_or(std::numeric_limits<std::int64_t>::max())};
@@ -173,9 +145,8 @@ std::optional<UserRule> ruleOf(const RuleOptions& options)
 
 void addRulesCommand(CLI::App& app)
 {
-    auto options = std::make_shared<StoreOptions>();
-    CLI::App* rules = app.add_subcommand("rules", "The user's rules that give expenses their category");
-    addStoreOptions(*rules, *options);
+    auto options = std::make_shared<DataDbOptions>();
+    CLI::App* rules = addDataDbCommand(app, "rules", "The user's rules that give expenses their category", *options);
     rules->require_subcommand(1);
     rules->footer("When an expense is stored, the first that answers gives its category: the rules (a shop's\n"
                   "whole name before a part of it, a part before a pattern, then card and amount rules), the\n"
@@ -183,24 +154,30 @@ void addRulesCommand(CLI::App& app)
                   "for an expense is never overwritten.");
 
     CLI::App* list = rules->add_subcommand("list", "The rules with their numbers");
-    list->callback([options] { commandExitStatus() = withStore("rules list", *options, listRules); });
+    list->callback([options] { commandExitStatus() = withDataDb("rules list", *options, listRules); });
 
     auto addOptions = std::make_shared<RuleOptions>();
     CLI::App* add = rules->add_subcommand("add", "Add a rule: conditions (all must hold) and the category it gives");
     add->add_option("--shop-is", addOptions->shopIs, "the shop's whole name");
     add->add_option("--shop-contains", addOptions->shopContains, "a part of the shop's name");
     add->add_option("--shop-matches", addOptions->shopMatches, "a pattern of the shop's name (* any run, ? one)");
-    add->add_option("--card", addOptions->card, "the card, by its name");
+    add->add_option("--card", addOptions->card, "the card by its name (the card table's, or one added for a taught layout)");
     add->add_option("--min", addOptions->least, "the least amount in won (inclusive)");
     add->add_option("--max", addOptions->most, "the largest amount in won (inclusive)");
     add->add_option("--category", addOptions->category, "the category the rule gives")->required();
     add->callback([options, addOptions] {
-        const std::optional<UserRule> rule = ruleOf(*addOptions);
+        std::optional<UserRule> rule = ruleOf(*addOptions);
         if (!rule) {
             commandExitStatus() = 1;
             return;
         }
-        commandExitStatus() = withStore("rules add", *options, [&](ExpenseDAO& store) {
+        commandExitStatus() = withDataDb("rules add", *options, [&](ExpenseDAO& store) {
+            // A card of the card table, or one the user added for a taught layout.
+            if (!addOptions->card.empty()) {
+                rule->card = knownCardType(store, toUtf16(addOptions->card));
+                if (!rule->card)
+                    return commandFailure("rules add", "unknown card '" + addOptions->card + "'");
+            }
             const CategoryEdit edit = CategoryRules(store).addRule(*rule);
             if (edit.done())
                 std::printf("%lld\n", static_cast<long long>(edit.id));
@@ -212,7 +189,7 @@ void addRulesCommand(CLI::App& app)
     CLI::App* remove = rules->add_subcommand("remove", "Remove a rule by its number");
     remove->add_option("ID", *removeId, "the rule's number (rules list)")->required();
     remove->callback([options, removeId] {
-        commandExitStatus() = withStore("rules remove", *options, [&](ExpenseDAO& store) {
+        commandExitStatus() = withDataDb("rules remove", *options, [&](ExpenseDAO& store) {
             return reportEdit("rules remove", CategoryRules(store).removeRule(*removeId));
         });
     });
@@ -223,7 +200,7 @@ void addRulesCommand(CLI::App& app)
                  "category was set automatically (the user's own choices stay)");
     apply->add_flag("--dry-run", *dryRun, "only say how many would change");
     apply->callback([options, dryRun] {
-        commandExitStatus() = withStore("rules apply", *options, [&](ExpenseDAO& store) {
+        commandExitStatus() = withDataDb("rules apply", *options, [&](ExpenseDAO& store) {
             ExpenseCategories categories(store);
             if (*dryRun) {
                 const std::optional<int> count = categories.countReapplyChanges();

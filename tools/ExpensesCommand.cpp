@@ -16,6 +16,7 @@
 #include "tools/CommandRegistry.h"
 #include "tools/Csv.h"
 #include "tools/JournalExport.h"
+#include "tools/StoreCommand.h"
 #include "tools/TextTable.h"
 #include "tools/TrashCommand.h"
 
@@ -33,8 +34,8 @@ namespace {
 
 constexpr std::string_view kAllCards = "전체";
 
-struct ExpensesOptions {
-    std::string database;
+// --db and --trace come with the command (DataDbOptions); `expenses delete` takes them too.
+struct ExpensesOptions : DataDbOptions {
     std::string fromDate;
     std::string toDate;
     std::string card;
@@ -44,7 +45,6 @@ struct ExpensesOptions {
     std::string journal;
     bool summary = false;
     bool csv = false;
-    bool trace = false;
 };
 
 // One listed row, kept small: a year of a busy card holder is tens of thousands of rows.
@@ -260,9 +260,8 @@ int printJournal(const ExpensesOptions& options, const std::vector<ListedRow>& r
 
 int listExpenses(const ExpensesOptions& options)
 {
-    // Checked here rather than by the parser: `expenses delete` needs none of them.
-    for (const auto& [value, name] : {std::pair{&options.database, "--db"}, std::pair{&options.fromDate, "--from"},
-                                      std::pair{&options.toDate, "--to"}})
+    // Checked here rather than by the parser: `expenses delete` needs neither.
+    for (const auto& [value, name] : {std::pair{&options.fromDate, "--from"}, std::pair{&options.toDate, "--to"}})
         if (value->empty()) {
             fail(std::string(name) + " is required");
             return 1;
@@ -363,10 +362,11 @@ int listExpenses(const ExpensesOptions& options)
 
 const CommandRegistration registration([](CLI::App& app) {
     auto options = std::make_shared<ExpensesOptions>();
-    CLI::App* expenses = app.add_subcommand(
-        "expenses", "List the expenses of a date range in data.db (newest first), or with --summary one\n"
-                    "row per card and month. The last line of the table is the total.");
-    expenses->add_option("--db", options->database, "the data.db to read (required)");
+    CLI::App* expenses = addDataDbCommand(
+        app, "expenses",
+        "List the expenses of a date range in data.db (newest first), or with --summary one\n"
+        "row per card and month. The last line of the table is the total.",
+        *options);
     expenses->add_option("--from", options->fromDate, "first day, YYYY-MM-DD (inclusive; required)");
     expenses->add_option("--to", options->toDate, "last day, YYYY-MM-DD (inclusive; required)");
     expenses->add_option("--card", options->card, "one card by its name, e.g. 신한카드; 전체 means all cards");
@@ -380,8 +380,7 @@ const CommandRegistration registration([](CLI::App& app) {
                          "the card's account; a cancellation reverses)")
         ->check(CLI::IsMember({"hledger", "beancount"}));
     expenses->add_flag("--csv", options->csv, "CSV with a header row (RFC 4180) instead of the table");
-    expenses->add_flag("--trace", options->trace, "show the store's trace lines on stderr");
-    addExpensesDeleteCommand(*expenses);
+    addExpensesDeleteCommand(*expenses, *options);
     expenses->callback([options, expenses] {
         if (expenses->get_subcommands().empty())
             commandExitStatus() = listExpenses(*options);

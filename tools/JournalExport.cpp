@@ -118,6 +118,29 @@ std::string oneLine(std::string_view text)
     return line;
 }
 
+// The shop as hledger's description, read back whole as the payee. hledger reads a "*" or "!" at
+// its start as the transaction's status and a "(...)" there as its code ("(주)이마트" would be code
+// 주, payee 이마트): an empty code before such a shop ends both. A ";" would start a comment and
+// the first "|" would cut the payee from a note; neither can be escaped, so they are written as
+// "," and the full-width "｜".
+std::string hledgerDescription(std::string_view shop)
+{
+    std::string description;
+    for (const char c : oneLine(shop)) {
+        if (c == ';')
+            description += ',';
+        else if (c == '|')
+            description += "｜";
+        else
+            description += c;
+    }
+    // hledger skips the spaces before them too.
+    const std::size_t first = description.find_first_not_of(' ');
+    if (first != std::string::npos && std::string_view("(*!").find(description[first]) != std::string_view::npos)
+        return "() " + description;
+    return description;
+}
+
 std::string beancountString(std::string_view text)
 {
     std::string quoted = "\"";
@@ -215,10 +238,7 @@ JournalText writeJournal(JournalFormat format, const std::vector<JournalExpense>
         const std::string amount = std::to_string(expense->amount) + " KRW";
         const std::string reverse = std::to_string(-expense->amount) + " KRW";
         if (hledger) {
-            // A ";" in the description would start a comment; the payee keeps everything else.
-            std::string payee = oneLine(shop);
-            std::replace(payee.begin(), payee.end(), ';', ',');
-            text += date + " " + payee + "  ; time:" + timeOfDay(*expense) + ", quillet-id:" +
+            text += date + " " + hledgerDescription(shop) + "  ; time:" + timeOfDay(*expense) + ", quillet-id:" +
                     std::to_string(expense->id) + ", type:" + kind + "\n";
         } else {
             text += date + " * " + beancountString(shop) + " " + beancountString(cardLabel(expense->cardType, expense->cardName) + " " + kind) +

@@ -3,7 +3,6 @@
 
 #include "import/TaughtLayoutStore.h"
 #include "parser/taught/SenderFamilyKey.h"
-#include "platform/DebugOutput.h"
 #include "platform/TextConvert.h"
 #include "store/DatabaseCheck.h"
 #include "store/ExpenseDAO.h"
@@ -24,9 +23,8 @@
 
 namespace {
 
-struct LayoutsOptions {
-    std::string database;
-    bool trace = false;
+// --db and --trace come with the command (DataDbOptions).
+struct LayoutsOptions : DataDbOptions {
     // teach
     std::string sender, textFile, amount, shop, card, name;
     bool cancellation = false;
@@ -42,11 +40,7 @@ int failWith(const std::string& message)
 
 int withStore(const LayoutsOptions& options, const std::function<int(ExpenseDAO&)>& work)
 {
-    if (options.database.empty()) {
-        setDebugSink(commandSink(options.trace));
-        return failWith("--db is required");
-    }
-    return withDataDb("layouts", options.database, options.trace, work);
+    return withDataDb("layouts", options, work);
 }
 
 int listLayouts(ExpenseDAO& store)
@@ -151,23 +145,20 @@ int deleteLayout(ExpenseDAO& store, const std::string& name)
 
 const CommandRegistration registration([](CLI::App& app) {
     auto options = std::make_shared<LayoutsOptions>();
-    CLI::App* layouts = app.add_subcommand("layouts", "The layouts taught from one example (등록한 형식)");
+    CLI::App* layouts =
+        addDataDbCommand(app, "layouts", "The layouts taught from one example (등록한 형식)", *options);
     layouts->require_subcommand(1);
     layouts->footer("A layout read from one example text takes the later texts of the same sender family that\n"
                     "have its fixed words and its amount, shop, date and time in the same places. The watcher,\n"
                     "the import and `quillet parse --db` apply the layouts after the 2010 rules and before\n"
                     "today's, with the option \"최신 카드문자 형식 인식\" on or off. A layout never takes a text\n"
                     "the built-in rules call a notice or a refusal.");
-    layouts->add_option("--db", options->database, "the data.db");
-    layouts->add_flag("--trace", options->trace, "write the trace lines to standard error");
 
     CLI::App* list = layouts->add_subcommand("list", "One JSON line per layout, in the order they were taught");
-    list->fallthrough();
     list->callback([options] { commandExitStatus() = withStore(*options, listLayouts); });
 
     CLI::App* teachCommand = layouts->add_subcommand(
         "teach", "Teach a layout from one example text; prints saved, its name and its pattern");
-    teachCommand->fallthrough();
     teachCommand->footer("--amount and --shop are the words of the example that are its amount (\"12,000원\",\n"
                          "\"USD 12.50\") and its shop, exactly as the text has them. --card is a card of the\n"
                          "card table or a new name, added after its rows. After saved, one line \"takes\" per\n"
@@ -185,7 +176,6 @@ const CommandRegistration registration([](CLI::App& app) {
     });
 
     CLI::App* remove = layouts->add_subcommand("delete", "Delete a layout by its name");
-    remove->fallthrough();
     remove->add_option("NAME", options->deleteName, "the layout's name")->required();
     remove->callback([options] {
         commandExitStatus() = withStore(*options, [&](ExpenseDAO& store) { return deleteLayout(store, options->deleteName); });

@@ -7,10 +7,26 @@
 
 #include <cstdio>
 
+CLI::App* addDataDbCommand(CLI::App& app, const std::string& name, const std::string& description,
+                           DataDbOptions& options)
+{
+    CLI::App* command = app.add_subcommand(name, description);
+    command->add_option("--db", options.database, "the data.db (before or after the subcommand)")->required();
+    command->add_flag("--trace", options.trace, "write the trace lines to standard error");
+    // Inherited by the subcommands added from here on.
+    command->fallthrough();
+    return command;
+}
+
 int commandFailure(const std::string& command, const std::string& message)
 {
     std::fprintf(stderr, "quillet %s: %s\n", command.c_str(), message.c_str());
     return 1;
+}
+
+int withDataDb(const std::string& command, const DataDbOptions& options, const std::function<int(ExpenseDAO&)>& work)
+{
+    return withDataDb(command, options.database, options.trace, work);
 }
 
 int withDataDb(const std::string& command, const std::string& database, bool trace,

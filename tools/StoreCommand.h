@@ -1,10 +1,27 @@
 #pragma once
-// What the commands over data.db share: opening it for the command, and saying a failure.
+// What the commands over data.db share: their --db and --trace, opening data.db for the command,
+// and saying a failure.
+
+#include <CLI/CLI.hpp>
 
 #include <functional>
 #include <string>
 
 class ExpenseDAO;
+
+// The options every command over data.db takes.
+struct DataDbOptions {
+    std::string database;
+    bool trace = false;
+};
+
+// `quillet NAME`, a command over data.db: it takes --db PATH (required) and --trace, and so does
+// every subcommand added to it afterwards, at any depth, after its own name:
+// `quillet trash --db data.db list` and `quillet trash list --db data.db` are the same command.
+// The subcommands hand the options they do not know to it (CLI11's fallthrough, which they
+// inherit), so a new subcommand takes them by being added under it.
+CLI::App* addDataDbCommand(CLI::App& app, const std::string& name, const std::string& description,
+                           DataDbOptions& options);
 
 // "quillet COMMAND: MESSAGE" on stderr; the exit status 1.
 int commandFailure(const std::string& command, const std::string& message);
@@ -12,5 +29,6 @@ int commandFailure(const std::string& command, const std::string& message);
 // Opens data.db for the command (refusing a file that is no data.db, without touching it), the
 // store's trace shown when asked, and runs work over it; the command's exit status, 1 also when
 // standard output could not be written.
+int withDataDb(const std::string& command, const DataDbOptions& options, const std::function<int(ExpenseDAO&)>& work);
 int withDataDb(const std::string& command, const std::string& database, bool trace,
                const std::function<int(ExpenseDAO&)>& work);

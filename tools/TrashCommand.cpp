@@ -23,23 +23,12 @@
 
 namespace {
 
-struct TrashOptions {
-    std::string database;
-    std::vector<std::int32_t> ids;
-    bool trace = false;
-};
-
-int withStore(const char* command, const TrashOptions& options, const std::function<int(ExpenseDAO&)>& work)
-{
-    return withDataDb(command, options.database, options.trace, work);
-}
-
 // One line per id: "<verb>\t<id>", "missing\t<id>" or "failed\t<id>"; 1 unless every id was done.
-int forEachId(const TrashOptions& options, const char* verb,
+int forEachId(const std::vector<std::int32_t>& ids, const char* verb,
               const std::function<ExpenseWrite(std::int32_t id)>& write)
 {
     int status = 0;
-    for (const std::int32_t id : options.ids) {
+    for (const std::int32_t id : ids) {
         const ExpenseWrite result = write(id);
         const char* word = result == ExpenseWrite::Done ? verb : result == ExpenseWrite::NotFound ? "missing" : "failed";
         std::printf("%s\t%d\n", word, id);
@@ -71,44 +60,31 @@ int listTrash(ExpenseDAO& store)
     return 0;
 }
 
-void addCommonOptions(CLI::App& command, TrashOptions& options)
-{
-    command.add_option("--db", options.database, "the data.db")->required();
-    command.add_flag("--trace", options.trace, "write the trace lines to standard error");
-}
-
 const CommandRegistration registration([](CLI::App& app) {
-    CLI::App* trash = app.add_subcommand(
-        "trash", "The trash (휴지통): expenses deleted by the book or by `quillet expenses delete`");
+    auto options = std::make_shared<DataDbOptions>();
+    CLI::App* trash = addDataDbCommand(
+        app, "trash", "The trash (휴지통): expenses deleted by the book or by `quillet expenses delete`", *options);
     trash->require_subcommand(1);
     trash->footer("A trashed expense is left out of every list, total and summary, and the import does not\n"
                   "offer its message again. A restored expense comes back under its own id. Emptying the\n"
                   "trash deletes its expenses for good; the import may then offer their messages again.");
 
-    auto listOptions = std::make_shared<TrashOptions>();
-    CLI::App* list = trash->add_subcommand(
-        "list", "CSV of the trashed expenses, newest deletion first (fromMessage: 1 when it knows its message)");
-    addCommonOptions(*list, *listOptions);
-    list->callback([listOptions] {
-        commandExitStatus() = withStore("trash list", *listOptions, [](ExpenseDAO& store) { return listTrash(store); });
-    });
+    trash->add_subcommand(
+             "list", "CSV of the trashed expenses, newest deletion first (fromMessage: 1 when it knows its message)")
+        ->callback([options] { commandExitStatus() = withDataDb("trash list", *options, listTrash); });
 
-    auto restoreOptions = std::make_shared<TrashOptions>();
+    auto restoreIds = std::make_shared<std::vector<std::int32_t>>();
     CLI::App* restore = trash->add_subcommand(
         "restore", "Put trashed expenses back; prints restored|missing|failed and the id, one line each");
-    addCommonOptions(*restore, *restoreOptions);
-    restore->add_option("ID", restoreOptions->ids, "ids of trashed expenses")->required();
-    restore->callback([restoreOptions] {
-        commandExitStatus() = withStore("trash restore", *restoreOptions, [&](ExpenseDAO& store) {
-            return forEachId(*restoreOptions, "restored", [&store](std::int32_t id) { return store.restoreFromTrash(id); });
+    restore->add_option("ID", *restoreIds, "ids of trashed expenses")->required();
+    restore->callback([options, restoreIds] {
+        commandExitStatus() = withDataDb("trash restore", *options, [&](ExpenseDAO& store) {
+            return forEachId(*restoreIds, "restored", [&store](std::int32_t id) { return store.restoreFromTrash(id); });
         });
     });
 
-    auto emptyOptions = std::make_shared<TrashOptions>();
-    CLI::App* empty = trash->add_subcommand("empty", "Delete every trashed expense for good");
-    addCommonOptions(*empty, *emptyOptions);
-    empty->callback([emptyOptions] {
-        commandExitStatus() = withStore("trash empty", *emptyOptions, [](ExpenseDAO& store) {
+    trash->add_subcommand("empty", "Delete every trashed expense for good")->callback([options] {
+        commandExitStatus() = withDataDb("trash empty", *options, [](ExpenseDAO& store) {
             return store.emptyTrash() ? 0 : commandFailure("trash empty", "the trash could not be emptied");
         });
     });
@@ -116,17 +92,16 @@ const CommandRegistration registration([](CLI::App& app) {
 
 } // namespace
 
-// `quillet expenses delete`, registered by the expenses command beside its listing.
-void addExpensesDeleteCommand(CLI::App& expenses)
+// `quillet expenses delete`, registered by the expenses command beside its listing, whose --db it takes.
+void addExpensesDeleteCommand(CLI::App& expenses, const DataDbOptions& options)
 {
-    auto options = std::make_shared<TrashOptions>();
+    auto ids = std::make_shared<std::vector<std::int32_t>>();
     CLI::App* remove = expenses.add_subcommand(
         "delete", "Move expenses into the trash (the ids of --csv's id column); prints trashed|missing|failed and the id");
-    addCommonOptions(*remove, *options);
-    remove->add_option("ID", options->ids, "expense ids")->required();
-    remove->callback([options] {
-        commandExitStatus() = withStore("expenses delete", *options, [&](ExpenseDAO& store) {
-            return forEachId(*options, "trashed", [&store](std::int32_t id) { return store.moveExpenseToTrash(id); });
+    remove->add_option("ID", *ids, "expense ids")->required();
+    remove->callback([&options, ids] {
+        commandExitStatus() = withDataDb("expenses delete", options, [&](ExpenseDAO& store) {
+            return forEachId(*ids, "trashed", [&store](std::int32_t id) { return store.moveExpenseToTrash(id); });
         });
     });
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -246,7 +247,8 @@ TEST_F(LinkEndToEnd, AMessageTheBusyStoreRefusedIsWrittenOnceItIsFree)
 
 // A card app the settings name posts its approval as a notification: stored once, although the
 // phone shows it again on each connection and the link itself restarts; another app's notification
-// and a card app the settings leave out write nothing.
+// and a card app the settings leave out write nothing. The same key and text a week later is a
+// payment of its own.
 TEST_F(LinkEndToEnd, ACardAppsNotificationIsStoredOnceAsItsIssuersText)
 {
     // The apps' texts are today's layouts, and their numbers today's.
@@ -280,6 +282,26 @@ TEST_F(LinkEndToEnd, ACardAppsNotificationIsStoredOnceAsItsIssuersText)
     EXPECT_EQ(countOf(readFile(linkLog), "written and announced"), 1u) << readFile(linkLog);
     EXPECT_EQ(countOf(readFile(watcherLog), "DB_CEOID_CREATED"), 1u) << readFile(watcherLog);
     EXPECT_EQ(countOf(readFile(linkLog), "카카오톡") + countOf(readFile(linkLog), "현대카드"), 0u) << readFile(linkLog);
+
+    // A week later the app posts a payment of the same shop and amount under the same key: a payment
+    // of its own. The link reads the machine's clock, so the week passes in its note of when it last
+    // saw the first.
+    sqlite3* phoneStore = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(volume.c_str(), &phoneStore, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(phoneStore, 5000);
+    const int aged = sqlite3_exec(phoneStore,
+                                  "UPDATE notification_moment SET last_seen_ms = last_seen_ms - 604800000",
+                                  nullptr, nullptr, nullptr);
+    sqlite3_close(phoneStore);
+    ASSERT_EQ(aged, SQLITE_OK);
+    // The phone store tells messages apart to the second; the week did not pass on its records, so
+    // the second one waits for the next second, as a real week later would be.
+    const auto agedAt = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    ASSERT_TRUE(waitUntil([&] { return std::chrono::system_clock::now() >= agedAt + std::chrono::seconds(1); }));
+    ASSERT_TRUE(daemon.notify("KB Pay", key, "KB국민카드", kFirstText));
+    ASSERT_TRUE(waitUntil([&] { return linkSays("notification of KB Pay", 3); })) << readFile(linkLog);
+    EXPECT_EQ(expensesOnceThere(2).size(), 2u) << readFile(linkLog);
+    EXPECT_EQ(countOf(readFile(linkLog), "written and announced"), 2u) << readFile(linkLog);
 }
 
 // An internet bank's app: its card payment's notification is stored as the bank's card payment

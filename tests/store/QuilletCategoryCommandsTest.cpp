@@ -232,4 +232,57 @@ TEST_F(CategoryCommandTest, JournalsAreAcceptedByHledgerAndBeancount)
     EXPECT_EQ(balance.out.find("Assets:하나은행"), std::string::npos) << "a cancelled payment nets to nothing";
 }
 
+// Shops whose names hledger's transaction line would read as something else, each read back whole
+// by hledger and by beancount, as payee and description.
+TEST_F(CategoryCommandTest, JournalPayeesAreReadBackWhole)
+{
+    const struct {
+        const char* shop;
+        const char* hledger;   // the payee as hledger reads it
+        const char* beancount; // as beancount reads it
+    } shops[] = {
+        {"(주)이마트", "(주)이마트", "(주)이마트"}, // "(...)" first: hledger's code
+        {"*마트24", "*마트24", "*마트24"},          // "*" first: cleared
+        {"!편의점", "!편의점", "!편의점"},          // "!" first: pending
+        {"네이버페이|스마트스토어", "네이버페이｜스마트스토어", "네이버페이|스마트스토어"}, // payee | note
+        {"", "(가맹점 없음)", "(가맹점 없음)"},     // no shop: the book's word for it
+    };
+    int day = 0;
+    for (const auto& row : shops) {
+        const std::u16string time = u"2010-03-1" + toUtf16(std::to_string(day++)) + u" 12:00:00";
+        ASSERT_TRUE(store.addExpense(makeExpense(time, 4, 1000, toUtf16(row.shop))));
+    }
+    for (const char* format : {"hledger", "beancount"}) {
+        SCOPED_TRACE(format);
+        const ProgramRun written = march({"--journal", format});
+        ASSERT_EQ(written.exitStatus, 0) << written.err;
+        const std::filesystem::path file = folder / (std::string("shops.") + format);
+        std::ofstream(file) << written.out;
+        const bool hledger = std::string(format) == "hledger";
+        // Read back: hledger's transaction number, date, code and description; beancount's date and payee.
+        const ProgramRun read =
+            hledger ? runProgram(onPath("hledger"), {"-f", file.string(), "reg", "-O", "csv", "Expenses"})
+                    : runProgram(onPath("bean-query"), {"-f", "csv", file.string(), "SELECT date, payee WHERE account ~ '^Expenses'"});
+        ASSERT_EQ(read.exitStatus, 0) << read.err << written.out;
+        std::stringstream lines(read.out);
+        std::string line;
+        std::getline(lines, line); // the header
+        day = 0;
+        for (const auto& row : shops) {
+            ASSERT_TRUE(std::getline(lines, line)) << read.out;
+            while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+                line.pop_back();
+            const std::string date = "2010-03-1" + std::to_string(day++);
+            if (hledger) {
+                EXPECT_EQ(line.substr(0, line.find(",\"Expenses")),
+                          "\"" + std::to_string(day) + "\",\"" + date + "\",\"\",\"" + row.hledger + "\"");
+            } else {
+                EXPECT_EQ(line, date + "," + row.beancount);
+            }
+        }
+    }
+    const ProgramRun payees = runProgram(onPath("hledger"), {"-f", (folder / "shops.hledger").string(), "payees"});
+    EXPECT_NE(payees.out.find("네이버페이｜스마트스토어\n"), std::string::npos) << payees.out;
+}
+
 } // namespace

@@ -79,8 +79,8 @@ TEST_F(LayoutsCommand, ATaughtLayoutIsListedAppliedByParseAndDeleted)
     EXPECT_EQ(quillet({"parse", "--db", database}, kPostOfficeNext + "\n").out.rfind(R"({"accepted":false)", 0), 0u);
 }
 
-// The card a taught layout added is named by `quillet expenses`, in its CSV and its journals, and by
-// `quillet trash list`; --card takes its name.
+// The card a taught layout added is named by `quillet expenses`, in its CSV and its journals, by
+// `quillet trash list` and by `quillet rules list`; --card of expenses and of rules takes its name.
 TEST_F(LayoutsCommand, ExpensesNameAndFilterTheCardATaughtLayoutAdded)
 {
     ASSERT_EQ(teach("3,000원", "인터넷쇼핑몰(1)_TOSS").exitStatus, 0);
@@ -116,6 +116,12 @@ TEST_F(LayoutsCommand, ExpensesNameAndFilterTheCardATaughtLayoutAdded)
     ASSERT_EQ(quillet({"expenses", "delete", "--db", database, "1"}).exitStatus, 0);
     const ProgramRun trash = quillet({"trash", "list", "--db", database});
     EXPECT_NE(trash.out.find(",2010-03-02 13:05:24,1000,우체국,"), std::string::npos) << trash.out;
+
+    const ProgramRun rule =
+        quillet({"rules", "--db", database, "add", "--card", "토스뱅크", "--min", "10000", "--category", "온라인쇼핑"});
+    ASSERT_EQ(rule.exitStatus, 0) << rule.err;
+    const ProgramRun rules = quillet({"rules", "--db", database, "list"});
+    EXPECT_NE(rules.out.find("카드 토스뱅크, 금액 10,000원 이상  온라인쇼핑"), std::string::npos) << rules.out;
 
     std::vector<std::string> unknown = range;
     unknown.insert(unknown.end(), {"--card", "없는카드"});
