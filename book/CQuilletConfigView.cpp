@@ -159,7 +159,7 @@ void CQuilletConfigView::SaveSettings()
     }
     const bool appsSaved = !withApps || document().modifyNotificationApps(apps);
     if (document().modifyConfiguration(configuration) && document().modifyMessageFormats(formats) && appsSaved)
-        frame().Prompter().notify(kSaved);
+        frame().Prompter().tell(kSaved);
     else
         frame().Prompter().showError(kSaveFailed);
 }

@@ -28,6 +28,8 @@ int main(int argc, char* argv[])
     CQuilletDoc document;
     CMainFrame frame(document, prompter);
     prompter.setParentWindow(&frame);
+    prompter.setStatusLine(frame.StatusLine());
+    frame.RememberWindowPlace();
 
     // Without a screen (Qt's offscreen platform) the demo looks at the book through a picture.
     if (const QString screenshot = qEnvironmentVariable("QUILLET_SCREENSHOT"); !screenshot.isEmpty()) {

@@ -198,13 +198,13 @@ void UnrecognisedViewTest::recordingATextStoresItWithItsOriginAndTakesItOffTheLi
     QCOMPARE(findWidget<QDateEdit>(*entry, "dateEdit")->date(), QDate(2010, 3, 2));
     QCOMPARE(findWidget<QTimeEdit>(*entry, "timeEdit")->time(), QTime(13, 5, 24));
     QCOMPARE(findWidget<QComboBox>(*entry, "cardList")->currentText(), QStringLiteral("KB카드"));
-    QCOMPARE(findWidget<QLineEdit>(*entry, "amountEdit")->text(), QStringLiteral("12500"));
+    QCOMPARE(findWidget<QLineEdit>(*entry, "amountEdit")->text(), QStringLiteral("12,500"));
     QCOMPARE(findWidget<QLineEdit>(*entry, "storeEdit")->text(), QStringLiteral("교보문고 광화문"));
     QCOMPARE(findWidget<QPlainTextEdit>(*entry, "memoEdit")->toPlainText(), QString::fromStdU16String(kLayoutC));
 
     book.prompter.answerNext(true);
     QVERIFY(runCommand(book.frame, kCommandSaveExpense));
-    QCOMPARE(book.prompter.prompts.back(), (Prompt{kNoticeCaption, QStringLiteral("저장되었습니다.")}));
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{kStatusLineCaption, QStringLiteral("저장되었습니다.")}));
     const std::vector<StoredExpense> stored = dataDb.expenses();
     QCOMPARE(stored.size(), std::size_t(1));
     QCOMPARE(stored[0].expenseTime, QStringLiteral("2010-03-02 13:05:24"));
@@ -227,7 +227,7 @@ void UnrecognisedViewTest::recordingATextStoresItWithItsOriginAndTakesItOffTheLi
     entry = active<CQuilletAddView>(book);
     QVERIFY(entry);
     QCOMPARE(findWidget<QComboBox>(*entry, "cardList")->currentIndex(), -1);
-    QCOMPARE(findWidget<QLineEdit>(*entry, "amountEdit")->text(), QStringLiteral("8000"));
+    QCOMPARE(findWidget<QLineEdit>(*entry, "amountEdit")->text(), QStringLiteral("8,000"));
     QVERIFY(runCommand(book.frame, kCommandSaveExpense));
     QCOMPARE(book.prompter.prompts.back(), (Prompt{kNoticeCaption, QStringLiteral("카드종류를\r\n선택하세요.")}));
     QCOMPARE(dataDb.expenseCount(), 1);
@@ -273,7 +273,7 @@ void UnrecognisedViewTest::teachingShowsWhatTheLayoutTakesAndStoresIt()
     QVERIFY(runCommand(book.frame, kCommandTeachSave));
     const Prompt storeQuestion{kQuestionCaption, QStringLiteral("이 형식으로 읽히는 미인식 문자 3건을\r\n지출로 저장하시겠습니까?")};
     QVERIFY(std::ranges::find(book.prompter.prompts, storeQuestion) != book.prompter.prompts.end());
-    QCOMPARE(book.prompter.prompts.back(), (Prompt{kNoticeCaption, QStringLiteral("3건을 저장하였습니다.")}));
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{kStatusLineCaption, QStringLiteral("3건을 저장하였습니다.")}));
 
     const std::vector<StoredLayout> layouts = layoutsIn(dataDb);
     QCOMPARE(layouts.size(), std::size_t(1));
@@ -390,7 +390,7 @@ void UnrecognisedViewTest::layoutsAreRenamedAndDeleted()
     QCOMPARE(book.prompter.prompts.back(), (Prompt{kNoticeCaption, QStringLiteral("같은 이름의 형식이\r\n이미 있습니다.")}));
     newName->setText(QStringLiteral("토스뱅크 국내"));
     QVERIFY(runCommand(book.frame, kCommandLayoutRename));
-    QCOMPARE(book.prompter.prompts.back(), (Prompt{kNoticeCaption, QStringLiteral("이름을 바꾸었습니다.")}));
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{kStatusLineCaption, QStringLiteral("이름을 바꾸었습니다.")}));
     QCOMPARE(columnTexts(view->Model(), LayoutListModel::NameColumn), QStringList({"토스뱅크 국내", "토스 해외"}));
 
     view->SelectRow(1);
