@@ -565,14 +565,19 @@ void ChartViewTest::shownCardsDifferClearlyAndTheAxisEndsNearTheTallestBar()
         }
     }
 
-    // At the phone's size and on a wide screen: the axis ends within 15% over the tallest bar,
-    // and the total stands clear of it.
-    for (const QSize size : {QSize(480, 724), QSize(1200, 760)}) {
-        book.frame.resize(size);
-        QTRY_COMPARE(book.frame.size(), size);
+    // On a wide screen the totals stand upright over their bars and the axis ends within 15% over
+    // the tallest bar; at the phone's width they run upwards and the axis leaves room for the
+    // tallest one's text, no more (no empty step). Either way a total stands clear of its bar.
+    const struct {
+        QSize window;
+        double most;
+    } sizes[] = {{QSize(1200, 760), 1.15}, {QSize(480, 724), 1.25}};
+    for (const auto& size : sizes) {
+        book.frame.resize(size.window);
+        QTRY_COMPARE(book.frame.size(), size.window);
         auto* axis = qobject_cast<QCategoryAxis*>(chart.chart()->axes(Qt::Vertical).value(0));
         QVERIFY(axis);
-        QVERIFY2(axis->max() <= 216600 * 1.15, qPrintable(QString::number(axis->max())));
+        QVERIFY2(axis->max() <= 216600 * size.most, qPrintable(QString::number(axis->max())));
         const QRectF december = chart.totalArea(11);
         QVERIFY(chart.chart()->plotArea().contains(december));
         QVERIFY(december.bottom() < chart.chart()->mapToPosition(QPointF(11, 216600), chart.bars()).y());

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QtTest>
@@ -137,6 +138,8 @@ private slots:
     void teachingShowsWhatTheLayoutTakesAndStoresIt();
     void badMarksSayWhyAndSaveNothing();
     void layoutsAreRenamedAndDeleted();
+    void hiddenTextsAreListedAndComeBack();
+    void todaysTextsAreOfferedWhileTheOptionIsOff();
     void drawsPicturesOfTheViewsForAPersonToLookAt();
 
 private:
@@ -404,6 +407,65 @@ void UnrecognisedViewTest::layoutsAreRenamedAndDeleted()
     QCOMPARE(left.size(), std::size_t(1));
     QCOMPARE(left[0].name, std::u16string(u"토스뱅크 국내"));
     QCOMPARE(book.prompter.unansweredQuestions, 0);
+}
+
+void UnrecognisedViewTest::hiddenTextsAreListedAndComeBack()
+{
+    TestDataDb dataDb;
+    QVERIFY(keepTexts(dataDb, {{kBankSender, u"2010-03-02 13:05:24", &kLayoutA1},
+                               {kBankSender, u"2010-03-01 09:12:40", &kLayoutA2}}));
+    BookUnderTest book(dataDb);
+    QVERIFY(runCommand(book.frame, kCommandOpenUnrecognised));
+    auto* view = active<CQuilletUnrecognisedView>(book);
+    QVERIFY(view);
+    view->SelectRow(0);
+    QVERIFY(runCommand(book.frame, kCommandUnrecognisedHide));
+    QCOMPARE(view->Model().rowCount(), 1);
+
+    // "무시한 문자" lists the hidden one; "무시 취소" brings it back, "닫기" returns to the texts.
+    QVERIFY(runCommand(book.frame, kCommandUnrecognisedShowHidden));
+    QCOMPARE(book.frame.CurrentMenuId(), int(kMenuHiddenTexts));
+    QCOMPARE(view->Model().rowCount(), 1);
+    QCOMPARE(view->Model().rowAt(0).text, kLayoutA1);
+    view->SelectRow(0);
+    QVERIFY(runCommand(book.frame, kCommandUnrecognisedUnhide));
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{kStatusLineCaption, QStringLiteral("무시를 취소하였습니다.")}));
+    QCOMPARE(view->Model().rowCount(), 0);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(view));
+    QCOMPARE(book.frame.CurrentMenuId(), int(kMenuUnrecognised));
+    QCOMPARE(view->Model().rowCount(), 2);
+    QCOMPARE(unrecognisedIn(dataDb).size(), std::size_t(2));
+}
+
+void UnrecognisedViewTest::todaysTextsAreOfferedWhileTheOptionIsOff()
+{
+    // A KB approval as KB sends it today, which today's formats take, beside a text nobody takes.
+    const std::u16string kbToday =
+        u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n03/02 13:05\n스타벅스\n누적1,234,560원";
+    TestDataDb dataDb;
+    QVERIFY(keepTexts(dataDb, {{kKbSender, u"2010-03-02 13:05:40", &kbToday},
+                               {kBankSender, u"2010-03-01 09:12:40", &kLayoutA2}}));
+    BookUnderTest book(dataDb);
+    QCOMPARE(book.document.getMessageFormats(), MessageFormats::Classic);
+    QVERIFY(runCommand(book.frame, kCommandOpenUnrecognised));
+    auto* view = active<CQuilletUnrecognisedView>(book);
+    QVERIFY(view);
+    QVERIFY(view->TodaysOffer()->isVisibleTo(view));
+    QVERIFY(view->TodaysOffer()->text().contains(QStringLiteral("1건")));
+
+    // One step: the option on, the text stored with its origin, off the list.
+    QTest::mouseClick(view->TodaysOffer(), Qt::LeftButton);
+    QCOMPARE(book.document.getMessageFormats(), MessageFormats::Current);
+    QCOMPARE(book.prompter.prompts.back(),
+             (Prompt{kStatusLineCaption, QStringLiteral("최신 카드문자 형식 인식을 켜고 1건을 저장하였습니다.")}));
+    const std::vector<StoredExpense> stored = dataDb.expenses();
+    QCOMPARE(stored.size(), std::size_t(1));
+    QCOMPARE(stored[0].amount, 12500);
+    QCOMPARE(stored[0].storeName, QStringLiteral("스타벅스"));
+    QCOMPARE(stored[0].expenseTime, QStringLiteral("2010-03-02 13:05:40"));
+    QCOMPARE(view->Model().rowCount(), 1);
+    QVERIFY(!view->TodaysOffer()->isVisibleTo(view));
 }
 
 void UnrecognisedViewTest::drawsPicturesOfTheViewsForAPersonToLookAt()
