@@ -314,9 +314,16 @@ QRectF SpendingChartWidget::totalArea(int index) const
     }
     const double centre = plot.left() + width * (index + 0.5);
     if (totalsUpright(width)) {
+        // Written across: a line's height over the bar (under it for a month below zero).
         const double textWidth = metrics.horizontalAdvance(totalText(index)) + 2;
         const double height = metrics.height();
-        top = m_months[month].total < 0 ? top : top + length - height;
+        if (m_months[month].total < 0) {
+            const double barBottom = chart()->mapToPosition(QPointF(index, qreal(m_barBottoms[month])), m_bars).y();
+            top = std::min(barBottom + kTotalGap, plot.bottom() - height);
+        } else {
+            const double barTop = chart()->mapToPosition(QPointF(index, qreal(m_barTops[month])), m_bars).y();
+            top = std::max(barTop - kTotalGap - height, plot.top());
+        }
         return QRectF(centre - textWidth / 2, top, textWidth, height);
     }
     return QRectF(centre - metrics.height() / 2, top, metrics.height(), length);
