@@ -15,15 +15,20 @@
 #include "book/CQuilletTrashView.h"
 #include "book/CQuilletView.h"
 #include "book/CTaskView.h"
+#include "book/FadingStatusLine.h"
 #include "book/MenuTable.h"
 #include "book/MessagePrompter.h"
+#include "book/PhoneForm.h"
 #include "book/QtText.h"
 #include "platform/DebugTrace.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
@@ -38,6 +43,9 @@ const QString kSelectAnItem = QStringLiteral("항목를 선택하세요.");
 const QString kExitQuestion = QStringLiteral("종료하시겠습니까?");
 // Asked before an entry or a correction that is not saved yet is thrown away; Enter answers 아니요.
 const QString kDiscardQuestion = QStringLiteral("작성 중인 내용을 저장하지 않고 닫으시겠습니까?");
+// Where the window's size and place are kept between runs (the desktop's settings, not data.db:
+// they belong to this screen, not to the expenses).
+const QString kWindowPlaceKey = QStringLiteral("window/geometry");
 const QString kStoreProblem = QStringLiteral("데이터 파일을 사용할 수 없습니다.\r\n%1\r\n%2");
 
 QString storeProblemText(DatabaseProblem problem)
@@ -79,9 +87,23 @@ CMainFrame::CMainFrame(CQuilletDoc& document, MessagePrompter& prompter, QWidget
     connect(m_pMainView, &CQuilletView::commandRequested, this, &CMainFrame::RouteCommand);
 
     m_pMainView->OnInitialUpdate();
-    // The window is as wide as the phone's screen and as tall as its form and menu bar.
-    setFixedWidth(m_pMainView->width());
-    adjustSize();
+    m_statusLine = new FadingStatusLine(*this);
+    // The window opens as the phone's screen: its form under the menu bar. It grows from there,
+    // and shrinks to a height that a laptop's screen shows whole.
+    resize(kPhoneFormSize.width(), kPhoneFormSize.height() + menuBar()->sizeHint().height());
+}
+
+void CMainFrame::RememberWindowPlace()
+{
+    m_remembersPlace = true;
+    const QByteArray place = QSettings().value(kWindowPlaceKey).toByteArray();
+    if (place.isEmpty() || !restoreGeometry(place)) {
+        // No place remembered: the phone's size where the screen allows it.
+        if (const QScreen* shown = screen()) {
+            const QSize room = shown->availableGeometry().size();
+            resize(std::min(width(), room.width()), std::max(minimumSizeHint().height(), std::min(height(), room.height())));
+        }
+    }
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -110,7 +132,17 @@ void CMainFrame::LoadMenu(int menuId)
         action->setData(item.command);
         action->setShortcut(commandShortcut(item.command));
         const int command = item.command;
-        connect(action, &QAction::triggered, this, [this, command] { RouteCommand(command); });
+        const bool escape = action->shortcut() == QKeySequence(Qt::Key_Escape);
+        connect(action, &QAction::triggered, this, [this, command, escape] {
+            // Escape over an open drop-down or calendar closes only that.
+            if (escape) {
+                if (QWidget* popup = QApplication::activePopupWidget()) {
+                    popup->close();
+                    return;
+                }
+            }
+            RouteCommand(command);
+        });
         m_menuObjects.append(action);
         return action;
     };
@@ -197,14 +229,24 @@ bool CMainFrame::OnCommand(int commandId)
     case kCommandCloseLayouts:
         CloseSubView();
         return true;
+    case kCommandCloseChartMonth:
+        if (listActive && m_pMainView->IsShowingChartMonth()) {
+            m_pMainView->EndChartMonth();
+            LoadMenu(kMenuList);
+        }
+        return true;
     case kCommandCloseUnrecognised:
         // Texts stored from there must show in the list.
         CloseSubView();
         m_pMainView->RefreshList();
         return true;
+    case kCommandCloseRules:
+        // A rule typed and not added is not thrown away unasked.
+        if (!MayDiscardTaskView())
+            return true;
+        [[fallthrough]];
     case kCommandCloseImport:
     case kCommandCloseTrash:
-    case kCommandCloseRules:
         // Expenses imported, restored or categorised again there must show in the list.
         CloseSubView();
         m_pMainView->RefreshList();
@@ -333,7 +375,7 @@ void CMainFrame::CloseSubView()
     }
     m_views->setCurrentWidget(m_pMainView);
     m_pMainView->setFocus();
-    LoadMenu(kMenuList);
+    LoadMenu(ListMenu());
     // A text stored, taught or hidden there changes the count in the list's title line.
     m_pMainView->UpdateUnrecognisedCount();
     if (std::exchange(m_returnCommand, 0) == kCommandOpenUnrecognised)
@@ -346,6 +388,15 @@ void CMainFrame::ReturnToListAfterChange()
     const std::int32_t selectedId = m_pMainView->GetSelectedExpenseId();
     m_pMainView->RefreshList();
     m_pMainView->SelectExpenseById(selectedId);
+}
+
+int CMainFrame::ListMenu() const { return m_pMainView->IsShowingChartMonth() ? kMenuChartMonth : kMenuList; }
+
+void CMainFrame::ShowChartMonth(const QDate& fromDate, const QDate& toDate)
+{
+    CloseSubView();
+    m_pMainView->ShowChartMonth(fromDate, toDate);
+    LoadMenu(kMenuChartMonth);
 }
 
 bool CMainFrame::MayDiscardTaskView()
@@ -362,6 +413,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     const bool unsaved = !m_exitConfirmed && m_taskView && m_taskView->HasUnsavedInput();
     if (m_exitConfirmed || (unsaved ? m_prompter.askYesNoDefaultNo(kDiscardQuestion) : m_prompter.askYesNo(kExitQuestion))) {
         m_exitConfirmed = true;
+        if (m_remembersPlace)
+            QSettings().setValue(kWindowPlaceKey, saveGeometry());
         event->accept();
     } else {
         event->ignore();

@@ -24,6 +24,10 @@ public:
     CMainFrame(CQuilletDoc& document, MessagePrompter& prompter, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
+    // The program's window (not the tests'): takes the size and place the window had when it was
+    // last closed, and keeps them at the next close.
+    void RememberWindowPlace();
+
     // A menu command: the active view first, then the frame.
     void RouteCommand(int commandId);
     bool OnCommand(int commandId) override;
@@ -51,10 +55,15 @@ public:
     // Back to the list after a stored change: the query runs again and the row that was selected
     // is selected again when it is still listed.
     void ReturnToListAfterChange();
+    // From the chart: the list over that month, as a view of its own whose "닫기" gives the list
+    // its range back.
+    void ShowChartMonth(const QDate& fromDate, const QDate& toDate);
 
     CQuilletView* ListView() const { return m_pMainView; }
     QWidget* ActiveView() const;
     MessagePrompter& Prompter() { return m_prompter; }
+    // The line at the window's foot that says a finished change and fades.
+    class FadingStatusLine* StatusLine() const { return m_statusLine; }
 
 protected:
     void closeEvent(class QCloseEvent* event) override;
@@ -62,6 +71,8 @@ protected:
 
 private:
     void ShowTaskView(CTaskView* view);
+    // The list's menu: its own, or the chart month's while it shows one.
+    int ListMenu() const;
     void OpenDetailView();
     void OpenEntryView();
     void OpenImportView();
@@ -88,5 +99,7 @@ private:
     // The user has answered Yes to "종료하시겠습니까?"; the window's close does not ask again.
     bool m_exitConfirmed = false;
     bool m_storeProblemReported = false;
+    bool m_remembersPlace = false;
+    class FadingStatusLine* m_statusLine = nullptr;
     QList<QPointer<QObject>> m_menuObjects;
 };

@@ -17,7 +17,6 @@ const QString kSaveQuestion = QStringLiteral("새 내용을 저장하시겠습�
 const QString kSaved = QStringLiteral("저장되었습니다.");
 const QString kSaveFailed = QStringLiteral("저장에\r\n실패하였습니다.");
 const QString kAlreadyStored = QStringLiteral("이 문자의 지출은\r\n이미 기록되어 있습니다.");
-const QString kAmountTooLarge = QStringLiteral("사용금액이\r\n너무 큽니다.");
 const QString kCategoryFailed = QStringLiteral("지출분류 저장에\r\n실패하였습니다.");
 const QString kChooseCard = QStringLiteral("카드종류를\r\n선택하세요.");
 } // namespace
@@ -73,9 +72,10 @@ void CQuilletAddView::FillFromText(const UnrecognisedText& text)
 void CQuilletAddView::Save()
 {
     MessagePrompter& prompter = frame().Prompter();
-    std::optional<ExpenseRecord> record = m_form.Record();
+    QString problem;
+    std::optional<ExpenseRecord> record = m_form.Record(problem);
     if (!record) {
-        prompter.notify(kAmountTooLarge);
+        prompter.notify(problem);
         return;
     }
     if (record->cardType < 0) {
@@ -105,7 +105,7 @@ void CQuilletAddView::Save()
         prompter.showError(NamingTheStore(kSaveFailed));
         return;
     }
-    prompter.notify(kSaved);
+    prompter.tell(kSaved);
     // The expense is stored either way; a category that could not be given is said, and the user
     // can give it in the detail view.
     const QString category = m_form.SelectedCategory();

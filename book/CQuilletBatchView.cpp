@@ -4,6 +4,7 @@
 #include "book/BookFonts.h"
 #include "book/CQuilletDoc.h"
 #include "book/DialogUnits.h"
+#include "book/FormGrowth.h"
 #include "book/MenuTable.h"
 #include "book/PastMessageRowText.h"
 #include "book/PhoneListStyle.h"
@@ -54,6 +55,11 @@ void CQuilletBatchView::CreateControls()
     m_list->setModel(&m_messages);
     applyPhoneListStyle(*m_list);
     connect(&m_messages, &QAbstractItemModel::modelReset, this, &CQuilletBatchView::ApplyColumnWidths);
+
+    auto* growth = new FormGrowth(*this);
+    growth->widen(m_barPicture);
+    growth->fill(m_list);
+    m_list->horizontalHeader()->setStretchLastSection(true);
 }
 
 void CQuilletBatchView::OnInitialUpdate()

@@ -3,6 +3,7 @@
 #include "book/BookFonts.h"
 #include "book/CMainFrame.h"
 #include "book/CardColours.h"
+#include "book/ChartColours.h"
 #include "book/CategoryColours.h"
 #include "book/CQuilletDoc.h"
 #include "book/CQuilletView.h"
@@ -147,7 +148,7 @@ void CQuilletChartView::LoadChart()
     if (!filter.search.empty())
         filters += kSearched.arg(qtText(filter.search));
     m_lblRange->setText(kRangePattern.arg(qtText(textOf(m_query.fromDate)), qtText(textOf(m_query.toDate)), filters));
-    update(CQuilletView::kTotalRect);
+    update(CQuilletView::TotalRectIn(size()));
 }
 
 std::vector<ChartStack> CQuilletChartView::CardStacks(const ExpenseFilter& filter, bool filtered)
@@ -165,11 +166,11 @@ std::vector<ChartStack> CQuilletChartView::CardStacks(const ExpenseFilter& filte
     m_months = m_series.months;
 
     std::vector<ChartStack> stacks;
+    const std::vector<QColor> colours = chartCardColours(m_series.cardTypes);
     for (std::size_t card = 0; card < m_series.cardTypes.size(); ++card) {
         const std::int32_t cardType = m_series.cardTypes[card];
         const QString name = document().cardName(cardType); // the user's cards too
-        stacks.push_back({name.isEmpty() ? QString::number(cardType) : name, cardColour(cardType),
-                          m_series.amounts[card]});
+        stacks.push_back({name.isEmpty() ? QString::number(cardType) : name, colours[card], m_series.amounts[card]});
     }
     return stacks;
 }
@@ -206,11 +207,22 @@ std::vector<ChartStack> CQuilletChartView::CategoryStacks(const ExpenseFilter& f
 
 void CQuilletChartView::PlaceChartAndLegend(bool withLegend)
 {
-    const int width = kPhoneFormSize.width() - 2 * kLegendMargin;
+    m_withLegend = withLegend;
+    // The chart takes what a larger window gives; the legend stays above the total.
+    const QSize extra = size() - kPhoneFormSize;
+    const int formWidth = kPhoneFormSize.width() + extra.width();
+    const int legendBottom = kLegendBottom + extra.height();
+    const int width = formWidth - 2 * kLegendMargin;
     const int height = withLegend ? m_lblLegend->heightForWidth(width) : 0;
-    m_lblLegend->setGeometry(kLegendMargin, kLegendBottom - height, width, height);
+    m_lblLegend->setGeometry(kLegendMargin, legendBottom - height, width, height);
     m_lblLegend->setVisible(height > 0);
-    m_chart->setGeometry(0, kChartTop, kPhoneFormSize.width(), kLegendBottom - height - kChartTop);
+    m_chart->setGeometry(0, kChartTop, formWidth, std::max(0, legendBottom - height - kChartTop));
+}
+
+void CQuilletChartView::resizeEvent(QResizeEvent* event)
+{
+    CTaskView::resizeEvent(event);
+    PlaceChartAndLegend(m_withLegend);
 }
 
 void CQuilletChartView::ShowMonthInList(int index)
@@ -220,9 +232,7 @@ void CQuilletChartView::ShowMonthInList(int index)
     const SpendingMonth& month = m_months[static_cast<std::size_t>(index)];
     const QDate first = QDate::fromString(qtText(month.firstDay), kDateFormat);
     const QDate last = QDate::fromString(qtText(month.lastDay), kDateFormat);
-    CMainFrame& mainFrame = frame();
-    mainFrame.CloseSubView();
-    mainFrame.ListView()->ShowDetailRange(first, last);
+    frame().ShowChartMonth(first, last);
 }
 
 QString CQuilletChartView::TotalText() const { return CQuilletView::TotalTextOf(m_nTotal); }
@@ -233,6 +243,6 @@ void CQuilletChartView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setFont(totalFont());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(CQuilletView::kTotalRect,
+    painter.drawText(CQuilletView::TotalRectIn(size()),
                      Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, TotalText());
 }

@@ -48,6 +48,8 @@ protected:
 private:
     void CreateControls();
     void PlaceChartAndLegend(bool withLegend);
+    void resizeEvent(QResizeEvent* event) override;
+    bool m_withLegend = false;
     // The stacks of the summary by card or by category, filling m_months (and m_series).
     std::vector<ChartStack> CardStacks(const ExpenseFilter& filter, bool filtered);
     std::vector<ChartStack> CategoryStacks(const ExpenseFilter& filter);

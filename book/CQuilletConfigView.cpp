@@ -81,7 +81,7 @@ void CQuilletConfigView::CreateControls()
     m_chkCurrentFormats->setObjectName(QStringLiteral("currentFormatsCheck"));
     m_chkCurrentFormats->setGeometry(dialogRect(7, 71, 120, 10));
 
-    makeLabel(this, QStringLiteral("Software version: revision 91"), dialogRect(6, 84, 120, 8));
+    makeLabel(this, QStringLiteral("소프트웨어 버전: 리비전 91"), dialogRect(6, 84, 120, 8));
 
     m_lblNotificationApps = makeLabel(this, QStringLiteral("카드 앱 알림 :"), dialogRect(7, 98, 50, 8));
     m_edtNotificationApps = new QLineEdit(this);
@@ -159,7 +159,7 @@ void CQuilletConfigView::SaveSettings()
     }
     const bool appsSaved = !withApps || document().modifyNotificationApps(apps);
     if (document().modifyConfiguration(configuration) && document().modifyMessageFormats(formats) && appsSaved)
-        frame().Prompter().notify(kSaved);
+        frame().Prompter().tell(kSaved);
     else
         frame().Prompter().showError(kSaveFailed);
 }

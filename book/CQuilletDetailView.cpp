@@ -19,7 +19,6 @@ const QString kDeleteQuestion = QStringLiteral("삭제하시겠습니까?\r\n삭
 const QString kDeleted = QStringLiteral("삭제되었습니다.");
 const QString kDeleteFailed = QStringLiteral("삭제에\r\n실패하였습니다.");
 const QString kChooseACard = QStringLiteral("카드종류를\r\n선택하세요.");
-const QString kAmountTooLarge = QStringLiteral("사용금액이\r\n너무 큽니다.");
 const QString kCategoryFailed = QStringLiteral("지출분류 저장에\r\n실패하였습니다.");
 } // namespace
 
@@ -74,9 +73,10 @@ void CQuilletDetailView::Modify()
         prompter.notify(kChooseACard);
         return;
     }
-    std::optional<ExpenseRecord> record = m_form.Record();
+    QString problem;
+    std::optional<ExpenseRecord> record = m_form.Record(problem);
     if (!record) {
-        prompter.notify(kAmountTooLarge);
+        prompter.notify(problem);
         return;
     }
     if (!prompter.askYesNo(kModifyQuestion))
@@ -101,7 +101,7 @@ void CQuilletDetailView::Modify()
             return;
         }
     }
-    prompter.notify(kModified);
+    prompter.tell(kModified);
     frame().ReturnToListAfterChange();
 }
 
@@ -117,6 +117,6 @@ void CQuilletDetailView::Delete()
         prompter.showError(NamingTheStore(kDeleteFailed));
         return;
     }
-    prompter.notify(kDeleted);
+    prompter.tell(kDeleted);
     frame().ReturnToListAfterChange();
 }

@@ -131,6 +131,21 @@ bool CQuilletDoc::hideUnrecognised(std::int64_t id)
     return UnrecognisedTexts(store_).hide(id) != ExpenseWrite::Failed;
 }
 
+bool CQuilletDoc::getHiddenUnrecognisedTexts(const UnrecognisedTextCallback& rowRoutine)
+{
+    return UnrecognisedTexts(store_).list(
+        [&rowRoutine](const UnrecognisedText& row) {
+            if (row.hidden)
+                rowRoutine(row);
+        },
+        true);
+}
+
+bool CQuilletDoc::unhideUnrecognised(std::int64_t id)
+{
+    return UnrecognisedTexts(store_).unhide(id) != ExpenseWrite::Failed;
+}
+
 bool CQuilletDoc::getTaughtLayouts(const StoredLayoutCallback& rowRoutine)
 {
     traceBetweenRules(u"getTaughtLayouts");

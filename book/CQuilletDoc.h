@@ -78,6 +78,9 @@ public:
     std::optional<int> unrecognisedCount();
     // "무시"; true also when another book has hidden or stored it already.
     bool hideUnrecognised(std::int64_t id);
+    // "무시한 문자": the hidden texts, newest first; and taking "무시" back.
+    bool getHiddenUnrecognisedTexts(const UnrecognisedTextCallback& rowRoutine);
+    bool unhideUnrecognised(std::int64_t id);
 
     // ---- The layouts the user taught (등록한 형식) ----
     // In the order they were taught; false when the read failed.

@@ -4,6 +4,7 @@
 #include "book/CMainFrame.h"
 #include "book/CQuilletDoc.h"
 #include "book/DialogUnits.h"
+#include "book/FormGrowth.h"
 #include "book/MenuTable.h"
 #include "book/MessagePrompter.h"
 #include "book/PhoneListStyle.h"
@@ -12,6 +13,7 @@
 #include "book/QtText.h"
 #include "parser/taught/TaughtLayout.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +88,15 @@ void CQuilletLayoutsView::CreateControls()
     m_newName = new QLineEdit(this);
     m_newName->setObjectName(QStringLiteral("newLayoutName"));
     m_newName->setGeometry(dialogRect(36, 180, 99, 12));
+
+    auto* growth = new FormGrowth(*this);
+    growth->widen(m_columnTitles);
+    growth->fill(m_list);
+    growth->widen(m_lblEmpty);
+    growth->followBottomWiden(m_pattern);
+    growth->followBottom(nameLabel);
+    growth->followBottomWiden(m_newName);
+    m_list->horizontalHeader()->setStretchLastSection(true);
 }
 
 void CQuilletLayoutsView::OnInitialUpdate()
@@ -168,7 +179,7 @@ void CQuilletLayoutsView::RenameSelected()
         return;
     switch (document().renameLayout(utf16Of(name), utf16Of(newName))) {
     case LayoutWrite::Done:
-        prompter.notify(kRenamed);
+        prompter.tell(kRenamed);
         break;
     case LayoutWrite::NameTaken:
         prompter.notify(kNameTaken);
@@ -200,6 +211,6 @@ void CQuilletLayoutsView::DeleteSelected()
         return;
     }
     if (removed == LayoutWrite::Done)
-        prompter.notify(kDeleted);
+        prompter.tell(kDeleted);
     LoadLayouts();
 }

@@ -4,7 +4,9 @@
 #include "book/CMainFrame.h"
 #include "book/CategoryChoice.h"
 #include "book/CQuilletDoc.h"
+#include "book/AmountInput.h"
 #include "book/DialogUnits.h"
+#include "book/FormGrowth.h"
 #include "book/MenuTable.h"
 #include "book/MessagePrompter.h"
 #include "book/PhoneListStyle.h"
@@ -14,6 +16,7 @@
 #include "parser/CardTypes.h"
 #include "store/CategoryRules.h"
 
+#include <QHeaderView>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -22,6 +25,7 @@
 #include <QTableView>
 
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -38,6 +42,9 @@ const QString kCategoryLabel = QStringLiteral("→ 지출분류");
 const QString kShopHint = QStringLiteral("가맹점");
 const QString kLeastHint = QStringLiteral("최소");
 const QString kMostHint = QStringLiteral("최대");
+// The amount fields as a refusal names them.
+const QString kLeastAmountName = QStringLiteral("최소 금액");
+const QString kMostAmountName = QStringLiteral("최대 금액");
 const QString kSelectARule = QStringLiteral("규칙을 선택하세요.");
 const QString kSelectAShop = QStringLiteral("가맹점을 선택하세요.");
 const QString kNeedShopText = QStringLiteral("가맹점을 입력하세요.");
@@ -66,9 +73,7 @@ QLineEdit* addAmountEdit(QWidget* parent, const char* name, const QString& hint,
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setPlaceholderText(hint);
-    edit->setAlignment(Qt::AlignRight);
-    edit->setMaxLength(12);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    makeAmountField(*edit);
     edit->setGeometry(rect);
     return edit;
 }
@@ -158,6 +163,19 @@ void CQuilletRulesView::CreateControls()
     m_category->setObjectName(QStringLiteral("ruleCategory"));
     m_category->setGeometry(dialogRect(54, 150, 81, 14));
 
+    // The rules take the extra height; the learned shops and the form stay under them.
+    auto* growth = new FormGrowth(*this);
+    growth->widen(rulesBar);
+    growth->fill(m_ruleList);
+    growth->followBottomWiden(shopsBar);
+    growth->followBottomWiden(m_shopList);
+    for (QWidget* below : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (below->y() > shopsBar->y() && below != m_shopList)
+            growth->followBottom(below);
+    }
+    for (QTableView* list : {m_ruleList, m_shopList})
+        list->horizontalHeader()->setStretchLastSection(true);
+
     setColumns(m_ruleRows, {{QStringLiteral("Rule"), Qt::AlignLeft, 300}, {QStringLiteral("Category"), Qt::AlignLeft, 150}});
     setColumns(m_shopRows, {{QStringLiteral("Shop"), Qt::AlignLeft, 175},
                             {QStringLiteral("Category"), Qt::AlignLeft, 130},
@@ -244,6 +262,8 @@ void CQuilletRulesView::LoadLists()
     m_shopRows.endRebuild();
     applyWidths(*m_shopList, m_shopRows);
 
+    // What the form shows now is what a close would not lose.
+    m_filled = FormSnapshot();
     if (!rules || !shops)
         frame().Prompter().showError(NamingTheStore(kReadFailed));
 }
@@ -254,15 +274,24 @@ void CQuilletRulesView::FillForm(const UserRule& rule)
     m_shopCondition->setCurrentIndex(int(condition - std::begin(kConditions)));
     m_shopText->setText(qtText(rule.shopText));
     m_card->setCurrentIndex(rule.card ? std::max(0, m_card->findData(*rule.card)) : 0);
-    m_leastAmount->setText(rule.amount ? QString::number(rule.amount->least) : QString());
-    m_mostAmount->setText(rule.amount ? QString::number(rule.amount->most) : QString());
+    m_leastAmount->setText(rule.amount ? amountFieldText(rule.amount->least) : QString());
+    m_mostAmount->setText(rule.amount ? amountFieldText(rule.amount->most) : QString());
     int category = m_category->findText(qtText(rule.category));
     if (category < 0) {
         m_category->addItem(qtText(rule.category));
         category = m_category->count() - 1;
     }
     m_category->setCurrentIndex(category);
+    m_filled = FormSnapshot();
 }
+
+QStringList CQuilletRulesView::FormSnapshot() const
+{
+    return {QString::number(m_shopCondition->currentIndex()), m_shopText->text(), QString::number(m_card->currentIndex()),
+            m_leastAmount->text(), m_mostAmount->text(), m_category->currentText()};
+}
+
+bool CQuilletRulesView::HasUnsavedInput() const { return FormSnapshot() != m_filled; }
 
 std::optional<UserRule> CQuilletRulesView::FormRule(QString& problem) const
 {
@@ -277,12 +306,20 @@ std::optional<UserRule> CQuilletRulesView::FormRule(QString& problem) const
     }
     if (const int card = m_card->currentData().toInt(); m_card->currentIndex() > 0 && card >= 0)
         rule.card = card;
-    const QString least = m_leastAmount->text();
-    const QString most = m_mostAmount->text();
-    if (!least.isEmpty() || !most.isEmpty()) {
-        // An open end reaches as far as an amount can.
-        rule.amount = AmountRange{least.isEmpty() ? 0 : least.toLongLong(),
-                                  most.isEmpty() ? std::numeric_limits<std::int32_t>::max() : most.toLongLong()};
+    // An open end reaches as far as an amount can; what is typed must read as an amount.
+    const AmountReading least = readAmount(m_leastAmount->text());
+    const AmountReading most = readAmount(m_mostAmount->text());
+    for (const auto& [reading, edit, name] : {std::tuple{least, m_leastAmount, kLeastAmountName},
+                                              std::tuple{most, m_mostAmount, kMostAmountName}}) {
+        if (reading.problem != AmountProblem::None && reading.problem != AmountProblem::Empty) {
+            problem = amountProblemText(name, reading.problem, edit->text());
+            return std::nullopt;
+        }
+    }
+    if (least.problem != AmountProblem::Empty || most.problem != AmountProblem::Empty) {
+        rule.amount = AmountRange{least.problem == AmountProblem::Empty ? 0 : least.amount,
+                                  most.problem == AmountProblem::Empty ? std::numeric_limits<std::int32_t>::max()
+                                                                       : most.amount};
     }
     rule.category = std::u16string(utf16Of(m_category->currentText()));
     return rule;
@@ -357,7 +394,7 @@ void CQuilletRulesView::AddRule()
     const CategoryEdit added = document().AddRule(*rule);
     if (!Report(added, kSaveFailed))
         return;
-    frame().Prompter().notify(kSaved);
+    frame().Prompter().tell(kSaved);
     ReloadAndSelect(added.id);
 }
 
@@ -377,7 +414,7 @@ void CQuilletRulesView::ModifyRule()
     rule->id = m_rules[std::size_t(row)].id;
     if (!Report(document().EditRule(*rule), kSaveFailed))
         return;
-    frame().Prompter().notify(kSaved);
+    frame().Prompter().tell(kSaved);
     ReloadAndSelect(rule->id);
 }
 
@@ -393,7 +430,7 @@ void CQuilletRulesView::DeleteRule()
         return;
     if (!Report(document().RemoveRule(m_rules[std::size_t(row)].id), kDeleteFailed))
         return;
-    prompter.notify(kDeleted);
+    prompter.tell(kDeleted);
     LoadLists();
 }
 
@@ -410,7 +447,7 @@ void CQuilletRulesView::ForgetShop()
         return;
     if (!Report(document().ForgetShop(shop.memoryKey), kDeleteFailed))
         return;
-    prompter.notify(kDeleted);
+    prompter.tell(kDeleted);
     LoadLists();
 }
 
@@ -431,5 +468,5 @@ void CQuilletRulesView::ReapplyRules()
     const CategoryEdit reapplied = document().ReapplyRules();
     if (!Report(reapplied, kReapplyFailed))
         return;
-    prompter.notify(kReapplied.arg(reapplied.changed));
+    prompter.tell(kReapplied.arg(reapplied.changed));
 }

@@ -8,6 +8,8 @@
 // many, and asks before it changes them; the user's own choices are never touched.
 
 #include "book/CTaskView.h"
+
+#include <QStringList>
 #include "book/ExpenseListModel.h"
 #include "categories/UserRule.h"
 #include "store/CategoryRecords.h"
@@ -27,6 +29,8 @@ public:
 
     void OnInitialUpdate() override;
     bool OnCommand(int commandId) override;
+    // A rule typed or changed in the form and not added or saved yet.
+    bool HasUnsavedInput() const override;
 
     // Reads the rules and the learned shops again; a read that fails says "오류".
     void LoadLists();
@@ -47,6 +51,7 @@ public:
 private:
     void CreateControls();
     void FillForm(const UserRule& rule);
+    QStringList FormSnapshot() const;
     void FillCategoryList();
     int SelectedRow(const QTableView& list) const;
     // After a change: the lists again, the changed rule picked when it is still there.
@@ -68,4 +73,5 @@ private:
     QLineEdit* m_leastAmount = nullptr;
     QLineEdit* m_mostAmount = nullptr;
     QComboBox* m_category = nullptr;
+    QStringList m_filled; // the form as last filled or saved
 };

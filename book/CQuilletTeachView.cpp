@@ -5,6 +5,7 @@
 #include "book/CMainFrame.h"
 #include "book/CQuilletDoc.h"
 #include "book/DialogUnits.h"
+#include "book/FormGrowth.h"
 #include "book/ExampleWords.h"
 #include "book/MenuTable.h"
 #include "book/MessagePrompter.h"
@@ -17,6 +18,7 @@
 #include "parser/taught/LayoutTeaching.h"
 #include "platform/DebugTrace.h"
 
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -120,6 +122,14 @@ void CQuilletTeachView::CreateControls()
     QPalette problemPalette = m_problemLabel->palette();
     problemPalette.setColor(QPalette::WindowText, QColor(180, 40, 0));
     m_problemLabel->setPalette(problemPalette);
+
+    // The preview takes the extra height; the example and the preview the extra width.
+    auto* growth = new FormGrowth(*this);
+    growth->widen(m_text);
+    growth->widen(m_takenBar);
+    growth->fill(m_takenList);
+    growth->fill(m_problemLabel);
+    m_takenList->horizontalHeader()->setStretchLastSection(true);
 
     for (QComboBox* choice : {m_amount, m_shop, m_card})
         connect(choice, &QComboBox::currentTextChanged, this, &CQuilletTeachView::UpdatePreview);
@@ -280,7 +290,7 @@ void CQuilletTeachView::Save()
         return;
     }
     DebugTrace(u"Layout saved : %s", outcome.layout.name);
-    prompter.notify(kSaved);
+    prompter.tell(kSaved);
 
     // The texts it takes were waiting for exactly this layout: offered at once, newest first.
     std::vector<SenderText> texts;
@@ -292,7 +302,7 @@ void CQuilletTeachView::Save()
     if (prompter.askYesNo(kStoreTakenQuestion.arg(taken.size()))) {
         const StoredTexts stored = storeTextsWithLayout(document(), outcome.layout, taken);
         if (stored.failed == 0)
-            prompter.notify(kTakenStored.arg(stored.stored));
+            prompter.tell(kTakenStored.arg(stored.stored));
         else
             prompter.showError(NamingTheStore(kTakenPartlyStored.arg(stored.stored).arg(stored.failed)));
     }

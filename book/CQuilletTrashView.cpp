@@ -5,6 +5,7 @@
 #include "book/CMainFrame.h"
 #include "book/CQuilletDoc.h"
 #include "book/DialogUnits.h"
+#include "book/FormGrowth.h"
 #include "book/MenuTable.h"
 #include "book/MessagePrompter.h"
 #include "book/PhoneListStyle.h"
@@ -27,7 +28,7 @@ const QString kReadFailed = QStringLiteral("휴지통을\r\n읽지 못하였습�
 const QString kRestored = QStringLiteral("복원되었습니다.");
 const QString kRestoreFailed = QStringLiteral("복원에\r\n실패하였습니다.");
 const QString kEmptyFailed = QStringLiteral("휴지통을\r\n비우지 못하였습니다.");
-constexpr int kRowColumnWidth = 445;
+constexpr int kDeletedColumnWidth = 100;
 
 } // namespace
 
@@ -44,6 +45,10 @@ void CQuilletTrashView::CreateControls()
     m_titlePicture->setObjectName(QStringLiteral("titlePicture"));
     m_titlePicture->move(dialogPoint(7, 7));
 
+    m_columnTitles = new PictureWidget(this);
+    m_columnTitles->setObjectName(QStringLiteral("columnTitlePicture"));
+    m_columnTitles->move(dialogPoint(0, 24));
+
     m_list = new QTableView(this);
     m_list->setObjectName(QStringLiteral("trashList"));
     m_list->setGeometry(dialogRect(1, 33, 136, 153));
@@ -56,11 +61,19 @@ void CQuilletTrashView::CreateControls()
     m_lblEmpty->setObjectName(QStringLiteral("trashEmpty"));
     m_lblEmpty->setAlignment(Qt::AlignCenter);
     m_lblEmpty->setGeometry(dialogRect(1, 60, 136, 20));
+
+    auto* growth = new FormGrowth(*this);
+    growth->widen(m_columnTitles);
+    growth->fill(m_list);
+    growth->widen(m_lblEmpty);
+    // The expense takes what the deletion day leaves.
+    m_list->horizontalHeader()->setSectionResizeMode(TrashListModel::ExpenseColumn, QHeaderView::Stretch);
 }
 
 void CQuilletTrashView::OnInitialUpdate()
 {
     m_titlePicture->setPicture(taskTitlePicture(kTitleWords));
+    m_columnTitles->setPicture(trashColumnTitlesPicture());
     LoadTrash();
 }
 
@@ -88,7 +101,7 @@ void CQuilletTrashView::LoadTrash()
     }
     m_list->setFont(listFont());
     m_rows.setRows(std::move(rows), bookNow().date(), document().userCardNames());
-    m_list->setColumnWidth(0, kRowColumnWidth);
+    m_list->setColumnWidth(TrashListModel::DeletedColumn, kDeletedColumnWidth);
     m_lblEmpty->setVisible(read && m_rows.rowCount() == 0);
     if (m_rows.rowCount() > 0)
         SelectRow(0);
@@ -113,7 +126,7 @@ void CQuilletTrashView::RestoreSelected()
     if (!document().restoreFromTrash(id))
         prompter.showError(kRestoreFailed);
     else
-        prompter.notify(kRestored);
+        prompter.tell(kRestored);
     LoadTrash();
 }
 

@@ -34,6 +34,7 @@ private:
 
     TrashListModel m_rows;
     PictureWidget* m_titlePicture = nullptr;
+    PictureWidget* m_columnTitles = nullptr;
     QTableView* m_list = nullptr;
     QLabel* m_lblEmpty = nullptr;
 };

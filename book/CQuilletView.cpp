@@ -4,6 +4,7 @@
 #include "book/BookFonts.h"
 #include "book/CQuilletDoc.h"
 #include "book/DialogUnits.h"
+#include "book/FormGrowth.h"
 #include "book/ListRowRoutines.h"
 #include "book/MenuTable.h"
 #include "book/PhoneForm.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
 
@@ -190,8 +192,8 @@ void CQuilletView::CreateControls()
     m_list->setModel(&m_listModel);
     ConfigureListAppearance();
 
-    // A click on the check box or a new card in the filter re-runs the query; a new date does not
-    // until then.
+    // Every change of what the list is asked for re-runs the query: a total that does not belong
+    // to the range shown is a wrong answer. A date being typed is followed once typing pauses.
     connect(m_summaryCheck, &QCheckBox::clicked, this, [this] { RefreshList(); });
     connect(m_cardFilter, &QComboBox::activated, this, [this] { RefreshList(); });
     connect(m_categoryFilter, &QComboBox::activated, this, [this] { RefreshList(); });
@@ -202,9 +204,28 @@ void CQuilletView::CreateControls()
     });
     connect(m_search, &QLineEdit::textChanged, m_searchPause, qOverload<>(&QTimer::start));
     connect(m_searchPause, &QTimer::timeout, this, [this] { RefreshList(); });
+    for (QDateEdit* picker : {m_fromDate, m_toDate}) {
+        connect(picker, &QDateEdit::dateChanged, m_searchPause, qOverload<>(&QTimer::start));
+        connect(picker, &QDateEdit::editingFinished, this, [this] {
+            if (m_searchPause->isActive())
+                RefreshList();
+        });
+    }
     connect(m_list, &QTableView::doubleClicked, this,
             [this] { emit commandRequested(kCommandOpenDetail); });
     m_list->installEventFilter(this);
+
+    // A wider window widens the search, the column titles and the list; a taller one gives the
+    // list more rows. The total stays under the list.
+    m_growth = new FormGrowth(*this);
+    m_growth->widen(m_search);
+    m_growth->widen(m_columnTitlePicture);
+    m_growth->fill(m_list);
+    m_growth->onGrowth([this](QSize) {
+        if (m_listModel.columnCount() > 0)
+            ApplyColumnWidths();
+        update();
+    });
 }
 
 void CQuilletView::ConfigureListAppearance()
@@ -220,8 +241,12 @@ void CQuilletView::OnInitialUpdate()
     m_summaryCheck->setChecked(true);
 
     const int year = bookNow().date().year();
-    m_fromDate->setDate(QDate(year, 1, 1));
-    m_toDate->setDate(QDate(year, 12, 31));
+    {
+        const QSignalBlocker fromBlocked(m_fromDate);
+        const QSignalBlocker toBlocked(m_toDate);
+        m_fromDate->setDate(QDate(year, 1, 1));
+        m_toDate->setDate(QDate(year, 12, 31));
+    }
 
     m_cardFilter->clear();
     RefillCardFilter(m_document.userCardNames());
@@ -243,6 +268,8 @@ void CQuilletView::OnInitialUpdate()
 
 void CQuilletView::RefreshList()
 {
+    // Whatever waited for a pause is answered now.
+    m_searchPause->stop();
     const bool summary = m_summaryCheck->isChecked();
     const bool byCategory = IsSummaryByCategory();
     m_nTotal = 0;
@@ -287,7 +314,7 @@ void CQuilletView::RefreshList()
                                          QItemSelectionModel::ClearAndSelect
                                              | QItemSelectionModel::Rows);
     }
-    update(kTotalRect);
+    update(TotalRectIn(size()));
     UpdateUnrecognisedCount();
 }
 
@@ -379,9 +406,33 @@ void CQuilletView::RefillCardFilter(const std::map<std::int32_t, QString>& userC
 
 void CQuilletView::ShowDetailRange(const QDate& fromDate, const QDate& toDate)
 {
+    const QSignalBlocker fromBlocked(m_fromDate);
+    const QSignalBlocker toBlocked(m_toDate);
     m_fromDate->setDate(fromDate);
     m_toDate->setDate(toDate);
     m_summaryCheck->setChecked(false);
+    RefreshList();
+}
+
+void CQuilletView::ShowChartMonth(const QDate& fromDate, const QDate& toDate)
+{
+    if (!m_beforeChartMonth)
+        m_beforeChartMonth = ListChoice{m_fromDate->date(), m_toDate->date(), m_summaryCheck->isChecked()};
+    ShowDetailRange(fromDate, toDate);
+}
+
+void CQuilletView::EndChartMonth()
+{
+    if (!m_beforeChartMonth)
+        return;
+    const ListChoice before = *std::exchange(m_beforeChartMonth, std::nullopt);
+    {
+        const QSignalBlocker fromBlocked(m_fromDate);
+        const QSignalBlocker toBlocked(m_toDate);
+        m_fromDate->setDate(before.fromDate);
+        m_toDate->setDate(before.toDate);
+    }
+    m_summaryCheck->setChecked(before.summary);
     RefreshList();
 }
 
@@ -405,11 +456,22 @@ void CQuilletView::ShowEmptyResultRow()
     m_listModel.appendRow({QString(), kEmptyResult});
 }
 
+int CQuilletView::StretchColumn() const
+{
+    if (m_listModel.columnCount() == static_cast<int>(emptyResultColumns().size()))
+        return 1;
+    return m_bSummary ? 0 : 2;
+}
+
 void CQuilletView::ApplyColumnWidths()
 {
     const std::vector<ListColumn>& columns = m_listModel.columns();
+    const int extra = m_growth ? std::max(0, m_growth->Extra().width()) : 0;
+    const int stretch = StretchColumn();
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-        const int width = columns[static_cast<std::size_t>(i)].width;
+        int width = columns[static_cast<std::size_t>(i)].width;
+        if (width > 0 && i == stretch)
+            width += extra;
         m_list->setColumnHidden(i, width == 0);
         if (width > 0)
             m_list->setColumnWidth(i, width);
@@ -465,6 +527,12 @@ void CQuilletView::FollowDataDb()
 
 QString CQuilletView::TotalText() const { return TotalTextOf(m_nTotal); }
 
+QRect CQuilletView::TotalRectIn(const QSize& formSize)
+{
+    const QSize extra = formSize - kPhoneFormSize;
+    return kTotalRect.adjusted(0, extra.height(), extra.width(), extra.height());
+}
+
 QString CQuilletView::TotalTextOf(std::int64_t total)
 {
     QString amount;
@@ -499,7 +567,8 @@ void CQuilletView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QString total = TotalText();
     // A total of many digits gets a smaller font instead of pushing "합계" out of its place.
-    painter.setFont(fontFittingWidth(totalFont(), total, kTotalRect.width()));
+    const QRect totalRect = TotalRectIn(size());
+    painter.setFont(fontFittingWidth(totalFont(), total, totalRect.width()));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(kTotalRect, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, total);
+    painter.drawText(totalRect, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, total);
 }

@@ -13,6 +13,9 @@
 #include <QWidget>
 #include <cstdint>
 #include <map>
+#include <optional>
+
+#include <QDate>
 
 class CQuilletDoc;
 class PictureWidget;
@@ -30,6 +33,8 @@ class CQuilletView : public QWidget, public CommandTarget {
 public:
     // Where the total line is drawn, in pixels of the 480-pixel screen.
     static constexpr QRect kTotalRect{40, 620, 430, 80};
+    // The same place on a form of another size: under the list, ending at the form's right edge.
+    static QRect TotalRectIn(const QSize& formSize);
 
     explicit CQuilletView(CQuilletDoc& document, QWidget* parent = nullptr);
 
@@ -49,6 +54,11 @@ public:
     QString CategoryFilterText() const;
     // One row per expense of the range, for the card filter as it is (a month picked in the chart).
     void ShowDetailRange(const QDate& fromDate, const QDate& toDate);
+    // A month picked in the chart, as a view of its own: the range and mode the user had are kept
+    // and come back with EndChartMonth.
+    void ShowChartMonth(const QDate& fromDate, const QDate& toDate);
+    void EndChartMonth();
+    bool IsShowingChartMonth() const { return m_beforeChartMonth.has_value(); }
     // How often the list looks whether another program changed data.db.
     static constexpr int kFollowIntervalMs = 1000;
     // The id of the selected expense; -1 without a selection, in summary mode (its rows name no
@@ -94,6 +104,9 @@ private:
     void RefillCardFilter(const std::map<std::int32_t, QString>& userCards);
     void ShowEmptyResultRow();
     void ApplyColumnWidths();
+    // The column that takes a wider list's extra width: the shop's in detail mode, the name's in
+    // the summary.
+    int StretchColumn() const;
     // While the list shows: re-runs the query when another program changed data.db, keeping the
     // selected expense and the scroll position.
     void FollowDataDb();
@@ -113,11 +126,18 @@ private:
     PictureWidget* m_columnTitlePicture = nullptr; // 1034
     QTableView* m_list = nullptr;                  // 1001
     QLabel* m_unrecognisedCount = nullptr;
+    class FormGrowth* m_growth = nullptr;
 
     bool m_bSummary = true;
     // 64 bits: a year's spending beyond 2,147,483,647 won still totals correctly.
     std::int64_t m_nTotal = 0;
     int m_nListState = 0;
     QTimer* m_followTimer = nullptr;
+    struct ListChoice {
+        QDate fromDate;
+        QDate toDate;
+        bool summary;
+    };
+    std::optional<ListChoice> m_beforeChartMonth;
     std::int64_t m_listedVersion = -1; // data.db's version when the rows were read
 };

@@ -21,6 +21,9 @@ QKeySequence commandShortcut(int command)
     case kCommandCloseUnrecognised:
     case kCommandCloseTeach:
     case kCommandCloseLayouts:
+    case kCommandCloseRules:
+    case kCommandCloseChartMonth:
+    case kCommandCloseHiddenTexts:
         return QKeySequence(Qt::Key_Escape);
     case kCommandTeachSave:
         return QKeySequence(QKeySequence::Save);

@@ -67,6 +67,27 @@ std::int32_t cardTypeOf(const IssuerFamily& family, const QString& text)
     return family.cardTypeFor(u"", checkCard);
 }
 
+// A text on one line (or whose lines all hold more than the shop): the word that names the shop.
+// Issuers write the shop right after the time of the payment ("10/01 12:31 스타벅스"); failing
+// that, the last word that could be one, leaving out words of the approval itself.
+QString shopWordOf(const QStringList& lines)
+{
+    static const QRegularExpression afterTime(QStringLiteral(R"(\d{1,2}:\d{2}(?::\d{2})?\s+(\S+))"));
+    static const QRegularExpression approvalWord(QStringLiteral("^(사용|결제|결제완료|정상|일시불|할부|승인|누적.*|잔액.*)$"));
+    const QString text = lines.join(QLatin1Char(' '));
+    for (auto match = afterTime.globalMatch(text); match.hasNext();) {
+        const QString word = match.next().captured(1);
+        if (!cannotBeShop(word) && !approvalWord.match(word).hasMatch())
+            return word;
+    }
+    QString last;
+    for (const QString& word : text.split(kWordBreak, Qt::SkipEmptyParts)) {
+        if (!cannotBeShop(word) && !approvalWord.match(word).hasMatch())
+            last = word;
+    }
+    return last;
+}
+
 } // namespace
 
 ExampleWords exampleWordsOf(const QString& text)
@@ -123,6 +144,8 @@ EntryGuess entryGuessOf(const QString& sender, const QString& text)
             break;
         }
     }
+    if (guess.shop.isEmpty())
+        guess.shop = shopWordOf(lines);
 
     const IssuerFamily* family = familyForSender(utf16Of(sender));
     if (!family)

@@ -1,6 +1,9 @@
 #include "book/ExpenseForm.h"
 
+#include "book/AmountInput.h"
+#include "book/DateField.h"
 #include "book/DialogUnits.h"
+#include "book/FormGrowth.h"
 #include "book/ExpenseFormText.h"
 #include "book/LimitedTextEdit.h"
 #include "book/MessagePrompter.h"
@@ -25,6 +28,7 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
+const QString kDateKept = QStringLiteral("날짜는 %1 그대로입니다.");
 const QString kAllCards = QStringLiteral("전체");
 const QString kAutomaticCategory = QStringLiteral("자동 분류");
 const QString kUncategorised = QStringLiteral("미분류");
@@ -51,6 +55,10 @@ ExpenseForm::ExpenseForm(QWidget& view, ExpenseFormKind kind, const QString& tit
 {
     CreateControls(view, titleWords);
     memo_->onPasteRefused([&prompter](const QString& cut) { prompter.notify(PasteTooLongNotice(cut)); });
+    // The keystroke is refused; the box says what was typed and that the date stays as shown.
+    QObject::connect(static_cast<DateField*>(date_), &DateField::impossibleDateTyped, date_, [this, &prompter](const QString& typed) {
+        prompter.notify(impossibleDateText(dateLabel_->text(), typed) + QStringLiteral("\r\n") + kDateKept.arg(date_->text()));
+    });
 }
 
 QString ExpenseForm::PasteTooLongNotice(const QString& cut)
@@ -81,7 +89,7 @@ void ExpenseForm::CreateControls(QWidget& view, const QString& titleWords)
     title_->move(dialogPoint(7, 7));
 
     dateLabel_ = addLabel(view, QStringLiteral("사용일자"), "dateLabel", dialogRect(7, 24 + down, 36, 8));
-    date_ = new QDateEdit(&view);
+    date_ = new DateField(&view);
     date_->setObjectName(QStringLiteral("dateEdit"));
     date_->setGeometry(dialogRect(58 + right, 20 + down, 74, 15));
     date_->setDisplayFormat(kDateFormat);
@@ -111,8 +119,7 @@ void ExpenseForm::CreateControls(QWidget& view, const QString& titleWords)
     amount_ = new QLineEdit(&view);
     amount_->setObjectName(QStringLiteral("amountEdit"));
     amount_->setGeometry(dialogRect(58 + right, 91 + down, 74, 14));
-    amount_->setAlignment(Qt::AlignRight);
-    amount_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), amount_));
+    makeAmountField(*amount_);
 
     categoryLabel_ = addLabel(view, QStringLiteral("지출분류"), "categoryLabel", dialogRect(7, 111 + down, 36, 8));
     categoryList_ = new QComboBox(&view);
@@ -125,6 +132,11 @@ void ExpenseForm::CreateControls(QWidget& view, const QString& titleWords)
     memo_->setObjectName(QStringLiteral("memoEdit"));
     memo_->setGeometry(dialogRect(7, 127 + down, detail ? 127 : 125, 36));
     memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // A wider window shows a long shop name whole; the memo takes the extra width and height.
+    auto* growth = new FormGrowth(view);
+    growth->widen(store_);
+    growth->fill(memo_);
 }
 
 void ExpenseForm::FillInitialState(const QDateTime& now, const std::vector<UserCard>& userCards)
@@ -145,7 +157,6 @@ void ExpenseForm::FillInitialState(const QDateTime& now, const std::vector<UserC
     store_->clear();
     store_->setMaxLength(kStoreNameLimit);
     amount_->clear();
-    amount_->setMaxLength(kAmountLimit);
     memo_->clear();
     filled_ = Snapshot();
 }
@@ -171,11 +182,17 @@ int ExpenseForm::SelectedCardType() const
     return cardType.isValid() ? cardType.toInt() : -1;
 }
 
-std::optional<ExpenseRecord> ExpenseForm::Record() const
+std::optional<ExpenseRecord> ExpenseForm::Record(QString& problem) const
 {
-    const std::optional<std::int32_t> amount = amountFromText(amount_->text());
-    if (!amount)
+    if (!shownDate(*date_)) {
+        problem = impossibleDateText(dateLabel_->text(), date_->text());
         return std::nullopt;
+    }
+    const AmountReading amount = readAmount(amount_->text());
+    if (amount.problem != AmountProblem::None) {
+        problem = amountProblemText(amountLabel_->text(), amount.problem, amount_->text());
+        return std::nullopt;
+    }
 
     // The stored text from the pickers' fields, not their displayed text: Qt formats that by the
     // locale, and a text in other digits would fall outside every date query.
@@ -185,7 +202,7 @@ std::optional<ExpenseRecord> ExpenseForm::Record() const
     ExpenseRecord record{};
     copyText(record.expenseTime, expenseTimeText(picked));
     record.cardType = SelectedCardType();
-    record.amount = *amount;
+    record.amount = amount.amount;
     copyText(record.message, utf16Of(messageFromMemo(memo_->toPlainText())));
     copyText(record.storeName, utf16Of(store_->text()));
     return record;
@@ -200,7 +217,7 @@ void ExpenseForm::Load(const ExpenseRecord& record)
         date_->setDate(when.date());
         time_->setTime(when.time());
     }
-    amount_->setText(QString::number(record.amount));
+    amount_->setText(amountFieldText(record.amount));
     const QString storeName = qtText(textOf(record.storeName));
     store_->setMaxLength(std::max(kStoreNameLimit, static_cast<int>(storeName.size())));
     store_->setText(storeName);

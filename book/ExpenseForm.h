@@ -50,8 +50,8 @@ public:
     void RememberRectangles();
 
     // The record the controls describe (id and expenseType left 0), or nothing when the amount
-    // does not fit 32 bits.
-    std::optional<ExpenseRecord> Record() const;
+    // or the date cannot be read as shown; problem then says why, naming the field.
+    std::optional<ExpenseRecord> Record(QString& problem) const;
     // The card type of the selected row; negative when the row names no card.
     int SelectedCardType() const;
 

@@ -1,19 +1,5 @@
 #include "book/ExpenseFormText.h"
 
-#include <limits>
-
-std::optional<std::int32_t> amountFromText(const QString& text)
-{
-    std::int64_t value = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            break;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > std::numeric_limits<std::int32_t>::max())
-            return std::nullopt;
-    }
-    return static_cast<std::int32_t>(value);
-}
 
 QString messageFromMemo(const QString& memo)
 {

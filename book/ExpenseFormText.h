@@ -6,10 +6,6 @@
 #include <cstdint>
 #include <optional>
 
-// The amount edit's text (digits only) as won: its leading digits read as a decimal number, 0 for
-// an empty text; nothing when the number does not fit a 32-bit amount.
-std::optional<std::int32_t> amountFromText(const QString& text);
-
 // The memo as stored: every carriage return + line feed becomes a single line feed.
 QString messageFromMemo(const QString& memo);
 

@@ -83,6 +83,11 @@ QVariant ExpenseListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return text(index.row(), index.column());
+    case Qt::ToolTipRole: {
+        // A text cut to its column ends in "…"; the whole of it shows on hover.
+        const QString whole = text(index.row(), index.column());
+        return whole.isEmpty() ? QVariant() : QVariant(whole);
+    }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(columns_[static_cast<std::size_t>(index.column())].alignment
                                    | Qt::AlignVCenter);

@@ -46,7 +46,8 @@ ExpenseRowCallback detailRowRoutine(ExpenseListModel& list, std::int64_t& total,
         row[0] = QStringView(expenseTime).left(10) == day ? expenseTime.right(8).left(5)
                                                           : expenseTime.left(10).right(5);
         row[1] = firstCharacters(cardNameOf(record.cardType, userCards), 5);
-        row[2] = firstCharacters(qtText(textOf(record.storeName)), 5);
+        // The shop whole: the list cuts it to its column with "…" and shows it whole on hover.
+        row[2] = qtText(textOf(record.storeName));
         row[3] = formattedAmount(record.amount);
         row[4] = QString::number(record.id);
 

@@ -36,7 +36,7 @@ ManwonScale manwonScale(std::int64_t lowest, std::int64_t highest, int maxSteps)
     for (;;) {
         for (const int mantissa : kMantissas) {
             const std::int64_t step = power * mantissa;
-            const std::int64_t axisHigh = low == 0 && high == 0 ? step : alignToStep(high, step, true);
+            const std::int64_t axisHigh = low == 0 && high == 0 ? step : alignToStep(high, kManwon, true);
             scale = {low, axisHigh, step};
             const std::int64_t steps = (axisHigh - low + step - 1) / step;
             if (steps <= maxSteps)

@@ -2,8 +2,9 @@
 // The chart's amount axis: ticks every 1, 2 or 5 times a power of ten of 만원 (10,000 won), as
 // few as keep the steps at most a given number, labelled in 만원 so the labels stay short enough
 // for the narrow axis of a 480-pixel screen. The axis ends where the values end (to the next
-// 만원), not at the next tick: a small cancellation beside a year of large payments takes a
-// sliver below zero, not a whole step. Plain arithmetic, no Qt.
+// 만원), not at the next tick, at both ends: a small cancellation beside a year of large payments
+// takes a sliver below zero, not a whole step, and the tallest bar is not left under an empty step
+// of its own. Plain arithmetic, no Qt.
 
 #include <cstdint>
 #include <string>
@@ -11,12 +12,12 @@
 
 struct ManwonScale {
     std::int64_t low;  // a multiple of 10,000 won, at most 0 and at most the lowest value
-    std::int64_t high; // a multiple of step, at least 0 and at least the highest value
+    std::int64_t high; // a multiple of 10,000 won, at least 0 and at least the highest value
     std::int64_t step; // won; 10,000 at least
 };
 
 // The scale covering lowest..highest (won) and 0 with at most maxSteps steps (maxSteps >= 1),
-// counting the part of a step below the last tick under zero as a step.
+// counting the part of a step beyond the last tick at either end as a step.
 ManwonScale manwonScale(std::int64_t lowest, std::int64_t highest, int maxSteps);
 
 // The labelled values: the multiples of step from low to high, zero among them.

@@ -33,6 +33,8 @@ constexpr std::array kChartItems{
     MenuItem{kCommandChartByCategory, u"분류별 보기"},
 };
 
+constexpr std::array kChartMonthItems{MenuItem{kCommandOpenDetail, u"상세보기"}};
+
 constexpr std::array kTrashItems{
     MenuItem{kCommandTrashRestore, u"복원"},
     MenuItem{kCommandTrashEmpty, u"비우기"},
@@ -49,7 +51,12 @@ constexpr std::array kUnrecognisedItems{
     MenuItem{kCommandUnrecognisedRecord, u"지출로 기록"},
     MenuItem{kCommandUnrecognisedTeach, u"형식 등록"},
     MenuItem{kCommandUnrecognisedHide, u"무시"},
+    kSeparator,
+    MenuItem{kCommandUnrecognisedTodays, u"최신 형식 켜고 저장"},
+    MenuItem{kCommandUnrecognisedShowHidden, u"무시한 문자"},
 };
+
+constexpr std::array kHiddenTextsItems{MenuItem{kCommandUnrecognisedUnhide, u"무시 취소"}};
 
 constexpr std::array kTeachItems{
     MenuItem{kCommandTeachMarkAmount, u"선택을 금액으로"},
@@ -70,9 +77,11 @@ constexpr std::array kMenus{
     MenuDefinition{kMenuEntry, kEntryItems, {kCommandCloseEntry, u"닫기"}},
     MenuDefinition{kMenuImport, kImportItems, {kCommandCloseImport, u"닫기"}},
     MenuDefinition{kMenuChart, kChartItems, {kCommandCloseChart, u"닫기"}},
+    MenuDefinition{kMenuChartMonth, kChartMonthItems, {kCommandCloseChartMonth, u"닫기"}},
     MenuDefinition{kMenuTrash, kTrashItems, {kCommandCloseTrash, u"닫기"}},
     MenuDefinition{kMenuRules, kRulesItems, {kCommandCloseRules, u"닫기"}},
     MenuDefinition{kMenuUnrecognised, kUnrecognisedItems, {kCommandCloseUnrecognised, u"닫기"}},
+    MenuDefinition{kMenuHiddenTexts, kHiddenTextsItems, {kCommandCloseHiddenTexts, u"닫기"}},
     MenuDefinition{kMenuTeach, kTeachItems, {kCommandCloseTeach, u"닫기"}},
     MenuDefinition{kMenuLayouts, kLayoutsItems, {kCommandCloseLayouts, u"닫기"}},
 };

@@ -17,6 +17,8 @@ enum BookMenu : int {
     kMenuUnrecognised = 200,
     kMenuTeach = 210,
     kMenuLayouts = 220,
+    kMenuChartMonth = 230, // the list over a month picked in the chart
+    kMenuHiddenTexts = 240, // "무시한 문자" in the unrecognised view
 };
 
 enum BookCommand : int {
@@ -57,6 +59,10 @@ enum BookCommand : int {
     kCommandUnrecognisedTeach = 32902,  // "형식 등록": the teach view over the text
     kCommandUnrecognisedHide = 32903,   // "무시"
     kCommandCloseUnrecognised = 32904,
+    kCommandUnrecognisedTodays = 32906,     // turn today's formats on and store the texts they take
+    kCommandUnrecognisedShowHidden = 32907, // "무시한 문자"
+    kCommandUnrecognisedUnhide = 32908,     // "무시 취소"
+    kCommandCloseHiddenTexts = 32909,       // back to the texts not hidden
     kCommandOpenLayouts = 32905,
     kCommandTeachMarkAmount = 32910, // the words selected in the text become the amount
     kCommandTeachMarkShop = 32911,   // the words selected in the text become the shop
@@ -65,6 +71,7 @@ enum BookCommand : int {
     kCommandLayoutRename = 32920,
     kCommandLayoutDelete = 32921,
     kCommandCloseLayouts = 32922,
+    kCommandCloseChartMonth = 32930, // back to the range the list had before the chart's month
 };
 
 // One item; command 0 is a separator.

@@ -6,6 +6,8 @@
 inline const QString kQuestionCaption = QStringLiteral("확인");
 inline const QString kNoticeCaption = QStringLiteral("알림");
 inline const QString kErrorCaption = QStringLiteral("오류");
+// Not a box: what the window's fading status line said, as the tests' prompter records it.
+inline const QString kStatusLineCaption = QStringLiteral("상태줄");
 
 class MessagePrompter {
 public:
@@ -22,4 +24,7 @@ public:
     virtual void notify(const QString& text) = 0;
     // An error with OK under the caption "오류".
     virtual void showError(const QString& text) = 0;
+    // A finished save, correction, delete or teach: said in a line of the window that fades by
+    // itself, with nothing to click. Questions and refusals stay boxes.
+    virtual void tell(const QString& text) = 0;
 };

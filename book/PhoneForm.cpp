@@ -7,7 +7,9 @@
 
 void preparePhoneForm(QWidget& form)
 {
-    form.setFixedSize(kPhoneFormSize);
+    form.setMinimumSize(kPhoneFormMinimumSize);
+    form.resize(kPhoneFormSize);
+    form.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     form.setFont(formFont());
     QPalette palette = form.palette();
     palette.setColor(QPalette::Window, Qt::white);

@@ -21,7 +21,17 @@ PictureWidget::PictureWidget(QWidget* parent)
 void PictureWidget::setPicture(const Picture& picture)
 {
     picture_ = picture;
-    setFixedSize(picture.size);
+    setExtraWidth(requestedExtraWidth_);
+}
+
+void PictureWidget::setExtraWidth(int extraWidth)
+{
+    // Only a bar of column titles widens; a title keeps its drawing's size.
+    requestedExtraWidth_ = extraWidth;
+    extraWidth_ = picture_.style == PictureStyle::ColumnTitles ? extraWidth : 0;
+    // Before its picture is set the control has no size of its own yet.
+    if (picture_.size.isValid())
+        setFixedSize(picture_.size + QSize(extraWidth_, 0));
     update();
 }
 
@@ -77,10 +87,12 @@ void PictureWidget::paintColumnTitles(QPainter& painter)
     painter.setFont(font);
     painter.setPen(Qt::white);
     int x = 0;
+    const qsizetype stretch = picture_.stretchColumn >= 0 ? picture_.stretchColumn : picture_.words.size() - 1;
     for (qsizetype i = 0; i < picture_.words.size(); ++i) {
-        const int width = i < static_cast<qsizetype>(picture_.columnWidths.size())
-                              ? picture_.columnWidths[static_cast<std::size_t>(i)]
-                              : 0;
+        const int width = (i < static_cast<qsizetype>(picture_.columnWidths.size())
+                               ? picture_.columnWidths[static_cast<std::size_t>(i)]
+                               : 0)
+                          + (i == stretch ? extraWidth_ : 0);
         painter.drawText(QRect(x, 0, width, height()), Qt::AlignCenter, picture_.words[i]);
         x += width;
     }

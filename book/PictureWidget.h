@@ -11,6 +11,9 @@ public:
     explicit PictureWidget(QWidget* parent = nullptr);
 
     void setPicture(const Picture& picture);
+    // A bar of column titles as wide as its list: the extra width goes to the column that takes
+    // the list's extra width (Picture::stretchColumn).
+    void setExtraWidth(int extraWidth);
     const Picture& picture() const { return picture_; }
 
 protected:
@@ -21,4 +24,6 @@ private:
     void paintColumnTitles(class QPainter& painter);
 
     Picture picture_{};
+    int extraWidth_ = 0;
+    int requestedExtraWidth_ = 0;
 };

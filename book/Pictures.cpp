@@ -16,7 +16,8 @@ Picture detailColumnTitlesPicture()
             PictureStyle::ColumnTitles,
             {QStringLiteral("사용일자"), QStringLiteral("카드종류"), QStringLiteral("사용장소"),
              QStringLiteral("사용금액"), QStringLiteral("지출분류")},
-            {70, 85, 105, 95, 100}};
+            {70, 85, 105, 95, 100},
+            2};
 }
 
 Picture summaryColumnTitlesPicture()
@@ -26,7 +27,8 @@ Picture summaryColumnTitlesPicture()
             PictureStyle::ColumnTitles,
             {QStringLiteral("카드종류"), QStringLiteral("청구년월"), QStringLiteral("사용건수"),
              QStringLiteral("사용금액")},
-            {100, 160, 80, 120}};
+            {100, 160, 80, 120},
+            0};
 }
 
 Picture categorySummaryColumnTitlesPicture()
@@ -36,7 +38,8 @@ Picture categorySummaryColumnTitlesPicture()
             PictureStyle::ColumnTitles,
             {QStringLiteral("지출분류"), QStringLiteral("청구년월"), QStringLiteral("사용건수"),
              QStringLiteral("사용금액")},
-            {100, 160, 80, 120}};
+            {100, 160, 80, 120},
+            0};
 }
 
 Picture barPicture(const QString& words)
@@ -85,4 +88,9 @@ Picture layoutsColumnTitlesPicture()
 Picture takenTextsBarPicture(const QString& words)
 {
     return {0, QSize(480, 34), PictureStyle::ColumnTitles, {words}, {480}};
+}
+
+Picture trashColumnTitlesPicture()
+{
+    return {0, QSize(478, 34), PictureStyle::ColumnTitles, {QStringLiteral("지출 내용"), QStringLiteral("삭제일")}, {368, 110}, 0};
 }

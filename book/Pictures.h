@@ -19,6 +19,8 @@ struct Picture {
     PictureStyle style;
     QStringList words;
     std::vector<int> columnWidths; // ColumnTitles only: the widths of the list columns below
+    // ColumnTitles only: the column that takes a wider list's extra width (-1: the last).
+    int stretchColumn = -1;
 };
 
 // Bitmap 149: 퀼렛 목록보기, over the list.
@@ -40,6 +42,8 @@ Picture stopButtonPicture();
 Picture taskTitlePicture(const QString& words);
 // The column titles over the unrecognised texts: 수신, 발신번호, 문자내용.
 Picture unrecognisedColumnTitlesPicture();
+// The column titles over the trash: 지출 내용, 삭제일.
+Picture trashColumnTitlesPicture();
 // The column titles over the taught layouts: 이름, 카드, 형식.
 Picture layoutsColumnTitlesPicture();
 // The dark bar over the teach view's preview: the texts the layout would take.

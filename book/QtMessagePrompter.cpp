@@ -1,5 +1,7 @@
 #include "book/QtMessagePrompter.h"
 
+#include "book/FadingStatusLine.h"
+
 #include <QMessageBox>
 
 namespace {
@@ -59,4 +61,14 @@ void QtMessagePrompter::notify(const QString& text)
 void QtMessagePrompter::showError(const QString& text)
 {
     QMessageBox::critical(parent_, kErrorCaption, breakable(text), QMessageBox::Ok);
+}
+
+void QtMessagePrompter::setStatusLine(FadingStatusLine* line) { statusLine_ = line; }
+
+void QtMessagePrompter::tell(const QString& text)
+{
+    if (statusLine_)
+        statusLine_->say(text);
+    else
+        notify(text);
 }

@@ -142,6 +142,12 @@ void SpendingChartWidget::fitAmountAxis()
         double& widest = m_months[index].total < 0 ? widestBelow : widestAbove;
         widest = std::max(widest, width);
     }
+    // Totals that fit their columns stand upright and need only a line of height.
+    if (totalsUpright(std::max(1.0, double(viewport()->width() - kNonPlotWidth) / std::max(1, monthCount())))) {
+        const double line = metrics.height() + 2 * kTotalGap;
+        widestAbove = widestAbove > 0 ? line : 0;
+        widestBelow = widestBelow > 0 ? line : 0;
+    }
     // The totals are written upwards: each needs its text's length of the plot's height beside
     // its bar, which the span of the axis must leave free above the highest bar and below the
     // lowest.
@@ -307,7 +313,30 @@ QRectF SpendingChartWidget::totalArea(int index) const
         top = std::max(barTop - kTotalGap - length, plot.top());
     }
     const double centre = plot.left() + width * (index + 0.5);
+    if (totalsUpright(width)) {
+        // Written across: a line's height over the bar (under it for a month below zero).
+        const double textWidth = metrics.horizontalAdvance(totalText(index)) + 2;
+        const double height = metrics.height();
+        if (m_months[month].total < 0) {
+            const double barBottom = chart()->mapToPosition(QPointF(index, qreal(m_barBottoms[month])), m_bars).y();
+            top = std::min(barBottom + kTotalGap, plot.bottom() - height);
+        } else {
+            const double barTop = chart()->mapToPosition(QPointF(index, qreal(m_barTops[month])), m_bars).y();
+            top = std::max(barTop - kTotalGap - height, plot.top());
+        }
+        return QRectF(centre - textWidth / 2, top, textWidth, height);
+    }
     return QRectF(centre - metrics.height() / 2, top, metrics.height(), length);
+}
+
+bool SpendingChartWidget::totalsUpright(double columnWidth) const
+{
+    const QFontMetricsF metrics(tahomaFont(kTotalFontPixels));
+    for (int month = 0; month < monthCount(); ++month) {
+        if (hasSpending(month) && metrics.horizontalAdvance(totalText(month)) + 2 * kTotalGap > columnWidth)
+            return false;
+    }
+    return true;
 }
 
 void SpendingChartWidget::drawTotals(QPainter& painter) const
@@ -319,6 +348,10 @@ void SpendingChartWidget::drawTotals(QPainter& painter) const
         const QRectF area = totalArea(month);
         if (area.isEmpty())
             continue;
+        if (area.height() < area.width()) {
+            painter.drawText(area, Qt::AlignCenter, totalText(month));
+            continue;
+        }
         painter.save();
         painter.translate(area.center().x(), area.bottom());
         painter.rotate(-90);

@@ -74,6 +74,8 @@ private:
     double columnWidth() const;
     bool hasSpending(int index) const;
     bool totalsShown() const;
+    // Whether every total fits its column written across (a wide chart); else they run upwards.
+    bool totalsUpright(double columnWidth) const;
     // Sets the amount axis so the bars and the totals by them fit the plot's present height.
     void fitAmountAxis();
     void drawTotals(QPainter& painter) const;

@@ -21,7 +21,7 @@ int TrashListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int TrashListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 1; }
+int TrashListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant TrashListModel::data(const QModelIndex& index, int role) const
 {
@@ -29,9 +29,10 @@ QVariant TrashListModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    const QString deletedAt = QString::fromStdU16String(rows_[static_cast<std::size_t>(index.row())].deletedAt);
     if (role == Qt::DisplayRole)
-        return texts_[static_cast<std::size_t>(index.row())];
+        return index.column() == DeletedColumn ? deletedAt.left(10) : texts_[static_cast<std::size_t>(index.row())];
     if (role == Qt::ToolTipRole)
-        return QStringLiteral("삭제: %1").arg(QString::fromStdU16String(rows_[static_cast<std::size_t>(index.row())].deletedAt));
+        return QStringLiteral("삭제: %1").arg(deletedAt);
     return {};
 }

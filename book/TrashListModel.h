@@ -15,6 +15,8 @@ class TrashListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
+    // The expense as the import lists it, then the day it was deleted.
+    enum Column { ExpenseColumn, DeletedColumn, ColumnCount };
 
     // Replaces every row; today decides how the expense's time is shown (as in the import list),
     // userCards names the cards the user added for taught layouts.

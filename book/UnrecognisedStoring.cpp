@@ -3,6 +3,8 @@
 #include "book/CQuilletDoc.h"
 #include "import/MessageIdentity.h"
 #include "msgstore/ReceiveTime.h"
+#include "parser/CardSmsParser.h"
+#include "parser/current/MessageFormats.h"
 #include "parser/taught/TaughtLayouts.h"
 #include "platform/FixedText.h"
 
@@ -21,6 +23,22 @@ StoredMessage storedMessageOf(const UnrecognisedText& text)
     copyText(message.sender, text.sender);
     copyText(message.body, text.text);
     return message;
+}
+
+// The expense today's formats read from the text, at its receive time; nothing when they do not
+// take it whole.
+std::optional<ExpenseRecord> todaysReading(const UnrecognisedText& text)
+{
+    const StoredMessage message = storedMessageOf(text);
+    const std::optional<std::u16string> time = expenseTimeOfMessage(message);
+    if (text.text.size() >= std::size(message.body) || !time)
+        return std::nullopt;
+    const CardSmsParser parser{};
+    ExpenseRecord record{};
+    if (parseWithFormats(parser, message, record, MessageFormats::Current) == 0)
+        return std::nullopt;
+    copyText(record.expenseTime, *time);
+    return record;
 }
 
 } // namespace
@@ -49,6 +67,40 @@ StoredTexts storeTextsWithLayout(CQuilletDoc& document, const TaughtLayout& layo
         }
         copyText(record.expenseTime, *time);
         switch (document.addExpense(record, originOfText(text), AlreadyStoredRule::MessageOrDuplicateKey).outcome) {
+        case MessageStoreOutcome::Stored:
+            ++result.stored;
+            break;
+        case MessageStoreOutcome::AlreadyStored:
+            ++result.alreadyStored;
+            break;
+        case MessageStoreOutcome::Failed:
+            ++result.failed;
+            break;
+        }
+    }
+    return result;
+}
+
+std::vector<UnrecognisedText> textsTodaysFormatsTake(std::span<const UnrecognisedText> texts)
+{
+    std::vector<UnrecognisedText> taken;
+    for (const UnrecognisedText& text : texts) {
+        if (todaysReading(text))
+            taken.push_back(text);
+    }
+    return taken;
+}
+
+StoredTexts storeTextsWithTodaysFormats(CQuilletDoc& document, std::span<const UnrecognisedText> texts)
+{
+    StoredTexts result;
+    for (const UnrecognisedText& text : texts) {
+        const std::optional<ExpenseRecord> record = todaysReading(text);
+        if (!record) {
+            ++result.failed;
+            continue;
+        }
+        switch (document.addExpense(*record, originOfText(text), AlreadyStoredRule::MessageOrDuplicateKey).outcome) {
         case MessageStoreOutcome::Stored:
             ++result.stored;
             break;

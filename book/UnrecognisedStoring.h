@@ -8,6 +8,7 @@
 #include "store/UnrecognisedTexts.h"
 
 #include <span>
+#include <vector>
 
 class CQuilletDoc;
 
@@ -25,3 +26,11 @@ struct StoredTexts {
 // and stores what it gives at the text's receive time.
 StoredTexts storeTextsWithLayout(CQuilletDoc& document, const TaughtLayout& layout,
                                  std::span<const UnrecognisedText> texts);
+
+// The texts today's card-text formats would take: those that wait only because the option
+// "최신 카드문자 형식 인식" is off.
+std::vector<UnrecognisedText> textsTodaysFormatsTake(std::span<const UnrecognisedText> texts);
+
+// Reads each text as the watcher reads it with today's formats on, and stores what it gives at the
+// text's receive time.
+StoredTexts storeTextsWithTodaysFormats(CQuilletDoc& document, std::span<const UnrecognisedText> texts);

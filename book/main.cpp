@@ -1,6 +1,7 @@
 // QuilletBook: the expense book.
 
 #include "book/BookFonts.h"
+#include "book/BookIdentity.h"
 #include "book/CMainFrame.h"
 #include "book/CQuilletDoc.h"
 #include "book/FirstPaintScreenshot.h"
@@ -15,10 +16,9 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     useKoreanForQtsOwnTexts(application);
-    // The settings root the book was generated with; it keeps nothing there (settings live in
-    // data.db).
-    QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
-    QCoreApplication::setApplicationName(QStringLiteral("Quillet"));
+    // The settings root keeps only the window's size and place; the book's settings live in
+    // data.db.
+    nameBookApplication();
     // Message boxes and menus use the forms' font, which can render Korean.
     QApplication::setFont(formFont());
 
@@ -28,6 +28,8 @@ int main(int argc, char* argv[])
     CQuilletDoc document;
     CMainFrame frame(document, prompter);
     prompter.setParentWindow(&frame);
+    prompter.setStatusLine(frame.StatusLine());
+    frame.RememberWindowPlace();
 
     // Without a screen (Qt's offscreen platform) the demo looks at the book through a picture.
     if (const QString screenshot = qEnvironmentVariable("QUILLET_SCREENSHOT"); !screenshot.isEmpty()) {

@@ -73,3 +73,5 @@ void DebugOutput(std::u16string_view text)
         writeTo(file, text);
     }
 }
+
+bool DebugOutputWanted() { return static_cast<bool>(currentSink()) || defaultTraceFile() != nullptr; }

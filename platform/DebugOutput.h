@@ -20,3 +20,7 @@ DebugSink commandSink(bool showTraces);
 
 // Writes text to the debug output as it stands, without formatting or line end.
 void DebugOutput(std::u16string_view text);
+
+// Whether anything receives the debug output: a sink, or the trace QUILLET_TRACE asks for. Without
+// either a trace is not even formatted (a list of thousands of rows traces each).
+bool DebugOutputWanted();

@@ -88,6 +88,8 @@ bool formatTrace(std::u16string_view pattern, const TraceArg* args, std::size_t 
 
 void writeTrace(std::u16string_view pattern, const TraceArg* args, std::size_t argCount)
 {
+    if (!DebugOutputWanted())
+        return;
     std::u16string message;
     if (!formatTrace(pattern, args, argCount, message))
         return;

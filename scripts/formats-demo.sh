@@ -24,8 +24,8 @@ echo "== quillet parse: the 2010 rules (classic, the default) and today's format
 
 echo "== the phone receives them"
 "$bin/quillet" phone deliver "$inbox" --jsonl <<<"$messages"
-echo "== option off (every data.db until the user turns it on): quillet import stores nothing"
-"$bin/quillet" db formats "$demo/data.db"
+echo "== option off (a data.db made before the option, or turned off by its user): quillet import stores nothing"
+"$bin/quillet" db formats "$demo/data.db" classic
 "$bin/quillet" import --db "$demo/data.db" "$inbox"
 echo "== option on, as the settings' check box stores it: the KB approval is stored"
 "$bin/quillet" db formats "$demo/data.db" current

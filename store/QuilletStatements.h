@@ -82,6 +82,7 @@ inline constexpr std::u16string_view kUnrecognisedList =
     u"order by receivedAt desc, id desc";
 inline constexpr std::u16string_view kUnrecognisedCount = u"select count(*) from unrecognised_text where hidden = 0";
 inline constexpr std::u16string_view kHideUnrecognised = u"update unrecognised_text set hidden = 1 where id = ?";
+inline constexpr std::u16string_view kUnhideUnrecognised = u"update unrecognised_text set hidden = 0 where id = ?";
 inline constexpr std::u16string_view kRemoveUnrecognised = u"delete from unrecognised_text where id = ?";
 // Parameters: textDigest, sender, receivedAt.
 inline constexpr std::u16string_view kRemoveUnrecognisedMessage =

@@ -115,6 +115,11 @@ ExpenseWrite UnrecognisedTexts::hide(std::int64_t id)
     return writeRow(store_.db_, QuilletStatements::kHideUnrecognised, id, kModifyTag);
 }
 
+ExpenseWrite UnrecognisedTexts::unhide(std::int64_t id)
+{
+    return writeRow(store_.db_, QuilletStatements::kUnhideUnrecognised, id, kModifyTag);
+}
+
 ExpenseWrite UnrecognisedTexts::remove(std::int64_t id)
 {
     return writeRow(store_.db_, QuilletStatements::kRemoveUnrecognised, id, kDeleteTag);

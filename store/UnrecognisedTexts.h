@@ -53,6 +53,8 @@ public:
     std::optional<int> count();
     // "무시": the row stays (so the same message is not kept again) but is no longer listed.
     ExpenseWrite hide(std::int64_t id);
+    // Takes "무시" back: the row is listed again.
+    ExpenseWrite unhide(std::int64_t id);
     // Deletes the row for good.
     ExpenseWrite remove(std::int64_t id);
     // Deletes the row of the message, if any (an expense was stored from it by other means).

@@ -33,6 +33,21 @@ int initDatabase(const std::string& path)
         std::fprintf(stderr, "quillet db init: %s\n", error.c_str());
         return 1;
     }
+    // A new file starts with today's card texts on: every issuer sends them now, and a user who
+    // never found the setting would see every text left unrecognised. An existing file keeps its
+    // setting: nothing here touches one.
+    bool todaysOn = false;
+    {
+        ExpenseDAO store(widePath);
+        todaysOn = store.open() && store.modifyTodaysFormats(true);
+        store.close();
+    }
+    if (!todaysOn) {
+        std::filesystem::remove(path);
+        std::fprintf(stderr, "quillet db init: %s: the option of today's card texts could not be stored\n",
+                     path.c_str());
+        return 1;
+    }
     std::printf("made %s\n", path.c_str());
     return 0;
 }
@@ -101,7 +116,7 @@ const CommandRegistration registration([](CLI::App& app) {
     CLI::App* db = app.add_subcommand("db", "Make data.db, or show or set its option of today's card texts");
     db->require_subcommand(1);
     CLI::App* init = db->add_subcommand(
-        "init", "Make a new data.db (tables expense and configuration with its one row) at PATH.\n"
+        "init", "Make a new data.db (tables expense and configuration with its one row, today's card texts on) at PATH.\n"
                 "An existing file is never touched: the command then fails.");
     auto path = std::make_shared<std::string>();
     init->add_option("PATH", *path, "the file to make")->required();

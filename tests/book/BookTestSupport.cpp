@@ -167,6 +167,8 @@ void ScriptedPrompter::notify(const QString& text) { prompts.push_back({kNoticeC
 
 void ScriptedPrompter::showError(const QString& text) { prompts.push_back({kErrorCaption, text}); }
 
+void ScriptedPrompter::tell(const QString& text) { prompts.push_back({kStatusLineCaption, text}); }
+
 void typeText(QWidget* widget, const QString& text)
 {
     for (const QChar c : text) {

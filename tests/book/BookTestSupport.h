@@ -96,6 +96,7 @@ public:
     bool askYesNoAsNotice(const QString& text) override;
     void notify(const QString& text) override;
     void showError(const QString& text) override;
+    void tell(const QString& text) override;
 
     std::vector<Prompt> prompts;
     int unansweredQuestions = 0;

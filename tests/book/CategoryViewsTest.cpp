@@ -35,9 +35,9 @@ const SampleExpense kSpending[] = {
 enum Row { kHardware, kSeocho, kGimbap, kEmart, kGangnam, kYeoksam };
 
 const Prompt kModifyQuestion{QStringLiteral("확인"), QStringLiteral("수정하시겠습니까?")};
-const Prompt kModified{QStringLiteral("알림"), QStringLiteral("수정되었습니다.")};
+const Prompt kModified{kStatusLineCaption, QStringLiteral("수정되었습니다.")};
 const Prompt kSaveQuestion{QStringLiteral("확인"), QStringLiteral("새 내용을 저장하시겠습니까?")};
-const Prompt kSaved{QStringLiteral("알림"), QStringLiteral("저장되었습니다.")};
+const Prompt kSaved{kStatusLineCaption, QStringLiteral("저장되었습니다.")};
 
 struct CategoryBook {
     CategoryBook()
@@ -351,7 +351,7 @@ void CategoryViewsTest::theRulesViewEditsRulesAndReappliesThemAfterCounting()
     QCOMPARE(prompter.prompts,
              std::vector<Prompt>({kSaved,
                                   {QStringLiteral("확인"), QStringLiteral("자동으로 분류된 지출 1건의 분류가 바뀝니다.\r\n다시 적용하시겠습니까?")},
-                                  {QStringLiteral("알림"), QStringLiteral("1건의 분류를 바꾸었습니다.")},
+                                  {kStatusLineCaption, QStringLiteral("1건의 분류를 바꾸었습니다.")},
                                   {QStringLiteral("알림"), QStringLiteral("규칙을 다시 적용해도\r\n바뀌는 지출이 없습니다.")}}));
     const int hardware = fixture.dataDb.expenses().back().id;
     QCOMPARE(fixture.categoryOf(hardware), QStringLiteral("쇼핑"));
@@ -373,7 +373,7 @@ void CategoryViewsTest::theRulesViewEditsRulesAndReappliesThemAfterCounting()
     prompter.answerNext(true);
     QVERIFY(runCommand(fixture.book->frame, kCommandRuleDelete));
     QCOMPARE(view->RuleRows().rowCount(), 0);
-    QCOMPARE(prompter.prompts.back(), Prompt({QStringLiteral("알림"), QStringLiteral("삭제되었습니다.")}));
+    QCOMPARE(prompter.prompts.back(), Prompt({kStatusLineCaption, QStringLiteral("삭제되었습니다.")}));
     // The expense keeps what the rule gave it until the rules are applied again.
     QCOMPARE(fixture.categoryOf(hardware), QStringLiteral("쇼핑"));
     QCOMPARE(prompter.unansweredQuestions, 0);
@@ -438,7 +438,7 @@ void CategoryViewsTest::theRulesViewListsAndForgetsLearnedShops()
              std::vector<Prompt>({{QStringLiteral("알림"), QStringLiteral("가맹점을 선택하세요.")},
                                   {QStringLiteral("확인"),
                                    QStringLiteral("'이마트'을(를) 잊으시겠습니까?\r\n이 가맹점 지출의 분류는 그대로 남습니다.")},
-                                  {QStringLiteral("알림"), QStringLiteral("삭제되었습니다.")}}));
+                                  {kStatusLineCaption, QStringLiteral("삭제되었습니다.")}}));
     QCOMPARE(view->ShopRows().rowCount(), 0);
     QCOMPARE(fixture.categoryOf(emart), QStringLiteral("쇼핑"));
 

@@ -3,7 +3,7 @@
 // refresh after a change; and the axis steps and card colours it is drawn with.
 
 #include "BookTestSupport.h"
-#include "ColourDifference.h"
+#include "book/ColourDifference.h"
 
 #include "book/CQuilletChartView.h"
 #include "book/CQuilletView.h"
@@ -100,6 +100,7 @@ private slots:
     void colourDifferenceMatchesThePublishedPairs();
     void totalsStandByTheirBars();
     void amountAxisFitsTheBars();
+    void shownCardsDifferClearlyAndTheAxisEndsNearTheTallestBar();
     void longRangesThinTheirNames_data();
     void longRangesThinTheirNames();
 
@@ -246,7 +247,7 @@ void ChartViewTest::clickOnAMonthListsItsExpenses()
 
     CQuilletView* list = book.frame.ListView();
     QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(list));
-    QCOMPARE(book.frame.CurrentMenuId(), int(kMenuList));
+    QCOMPARE(book.frame.CurrentMenuId(), int(kMenuChartMonth));
     QVERIFY(!list->IsSummary());
     QVERIFY(!findWidget<QCheckBox>(book.frame, "summaryCheck")->isChecked());
     QCOMPARE(findWidget<QDateEdit>(book.frame, "fromDate")->date(), listFrom);
@@ -293,6 +294,13 @@ void ChartViewTest::keysAndMenuPickAMonth()
     QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(book.frame.ListView()));
     QCOMPARE(findWidget<QDateEdit>(book.frame, "fromDate")->date(), QDate(2010, 2, 1));
     QCOMPARE(qint64(book.frame.ListView()->Total()), qint64(5800));
+
+    // The month is a view of its own: Escape gives the list the year it had, in its summary.
+    QTest::keyClick(book.frame.ListView(), Qt::Key_Escape);
+    QCOMPARE(book.frame.CurrentMenuId(), int(kMenuList));
+    QCOMPARE(findWidget<QDateEdit>(book.frame, "fromDate")->date(), QDate(2010, 1, 1));
+    QCOMPARE(findWidget<QDateEdit>(book.frame, "toDate")->date(), QDate(2010, 12, 31));
+    QVERIFY(book.frame.ListView()->IsSummary());
 
     // The menu's "상세보기" on a picked month, from a fresh chart over the list's new range.
     setListRange(book.frame, QStringLiteral("전체"), QDate(2010, 1, 1), QDate(2010, 6, 30));
@@ -351,16 +359,16 @@ void ChartViewTest::amountAxisStepsInManwon_data()
     QTest::newRow("nothing spent: one step of 1만원") << 0LL << 0LL << 6 << 0LL << 10000LL << 10000LL;
     QTest::newRow("small amounts still step by 1만원") << 0LL << 8500LL << 6 << 0LL << 10000LL << 10000LL;
     QTest::newRow("a top on a step") << 0LL << 60000LL << 6 << 0LL << 60000LL << 10000LL;
-    QTest::newRow("just past six steps of 1만원") << 0LL << 60001LL << 6 << 0LL << 80000LL << 20000LL;
-    // Below zero the axis ends at the next 만원 under the lowest value, not at the next tick.
-    QTest::newRow("a month below zero") << -20000LL << 111800LL << 6 << -20000LL << 150000LL << 50000LL;
+    QTest::newRow("just past six steps of 1만원") << 0LL << 60001LL << 6 << 0LL << 70000LL << 20000LL;
+    // Either end of the axis is the next 만원 past the values, not the next tick.
+    QTest::newRow("a month below zero") << -20000LL << 111800LL << 6 << -20000LL << 120000LL << 50000LL;
     QTest::newRow("a small cancellation beside large payments")
         << -4100LL << 300000LL << 6 << -10000LL << 300000LL << 100000LL;
     QTest::newRow("the sliver below zero counts as a step") << -1LL << 60000LL << 6 << -10000LL << 60000LL << 20000LL;
     QTest::newRow("only below zero") << -45000LL << 0LL << 6 << -50000LL << 0LL << 10000LL;
-    QTest::newRow("a year's spending of millions") << 0LL << 1604936LL << 6 << 0LL << 2000000LL << 500000LL;
+    QTest::newRow("a year's spending of millions") << 0LL << 1604936LL << 6 << 0LL << 1610000LL << 500000LL;
     QTest::newRow("beyond 32 bits") << 0LL << 6000000000LL << 6 << 0LL << 6000000000LL << 1000000000LL;
-    QTest::newRow("a single step allowed") << 0LL << 35000LL << 1 << 0LL << 50000LL << 50000LL;
+    QTest::newRow("a single step allowed") << 0LL << 35000LL << 1 << 0LL << 40000LL << 50000LL;
 }
 
 void ChartViewTest::amountAxisStepsInManwon()
@@ -381,7 +389,7 @@ void ChartViewTest::amountAxisStepsInManwon()
     const std::vector<std::int64_t> ticks = manwonTicks(scale);
     QVERIFY(!ticks.empty());
     QVERIFY(std::find(ticks.begin(), ticks.end(), 0) != ticks.end());
-    QCOMPARE(qint64(ticks.back()), high);
+    QVERIFY(ticks.back() <= high && high - ticks.back() < step);
     for (const std::int64_t tick : ticks) {
         QCOMPARE(qint64(tick % step), 0LL);
         QVERIFY(tick >= low);
@@ -522,6 +530,58 @@ void ChartViewTest::amountAxisFitsTheBars()
     QVERIFY(plot.contains(january) && plot.contains(march));
     QVERIFY(january.bottom() <= chart.chart()->mapToPosition(QPointF(0, 300000), chart.bars()).y() + 0.5);
     QVERIFY(march.top() >= chart.chart()->mapToPosition(QPointF(2, -4100), chart.bars()).y() - 0.5);
+}
+
+void ChartViewTest::shownCardsDifferClearlyAndTheAxisEndsNearTheTallestBar()
+{
+    // The pairs users saw as one colour (롯데카드 and a card of their own, KB카드 and 하나BC체크),
+    // among the cards of a year; December the tallest month.
+    TestDataDb dataDb;
+    const std::optional<std::int32_t> ownCard = dataDb.addUserCard(u"토스뱅크카드");
+    QVERIFY(ownCard);
+    const SampleExpense spending[] = {
+        {"2026-01-10 12:00:00", 3, 42000, "롯데마트"},   {"2026-02-03 08:09:00", 4, 18000, "김밥천국"},
+        {"2026-03-03 08:09:00", 15, 9900, "GS25"},       {"2026-04-03 08:09:00", 0, 55000, "쿠팡"},
+        {"2026-05-03 08:09:00", 2, 31000, "교보문고"},   {"2026-06-03 08:09:00", 14, 12000, "스타벅스"},
+        {"2026-07-03 08:09:00", 22, 27000, "이마트"},    {"2026-12-20 10:00:00", 4, 216600, "하이마트"},
+    };
+    QVERIFY(dataDb.addSamples(spending));
+    QVERIFY(dataDb.add(QStringLiteral("2026-08-01 10:00:00"), *ownCard, 15000, QStringLiteral("편의점")));
+    PinnedClock clock(QDateTime(QDate(2026, 12, 31), QTime(12, 0, 0)));
+    BookUnderTest book(dataDb);
+    book.frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&book.frame));
+    CQuilletChartView* view = openChart(book.frame);
+    QVERIFY(view);
+    SpendingChartWidget& chart = *view->Chart();
+    const QList<QBarSet*> sets = chart.bars()->barSets();
+    QCOMPARE(sets.size(), 9);
+    for (qsizetype first = 0; first < sets.size(); ++first) {
+        for (qsizetype second = first + 1; second < sets.size(); ++second) {
+            const double difference = colourDifference(sets[first]->color(), sets[second]->color());
+            QVERIFY2(difference >= 20, qPrintable(QStringLiteral("%1 and %2: %3")
+                                                     .arg(sets[first]->label(), sets[second]->label())
+                                                     .arg(difference)));
+        }
+    }
+
+    // On a wide screen the totals stand upright over their bars and the axis ends within 15% over
+    // the tallest bar; at the phone's width they run upwards and the axis leaves room for the
+    // tallest one's text, no more (no empty step). Either way a total stands clear of its bar.
+    const struct {
+        QSize window;
+        double most;
+    } sizes[] = {{QSize(1200, 760), 1.15}, {QSize(480, 724), 1.25}};
+    for (const auto& size : sizes) {
+        book.frame.resize(size.window);
+        QTRY_COMPARE(book.frame.size(), size.window);
+        auto* axis = qobject_cast<QCategoryAxis*>(chart.chart()->axes(Qt::Vertical).value(0));
+        QVERIFY(axis);
+        QVERIFY2(axis->max() <= 216600 * size.most, qPrintable(QString::number(axis->max())));
+        const QRectF december = chart.totalArea(11);
+        QVERIFY(chart.chart()->plotArea().contains(december));
+        QVERIFY(december.bottom() < chart.chart()->mapToPosition(QPointF(11, 216600), chart.bars()).y());
+    }
 }
 
 void ChartViewTest::longRangesThinTheirNames_data()

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTableView>
@@ -67,6 +68,9 @@ private slots:
     void escapeClosesEveryTaskView_data();
     void escapeClosesEveryTaskView();
     void theListFollowsDataDbWhileItShows();
+    void escapeOverAnOpenDropDownClosesOnlyIt_data();
+    void escapeOverAnOpenDropDownClosesOnlyIt();
+    void escapeAsksFirstWhereWorkWouldBeLost();
 
 private:
     std::unique_ptr<PinnedClock> clock_;
@@ -139,6 +143,9 @@ void DesktopHabitsTest::escapeClosesEveryTaskView_data()
     QTest::newRow("import") << int(kCommandImport);
     QTest::newRow("unrecognised") << int(kCommandOpenUnrecognised);
     QTest::newRow("layouts") << int(kCommandOpenLayouts);
+    QTest::newRow("chart") << int(kCommandOpenChart);
+    QTest::newRow("trash") << int(kCommandOpenTrash);
+    QTest::newRow("rules") << int(kCommandOpenRules);
 }
 
 void DesktopHabitsTest::escapeClosesEveryTaskView()
@@ -153,6 +160,74 @@ void DesktopHabitsTest::escapeClosesEveryTaskView()
     QVERIFY(book.listShows());
     QCOMPARE(book.book->frame.CurrentMenuId(), int(kMenuList));
     QVERIFY(book.prompts().empty());
+}
+
+void DesktopHabitsTest::escapeOverAnOpenDropDownClosesOnlyIt_data()
+{
+    QTest::addColumn<int>("openCommand");
+    QTest::addColumn<QString>("dropDown"); // a combo box, or a date field's calendar
+    QTest::newRow("entry: the card list") << int(kCommandOpenEntry) << "cardList";
+    QTest::newRow("entry: the date's calendar") << int(kCommandOpenEntry) << "dateEdit";
+    QTest::newRow("detail: the category list") << int(kCommandOpenDetail) << "categoryList";
+    QTest::newRow("rules: the category list") << int(kCommandOpenRules) << "ruleCategory";
+    QTest::newRow("settings: the device list") << int(kCommandOpenSettings) << "deviceList";
+}
+
+void DesktopHabitsTest::escapeOverAnOpenDropDownClosesOnlyIt()
+{
+    QFETCH(int, openCommand);
+    QFETCH(QString, dropDown);
+    ActiveBook book;
+    QVERIFY(book.ok);
+    QVERIFY(runCommand(book.book->frame, openCommand));
+    QWidget* view = book.active();
+    QWidget* field = view->findChild<QWidget*>(dropDown);
+    QVERIFY2(field, qPrintable(dropDown));
+    field->setFocus();
+    if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        combo->showPopup();
+    } else {
+        // The calendar drops down from the field's button, as a click there opens it.
+        auto* date = qobject_cast<QDateEdit*>(field);
+        QVERIFY(date);
+        QTest::keyClick(date, Qt::Key_F4);
+    }
+    QTRY_VERIFY(QApplication::activePopupWidget());
+
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(book.active(), view);
+    QVERIFY(book.prompts().empty());
+}
+
+void DesktopHabitsTest::escapeAsksFirstWhereWorkWouldBeLost()
+{
+    ActiveBook book;
+    QVERIFY(book.ok);
+    QVERIFY(runCommand(book.book->frame, kCommandOpenEntry));
+    QWidget* entry = book.active();
+    typeText(findWidget<QLineEdit>(*entry, "storeEdit"), QStringLiteral("서점"));
+    const Prompt discard{QStringLiteral("확인"), QStringLiteral("작성 중인 내용을 저장하지 않고 닫으시겠습니까?")};
+
+    // No keeps what was typed; Yes lets it go.
+    book.book->prompter.answerNext(false);
+    book.press(Qt::Key_Escape);
+    QCOMPARE(book.prompts(), std::vector<Prompt>({discard}));
+    QCOMPARE(book.active(), entry);
+    book.book->prompter.answerNext(true);
+    book.press(Qt::Key_Escape);
+    QVERIFY(book.listShows());
+    QCOMPARE(book.dataDb.expenseCount(), 3);
+
+    // A rule typed in the rules view and not added yet, the same.
+    QVERIFY(runCommand(book.book->frame, kCommandOpenRules));
+    QWidget* rules = book.active();
+    typeText(findWidget<QLineEdit>(*rules, "shopText"), QStringLiteral("스타벅스"));
+    book.book->prompter.answerNext(false);
+    book.press(Qt::Key_Escape);
+    QCOMPARE(book.prompts().back(), discard);
+    QCOMPARE(book.active(), rules);
+    QCOMPARE(book.book->prompter.unansweredQuestions, 0);
 }
 
 void DesktopHabitsTest::theListFollowsDataDbWhileItShows()

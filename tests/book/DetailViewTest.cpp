@@ -25,9 +25,9 @@ namespace {
 
 const QDateTime kNow(QDate(2010, 3, 5), QTime(9, 0, 0));
 const Prompt kModifyQuestion{QStringLiteral("확인"), QStringLiteral("수정하시겠습니까?")};
-const Prompt kModified{QStringLiteral("알림"), QStringLiteral("수정되었습니다.")};
+const Prompt kModified{kStatusLineCaption, QStringLiteral("수정되었습니다.")};
 const Prompt kDeleteQuestion{QStringLiteral("확인"), QStringLiteral("삭제하시겠습니까?\r\n삭제한 내용은 휴지통으로 옮겨집니다.")};
-const Prompt kDeleted{QStringLiteral("알림"), QStringLiteral("삭제되었습니다.")};
+const Prompt kDeleted{kStatusLineCaption, QStringLiteral("삭제되었습니다.")};
 
 // Four expenses, the book shown in detail mode. Rows, newest first: 0 the cancellation,
 // 1 the example expense, 2 and 3 older ones.
@@ -122,7 +122,7 @@ void DetailViewTest::showsTheStoredExpense()
     QCOMPARE(cards->itemText(30), QStringLiteral("케이뱅크체크"));
     QCOMPARE(cards->currentIndex(), 5);
     QCOMPARE(cards->currentText(), QStringLiteral("KB카드"));
-    QCOMPARE(fixture.control<QLineEdit>("amountEdit")->text(), QStringLiteral("12345"));
+    QCOMPARE(fixture.control<QLineEdit>("amountEdit")->text(), QStringLiteral("12,345"));
     QCOMPARE(fixture.control<QLineEdit>("storeEdit")->text(), QStringLiteral("스타벅스"));
     QCOMPARE(fixture.control<QPlainTextEdit>("memoEdit")->document()->blockCount(), 2);
     QCOMPARE(fixture.control<QPlainTextEdit>("memoEdit")->toPlainText(), QStringLiteral("첫줄\n둘째줄"));
@@ -232,7 +232,7 @@ void DetailViewTest::cancellationKeepsItsSign()
     QVERIFY(fixture.ok);
     const int id = fixture.idOfRow(0);
     QVERIFY(fixture.openRow(0));
-    QCOMPARE(fixture.control<QLineEdit>("amountEdit")->text(), QStringLiteral("5000"));
+    QCOMPARE(fixture.control<QLineEdit>("amountEdit")->text(), QStringLiteral("5,000"));
 
     fixture.book->prompter.answerNext(true);
     QVERIFY(runCommand(fixture.book->frame, kCommandModifyExpense));

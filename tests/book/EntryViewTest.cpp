@@ -22,7 +22,7 @@ namespace {
 
 const QDateTime kNow(QDate(2010, 3, 2), QTime(13, 5, 24));
 const Prompt kSaveQuestion{QStringLiteral("확인"), QStringLiteral("새 내용을 저장하시겠습니까?")};
-const Prompt kSaved{QStringLiteral("알림"), QStringLiteral("저장되었습니다.")};
+const Prompt kSaved{kStatusLineCaption, QStringLiteral("저장되었습니다.")};
 
 // The book in detail mode over a few expenses, shown, with the entry view open.
 struct EntryFixture {
@@ -120,8 +120,9 @@ void EntryViewTest::editsKeepTheirLimits()
 
     typeText(store, QString(25, QChar(u'가')));
     QCOMPARE(store->text(), QString(20, QChar(u'가')));
-    typeText(amount, QStringLiteral("12a3-4.5 6789012345"));
-    QCOMPARE(amount->text(), QStringLiteral("1234567890"));
+    // The amount groups its thousands as it is typed.
+    typeText(amount, QStringLiteral("1234567890"));
+    QCOMPARE(amount->text(), QStringLiteral("1,234,567,890"));
     typeText(memo, QString(310, QChar(u'x')));
     QCOMPARE(memo->toPlainText().size(), 300);
 }
@@ -214,8 +215,10 @@ void EntryViewTest::untouchedFormStoresTheOpeningMoment()
     const int selectedId = fixture.book->frame.ListView()->GetSelectedExpenseId();
     QVERIFY(fixture.open());
 
-    // The clock moves on; the form keeps the moment it was opened.
+    // The clock moves on; the form keeps the moment it was opened. An amount is all it needs:
+    // an empty one is refused.
     pinBookClock(kNow.addSecs(90));
+    typeText(fixture.control<QLineEdit>("amountEdit"), QStringLiteral("0"));
     fixture.book->prompter.answerNext(true);
     QVERIFY(runCommand(fixture.book->frame, kCommandSaveExpense));
     QCOMPARE(fixture.book->prompter.prompts, std::vector<Prompt>({kSaveQuestion, kSaved}));
@@ -293,8 +296,11 @@ void EntryViewTest::amountBeyond32BitsIsRefused()
     typeText(fixture.control<QLineEdit>("amountEdit"), QStringLiteral("9999999999"));
 
     QVERIFY(runCommand(fixture.book->frame, kCommandSaveExpense));
-    QCOMPARE(fixture.book->prompter.prompts,
-             std::vector<Prompt>({{QStringLiteral("알림"), QStringLiteral("사용금액이\r\n너무 큽니다.")}}));
+    QCOMPARE(fixture.book->prompter.prompts.size(), std::size_t(1));
+    const Prompt refusal = fixture.book->prompter.prompts.front();
+    QCOMPARE(refusal.caption, QStringLiteral("알림"));
+    QVERIFY(refusal.text.startsWith(QStringLiteral("사용금액: \"9,999,999,999\"")));
+    QVERIFY(refusal.text.contains(QStringLiteral("2,147,483,647원")));
     QCOMPARE(fixture.dataDb.expenseCount(), 3);
     QCOMPARE(fixture.book->frame.ActiveView(), static_cast<QWidget*>(view));
 }

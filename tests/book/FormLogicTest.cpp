@@ -1,5 +1,8 @@
 // The expense form's pure parts: the soft-keyboard layout and the text conversions.
 
+#include "book/AmountInput.h"
+#include "book/ExampleWords.h"
+#include "parser/CardTypes.h"
 #include "book/ExpenseFormText.h"
 #include "book/SoftKeyboardLayout.h"
 
@@ -17,6 +20,8 @@ private slots:
     void readsAmounts_data();
     void readsAmounts();
     void storesMemoLineBreaksAsLineFeeds();
+    void guessesTheEntryFromAText_data();
+    void guessesTheEntryFromAText();
     void readsExpenseTimesByPosition_data();
     void readsExpenseTimesByPosition();
 };
@@ -70,28 +75,76 @@ void FormLogicTest::placesTheLowerRowsForTheKeyboard()
 
 void FormLogicTest::readsAmounts_data()
 {
+    // What an amount field's text gives: whole won, or a refusal that names the field.
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("fits");
+    QTest::addColumn<int>("problem");
     QTest::addColumn<int>("amount");
-    QTest::newRow("empty") << "" << true << 0;
-    QTest::newRow("zero") << "0" << true << 0;
-    QTest::newRow("plain") << "12345" << true << 12345;
-    QTest::newRow("leading zeros") << "0000012345" << true << 12345;
-    QTest::newRow("largest") << "2147483647" << true << 2147483647;
-    QTest::newRow("one past the largest") << "2147483648" << false << 0;
-    QTest::newRow("ten nines") << "9999999999" << false << 0;
-    QTest::newRow("digits then other") << "12x3" << true << 12;
+    const int none = int(AmountProblem::None);
+    QTest::newRow("zero") << "0" << none << 0;
+    QTest::newRow("plain") << "12345" << none << 12345;
+    QTest::newRow("leading zeros") << "0000012345" << none << 12345;
+    QTest::newRow("grouped") << "12,500" << none << 12500;
+    QTest::newRow("pasted with zero decimals") << "12,500.00" << none << 12500;
+    QTest::newRow("a trailing point") << "12500." << none << 12500;
+    QTest::newRow("blanks around") << " 5,000 " << none << 5000;
+    QTest::newRow("largest") << "2147483647" << none << 2147483647;
+    QTest::newRow("largest grouped") << "2,147,483,647" << none << 2147483647;
+    QTest::newRow("empty") << "" << int(AmountProblem::Empty) << 0;
+    QTest::newRow("blanks only") << "  " << int(AmountProblem::Empty) << 0;
+    QTest::newRow("won decimals") << "12,500.50" << int(AmountProblem::Fraction) << 0;
+    QTest::newRow("digits then other") << "12x3" << int(AmountProblem::NotANumber) << 0;
+    QTest::newRow("Korean unit") << "12,500원" << int(AmountProblem::NotANumber) << 0;
+    QTest::newRow("misplaced separator") << "1,25,00" << int(AmountProblem::NotANumber) << 0;
+    QTest::newRow("minus") << "-5000" << int(AmountProblem::NotANumber) << 0;
+    QTest::newRow("one past the largest") << "2147483648" << int(AmountProblem::OutOfRange) << 0;
+    QTest::newRow("ten nines") << "9999999999" << int(AmountProblem::OutOfRange) << 0;
+    QTest::newRow("twenty digits") << "99999999999999999999" << int(AmountProblem::OutOfRange) << 0;
 }
 
 void FormLogicTest::readsAmounts()
 {
     QFETCH(QString, text);
-    QFETCH(bool, fits);
+    QFETCH(int, problem);
     QFETCH(int, amount);
-    const std::optional<std::int32_t> read = amountFromText(text);
-    QCOMPARE(read.has_value(), fits);
-    if (fits)
-        QCOMPARE(*read, amount);
+    const AmountReading read = readAmount(text);
+    QCOMPARE(int(read.problem), problem);
+    if (read.problem == AmountProblem::None)
+        QCOMPARE(read.amount, amount);
+    else
+        QVERIFY(amountProblemText(QStringLiteral("사용금액"), read.problem, text).startsWith(QStringLiteral("사용금액: ")));
+}
+
+void FormLogicTest::guessesTheEntryFromAText_data()
+{
+    // Texts as the issuers send them today, names masked; "지출로 기록" starts from this guess.
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("shop");
+    QTest::addColumn<int>("amount");
+    QTest::newRow("KB, one line per part") << "15881788"
+                                           << "[KB국민카드]\n홍*동님\n03/02 13:05\n12,500원 결제완\n누적 301,200원\n교보문고 광화문"
+                                           << "KB카드" << "교보문고 광화문" << 12500;
+    QTest::newRow("KB today's, on one line") << "1588-1688"
+                                             << "[Web발신] KB국민카드1*2*승인 홍*동님 12,500원 일시불 10/01 12:31 스타벅스 누적1,234,560원"
+                                             << "KB카드" << "스타벅스" << 12500;
+    QTest::newRow("Shinhan, on one line") << "15447200"
+                                          << "[Web발신] 신한카드(1234)승인 홍*동 8,000원(일시불)10/01 12:31 김밥천국 누적12,000원"
+                                          << "신한카드" << "김밥천국" << 8000;
+    QTest::newRow("no issuer, shop last") << "0212345678" << "결제 알림 9,900원 이디야커피" << "" << "이디야커피" << 9900;
+}
+
+void FormLogicTest::guessesTheEntryFromAText()
+{
+    QFETCH(QString, sender);
+    QFETCH(QString, text);
+    QFETCH(QString, card);
+    QFETCH(QString, shop);
+    QFETCH(int, amount);
+    const EntryGuess guess = entryGuessOf(sender, text);
+    QCOMPARE(guess.cardType >= 0 ? QString::fromUtf16(cardTypeName(guess.cardType).data(), cardTypeName(guess.cardType).size()) : QString(), card);
+    QCOMPARE(guess.shop, shop);
+    QCOMPARE(guess.amount, std::optional<std::int32_t>(amount));
 }
 
 void FormLogicTest::storesMemoLineBreaksAsLineFeeds()

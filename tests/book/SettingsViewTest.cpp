@@ -159,7 +159,7 @@ void SettingsViewTest::saveWritesTheFormAndSaysHowItWent()
     // Unchanged: the same values again.
     book.frame.RouteCommand(kCommandSaveSettings);
     QCOMPARE(storedConfiguration(dataDb), qMakePair(0, 1));
-    QCOMPARE(book.prompter.prompts, (std::vector<Prompt>{{"알림", "설정이 저장되었습니다."}}));
+    QCOMPARE(book.prompter.prompts, (std::vector<Prompt>{{kStatusLineCaption, "설정이 저장되었습니다."}}));
 
     // The user's choices, through the widgets.
     QComboBox* devices = findWidget<QComboBox>(*view, "deviceList");
@@ -169,7 +169,7 @@ void SettingsViewTest::saveWritesTheFormAndSaysHowItWent()
     QVERIFY(!autoRun->isChecked());
     book.frame.RouteCommand(kCommandSaveSettings);
     QCOMPARE(storedConfiguration(dataDb), qMakePair(1, 0));
-    QCOMPARE(book.prompter.prompts.back(), (Prompt{"알림", "설정이 저장되었습니다."}));
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{kStatusLineCaption, "설정이 저장되었습니다."}));
     QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(view));
 
     // A refused write is an error, never a success, and the form keeps the choices.
@@ -213,7 +213,7 @@ void SettingsViewTest::todaysFormatsBoxShowsAndSavesTheOption()
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
     QVERIFY(box->isChecked());
     book.frame.RouteCommand(kCommandSaveSettings);
-    QCOMPARE(book.prompter.prompts.back(), (Prompt{"알림", "설정이 저장되었습니다."}));
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{kStatusLineCaption, "설정이 저장되었습니다."}));
     QCOMPARE(storedTodaysFormats(dataDb), 1);
 
     // The view shows the stored option when it is opened again.
@@ -256,7 +256,7 @@ void SettingsViewTest::cardAppsFieldComesWithTodaysFormatsAndTakesOnlyAppsTheLin
 
     apps->setText(QStringLiteral("KB Pay, 토스=1599-4905"));
     book.frame.RouteCommand(kCommandSaveSettings);
-    QCOMPARE(book.prompter.prompts.back(), (Prompt{"알림", "설정이 저장되었습니다."}));
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{kStatusLineCaption, "설정이 저장되었습니다."}));
     book.frame.RouteCommand(kCommandCloseSettings);
     view = openSettings(book);
     QCOMPARE(findWidget<QLineEdit>(*view, "notificationAppsEdit")->text(), QStringLiteral("KB Pay, 토스=1599-4905"));

@@ -66,7 +66,7 @@ void TrashViewTest::deletedExpensesWaitThereNewestFirstAndComeBackWithTheirIds()
 
     view->SelectRow(1);
     QVERIFY(runCommand(book.frame, kCommandTrashRestore));
-    QCOMPARE(book.prompter.prompts.back(), (Prompt{kNoticeCaption, QStringLiteral("복원되었습니다.")}));
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{kStatusLineCaption, QStringLiteral("복원되었습니다.")}));
     QCOMPARE(rowTexts(*view), QStringList({"03-01 KB카드 김밥천국 8,500"}));
     // The same row, its id and all.
     QVERIFY(dataDb.expenses() == std::vector<StoredExpense>{before[1]});

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QtTest>
@@ -137,6 +138,8 @@ private slots:
     void teachingShowsWhatTheLayoutTakesAndStoresIt();
     void badMarksSayWhyAndSaveNothing();
     void layoutsAreRenamedAndDeleted();
+    void hiddenTextsAreListedAndComeBack();
+    void todaysTextsAreOfferedWhileTheOptionIsOff();
     void drawsPicturesOfTheViewsForAPersonToLookAt();
 
 private:
@@ -198,13 +201,13 @@ void UnrecognisedViewTest::recordingATextStoresItWithItsOriginAndTakesItOffTheLi
     QCOMPARE(findWidget<QDateEdit>(*entry, "dateEdit")->date(), QDate(2010, 3, 2));
     QCOMPARE(findWidget<QTimeEdit>(*entry, "timeEdit")->time(), QTime(13, 5, 24));
     QCOMPARE(findWidget<QComboBox>(*entry, "cardList")->currentText(), QStringLiteral("KB카드"));
-    QCOMPARE(findWidget<QLineEdit>(*entry, "amountEdit")->text(), QStringLiteral("12500"));
+    QCOMPARE(findWidget<QLineEdit>(*entry, "amountEdit")->text(), QStringLiteral("12,500"));
     QCOMPARE(findWidget<QLineEdit>(*entry, "storeEdit")->text(), QStringLiteral("교보문고 광화문"));
     QCOMPARE(findWidget<QPlainTextEdit>(*entry, "memoEdit")->toPlainText(), QString::fromStdU16String(kLayoutC));
 
     book.prompter.answerNext(true);
     QVERIFY(runCommand(book.frame, kCommandSaveExpense));
-    QCOMPARE(book.prompter.prompts.back(), (Prompt{kNoticeCaption, QStringLiteral("저장되었습니다.")}));
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{kStatusLineCaption, QStringLiteral("저장되었습니다.")}));
     const std::vector<StoredExpense> stored = dataDb.expenses();
     QCOMPARE(stored.size(), std::size_t(1));
     QCOMPARE(stored[0].expenseTime, QStringLiteral("2010-03-02 13:05:24"));
@@ -227,7 +230,7 @@ void UnrecognisedViewTest::recordingATextStoresItWithItsOriginAndTakesItOffTheLi
     entry = active<CQuilletAddView>(book);
     QVERIFY(entry);
     QCOMPARE(findWidget<QComboBox>(*entry, "cardList")->currentIndex(), -1);
-    QCOMPARE(findWidget<QLineEdit>(*entry, "amountEdit")->text(), QStringLiteral("8000"));
+    QCOMPARE(findWidget<QLineEdit>(*entry, "amountEdit")->text(), QStringLiteral("8,000"));
     QVERIFY(runCommand(book.frame, kCommandSaveExpense));
     QCOMPARE(book.prompter.prompts.back(), (Prompt{kNoticeCaption, QStringLiteral("카드종류를\r\n선택하세요.")}));
     QCOMPARE(dataDb.expenseCount(), 1);
@@ -273,7 +276,7 @@ void UnrecognisedViewTest::teachingShowsWhatTheLayoutTakesAndStoresIt()
     QVERIFY(runCommand(book.frame, kCommandTeachSave));
     const Prompt storeQuestion{kQuestionCaption, QStringLiteral("이 형식으로 읽히는 미인식 문자 3건을\r\n지출로 저장하시겠습니까?")};
     QVERIFY(std::ranges::find(book.prompter.prompts, storeQuestion) != book.prompter.prompts.end());
-    QCOMPARE(book.prompter.prompts.back(), (Prompt{kNoticeCaption, QStringLiteral("3건을 저장하였습니다.")}));
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{kStatusLineCaption, QStringLiteral("3건을 저장하였습니다.")}));
 
     const std::vector<StoredLayout> layouts = layoutsIn(dataDb);
     QCOMPARE(layouts.size(), std::size_t(1));
@@ -390,7 +393,7 @@ void UnrecognisedViewTest::layoutsAreRenamedAndDeleted()
     QCOMPARE(book.prompter.prompts.back(), (Prompt{kNoticeCaption, QStringLiteral("같은 이름의 형식이\r\n이미 있습니다.")}));
     newName->setText(QStringLiteral("토스뱅크 국내"));
     QVERIFY(runCommand(book.frame, kCommandLayoutRename));
-    QCOMPARE(book.prompter.prompts.back(), (Prompt{kNoticeCaption, QStringLiteral("이름을 바꾸었습니다.")}));
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{kStatusLineCaption, QStringLiteral("이름을 바꾸었습니다.")}));
     QCOMPARE(columnTexts(view->Model(), LayoutListModel::NameColumn), QStringList({"토스뱅크 국내", "토스 해외"}));
 
     view->SelectRow(1);
@@ -404,6 +407,65 @@ void UnrecognisedViewTest::layoutsAreRenamedAndDeleted()
     QCOMPARE(left.size(), std::size_t(1));
     QCOMPARE(left[0].name, std::u16string(u"토스뱅크 국내"));
     QCOMPARE(book.prompter.unansweredQuestions, 0);
+}
+
+void UnrecognisedViewTest::hiddenTextsAreListedAndComeBack()
+{
+    TestDataDb dataDb;
+    QVERIFY(keepTexts(dataDb, {{kBankSender, u"2010-03-02 13:05:24", &kLayoutA1},
+                               {kBankSender, u"2010-03-01 09:12:40", &kLayoutA2}}));
+    BookUnderTest book(dataDb);
+    QVERIFY(runCommand(book.frame, kCommandOpenUnrecognised));
+    auto* view = active<CQuilletUnrecognisedView>(book);
+    QVERIFY(view);
+    view->SelectRow(0);
+    QVERIFY(runCommand(book.frame, kCommandUnrecognisedHide));
+    QCOMPARE(view->Model().rowCount(), 1);
+
+    // "무시한 문자" lists the hidden one; "무시 취소" brings it back, "닫기" returns to the texts.
+    QVERIFY(runCommand(book.frame, kCommandUnrecognisedShowHidden));
+    QCOMPARE(book.frame.CurrentMenuId(), int(kMenuHiddenTexts));
+    QCOMPARE(view->Model().rowCount(), 1);
+    QCOMPARE(view->Model().rowAt(0).text, kLayoutA1);
+    view->SelectRow(0);
+    QVERIFY(runCommand(book.frame, kCommandUnrecognisedUnhide));
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{kStatusLineCaption, QStringLiteral("무시를 취소하였습니다.")}));
+    QCOMPARE(view->Model().rowCount(), 0);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(view));
+    QCOMPARE(book.frame.CurrentMenuId(), int(kMenuUnrecognised));
+    QCOMPARE(view->Model().rowCount(), 2);
+    QCOMPARE(unrecognisedIn(dataDb).size(), std::size_t(2));
+}
+
+void UnrecognisedViewTest::todaysTextsAreOfferedWhileTheOptionIsOff()
+{
+    // A KB approval as KB sends it today, which today's formats take, beside a text nobody takes.
+    const std::u16string kbToday =
+        u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n03/02 13:05\n스타벅스\n누적1,234,560원";
+    TestDataDb dataDb;
+    QVERIFY(keepTexts(dataDb, {{kKbSender, u"2010-03-02 13:05:40", &kbToday},
+                               {kBankSender, u"2010-03-01 09:12:40", &kLayoutA2}}));
+    BookUnderTest book(dataDb);
+    QCOMPARE(book.document.getMessageFormats(), MessageFormats::Classic);
+    QVERIFY(runCommand(book.frame, kCommandOpenUnrecognised));
+    auto* view = active<CQuilletUnrecognisedView>(book);
+    QVERIFY(view);
+    QVERIFY(view->TodaysOffer()->isVisibleTo(view));
+    QVERIFY(view->TodaysOffer()->text().contains(QStringLiteral("1건")));
+
+    // One step: the option on, the text stored with its origin, off the list.
+    QTest::mouseClick(view->TodaysOffer(), Qt::LeftButton);
+    QCOMPARE(book.document.getMessageFormats(), MessageFormats::Current);
+    QCOMPARE(book.prompter.prompts.back(),
+             (Prompt{kStatusLineCaption, QStringLiteral("최신 카드문자 형식 인식을 켜고 1건을 저장하였습니다.")}));
+    const std::vector<StoredExpense> stored = dataDb.expenses();
+    QCOMPARE(stored.size(), std::size_t(1));
+    QCOMPARE(stored[0].amount, 12500);
+    QCOMPARE(stored[0].storeName, QStringLiteral("스타벅스"));
+    QCOMPARE(stored[0].expenseTime, QStringLiteral("2010-03-02 13:05:40"));
+    QCOMPARE(view->Model().rowCount(), 1);
+    QVERIFY(!view->TodaysOffer()->isVisibleTo(view));
 }
 
 void UnrecognisedViewTest::drawsPicturesOfTheViewsForAPersonToLookAt()

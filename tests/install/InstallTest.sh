@@ -28,6 +28,12 @@ link_volume="$(sed -E 's/^[^"]*"[^"]*" "([^"]*)".*/\1/' <<<"$link_line")"
 link_db="$(sed -E 's/.* --db "([^"]*)"$/\1/' <<<"$link_line")"
 [ "$link_db" = "$programs/data.db" ] || fail "the link unit names $link_db instead of $programs/data.db"
 [ -f "$prefix/share/icons/hicolor/scalable/apps/quillet.svg" ] || fail "no icon"
+# The desktop groups the running book with its menu entry by the window's class.
+grep -qx 'StartupWMClass=QuilletBook' "$prefix/share/applications/quillet-book.desktop" \
+  || fail "the menu entry does not name the book's window class"
+# A new data.db takes today's card texts; the user's choice survives the next install.
+[ "$("$prefix/bin/quillet" db formats "$programs/data.db")" = current ] || fail "a new data.db starts without today's texts"
+"$prefix/bin/quillet" db formats "$programs/data.db" classic >/dev/null || fail "the option could not be set"
 
 # The user's data survives the next install.
 "$prefix/bin/quillet" phone deliver "$store" --sender 15881788 --body "[KB카드]홍*동님 03/02 13:05 스타벅스 5,000원 사용" \
@@ -36,5 +42,6 @@ sqlite3 "$programs/data.db" "INSERT INTO expense (expenseTime, amount) VALUES ('
   || fail "an expense could not be added"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 [ "$(sqlite3 "$programs/data.db" 'SELECT count(*) FROM expense')" = 1 ] || fail "data.db was replaced"
+[ "$("$prefix/bin/quillet" db formats "$programs/data.db")" = classic ] || fail "the install changed the user's option"
 [ "$("$prefix/bin/quillet" phone list "$store" | wc -l)" = 1 ] || fail "the phone store was replaced"
 echo "install ok"

@@ -48,6 +48,8 @@ TEST_F(StoreCommandTest, DbInitMakesTheDeliveredFileWithoutAnySchemaFileBesideIt
     EXPECT_EQ(raw.number("select count(*) from configuration where autoRunType = 1 and deviceType = 1"), 1);
     EXPECT_EQ(raw.number("select count(*) from sqlite_master where type = 'index' and tbl_name = 'expense'"), 2);
     EXPECT_EQ(raw.number("select count(*) from expense"), 0);
+    // Today's card texts are on in a new file, so the user's first texts are stored.
+    EXPECT_EQ(quillet({"db", "formats", made.string()}).out, "current\n");
 }
 
 TEST_F(StoreCommandTest, DbInitNeverTouchesAnExistingFile)

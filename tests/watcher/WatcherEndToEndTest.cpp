@@ -152,6 +152,9 @@ TEST_F(WatcherEndToEnd, TodaysKbTextIsStoredOnlyWithTheOptionOn)
     const std::string todaysKb =
         "[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n10/01 12:31\n스타벅스\n누적1,234,560원";
     setAutoRunType(1);
+    // A new data.db starts with the option on; a user's older file may have it off.
+    const ProgramRun turnOff = runProgram(tool, {"db", "formats", database(), "classic"});
+    ASSERT_EQ(turnOff.exitStatus, 0) << turnOff.out << turnOff.err;
     startWatcher();
     deliver("15881688", todaysKb, "2010/10/01 12:31:40");
     ASSERT_TRUE(waitForHandledMessages(1)) << readFile(log);
