@@ -40,3 +40,20 @@ Day dueDay(Month paymentMonth, int paymentDay)
 {
     return dayOfMonthOrLast(paymentMonth, paymentDay);
 }
+
+std::u16string periodText(const UsagePeriod& period)
+{
+    const auto monthWord = [](int monthsBefore) -> std::u16string {
+        return monthsBefore >= 2 ? u"전전월" : monthsBefore == 1 ? u"전월" : u"당월";
+    };
+    const auto number = [](int value) {
+        std::u16string text;
+        for (const char c : std::to_string(value))
+            text += static_cast<char16_t>(c);
+        return text;
+    };
+    const std::u16string from = monthWord(period.monthsBefore) + u" " + number(period.startDay) + u"일";
+    if (period.startDay <= 1)
+        return from + u" ~ " + monthWord(period.monthsBefore) + u" 말일";
+    return from + u" ~ " + monthWord(period.monthsBefore - 1) + u" " + number(period.startDay - 1) + u"일";
+}

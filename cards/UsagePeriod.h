@@ -10,6 +10,8 @@
 
 #include "cards/CardCalendar.h"
 
+#include <string>
+
 struct UsagePeriod {
     int startDay = 1; // 1 to 31
     int monthsBefore = 1; // 1 (전월) or 2 (전전월)
@@ -29,5 +31,8 @@ struct DayRange {
 DayRange usageRange(Month paymentMonth, const UsagePeriod& period);
 // The payment month whose bill takes a purchase of that day.
 Month paymentMonthFor(Day day, const UsagePeriod& period);
+// "전월 12일 ~ 당월 11일", "전월 1일 ~ 전월 말일", "전전월 18일 ~ 전월 17일": as the issuers write it.
+std::u16string periodText(const UsagePeriod& period);
+
 // The payment day in that month (the month's last day when the month is shorter).
 Day dueDay(Month paymentMonth, int paymentDay);
