@@ -67,6 +67,7 @@ private:
     void OpenImportView();
     void OpenSettingsView();
     void OpenChartView();
+    void OpenCardBillsView();
     void OpenTrashView();
     void OpenRulesView();
     void OpenUnrecognisedView();

@@ -21,6 +21,7 @@ QKeySequence commandShortcut(int command)
     case kCommandCloseUnrecognised:
     case kCommandCloseTeach:
     case kCommandCloseLayouts:
+    case kCommandCloseCardBills:
         return QKeySequence(Qt::Key_Escape);
     case kCommandTeachSave:
         return QKeySequence(QKeySequence::Save);

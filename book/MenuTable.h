@@ -17,6 +17,7 @@ enum BookMenu : int {
     kMenuUnrecognised = 200,
     kMenuTeach = 210,
     kMenuLayouts = 220,
+    kMenuCardBills = 230,
 };
 
 enum BookCommand : int {
@@ -65,6 +66,10 @@ enum BookCommand : int {
     kCommandLayoutRename = 32920,
     kCommandLayoutDelete = 32921,
     kCommandCloseLayouts = 32922,
+    kCommandOpenCardBills = 32930,
+    kCommandCardBillsShowBill = 32931, // the picked card's bill period in the list
+    kCommandCardBillsRefresh = 32932,
+    kCommandCloseCardBills = 32933,
 };
 
 // One item; command 0 is a separator.
