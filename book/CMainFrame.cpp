@@ -4,6 +4,7 @@
 #include "book/CommandShortcuts.h"
 #include "book/CQuilletAddView.h"
 #include "book/CQuilletBatchView.h"
+#include "book/CQuilletCardBillsView.h"
 #include "book/CQuilletChartView.h"
 #include "book/CQuilletConfigView.h"
 #include "book/CQuilletDetailView.h"
@@ -195,6 +196,10 @@ bool CMainFrame::OnCommand(int commandId)
         if (listActive)
             OpenChartView();
         return true;
+    case kCommandOpenCardBills:
+        if (listActive)
+            OpenCardBillsView();
+        return true;
     case kCommandOpenTrash:
         if (listActive)
             OpenTrashView();
@@ -226,6 +231,7 @@ bool CMainFrame::OnCommand(int commandId)
         return true;
     case kCommandCloseSettings:
     case kCommandCloseChart:
+    case kCommandCloseCardBills:
     case kCommandCloseLayouts:
         CloseSubView();
         return true;
@@ -306,6 +312,12 @@ void CMainFrame::OpenChartView()
     // Either mode: the chart runs the summary query over the list's range and card filter.
     SwitchToView<CQuilletChartView>();
     LoadMenu(kMenuChart);
+}
+
+void CMainFrame::OpenCardBillsView()
+{
+    SwitchToView<CQuilletCardBillsView>();
+    LoadMenu(kMenuCardBills);
 }
 
 void CMainFrame::OpenTrashView()

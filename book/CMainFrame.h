@@ -78,6 +78,7 @@ private:
     void OpenImportView();
     void OpenSettingsView();
     void OpenChartView();
+    void OpenCardBillsView();
     void OpenTrashView();
     void OpenRulesView();
     void OpenUnrecognisedView();

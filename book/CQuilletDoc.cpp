@@ -192,6 +192,15 @@ QString CQuilletDoc::cardName(std::int32_t cardType) { return qtText(cardNameOfT
 
 void CQuilletDoc::getConfiguration(ConfigurationRecord& record) { store_.getConfiguration(record); }
 
+std::optional<CardBills> CQuilletDoc::cardBills(const IssuerTable* issuers, Day from, Day to)
+{
+    CardTables::CardNames names;
+    for (std::int32_t cardType = 0; cardType < kCardTypeCount; ++cardType)
+        names.emplace_back(cardType, std::u16string(cardTypeName(cardType)));
+    UserCards(store_).list([&names](const UserCard& card) { names.emplace_back(card.cardType, card.name); });
+    return CardTables(store_).cardBills(names, issuers, from, to);
+}
+
 bool CQuilletDoc::modifyConfiguration(const ConfigurationRecord& record)
 {
     return store_.modifyConfiguration(record);

@@ -14,6 +14,7 @@
 #include "store/StoreRecords.h"
 #include "store/TaughtLayoutTable.h"
 #include "store/UnrecognisedTexts.h"
+#include "store/CardTables.h"
 #include "store/UserCards.h"
 
 #include <QString>
@@ -103,6 +104,9 @@ public:
     QString cardName(std::int32_t cardType);
 
     void getConfiguration(ConfigurationRecord& record);
+    // Every card with its payment day and period, and the bills over the expenses of the day range
+    // (store/CardTables.h); nothing when a read failed.
+    std::optional<CardBills> cardBills(const IssuerTable* issuers, Day from, Day to);
     bool modifyConfiguration(const ConfigurationRecord& record);
     // The option "최신 카드문자 형식 인식": Current when data.db holds it turned on.
     MessageFormats getMessageFormats();

@@ -24,6 +24,7 @@ QKeySequence commandShortcut(int command)
     case kCommandCloseRules:
     case kCommandCloseChartMonth:
     case kCommandCloseHiddenTexts:
+    case kCommandCloseCardBills:
         return QKeySequence(Qt::Key_Escape);
     case kCommandTeachSave:
         return QKeySequence(QKeySequence::Save);

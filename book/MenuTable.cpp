@@ -7,7 +7,8 @@ namespace {
 constexpr MenuItem kSeparator{0, u""};
 
 constexpr std::array kListItems{
-    MenuItem{kCommandOpenDetail, u"상세보기"}, MenuItem{kCommandOpenChart, u"지출그래프"}, kSeparator,
+    MenuItem{kCommandOpenDetail, u"상세보기"}, MenuItem{kCommandOpenChart, u"지출그래프"},
+    MenuItem{kCommandOpenCardBills, u"카드 청구"}, kSeparator,
     MenuItem{kCommandOpenEntry, u"내용추가"},  MenuItem{kCommandImport, u"지난내용반영"},
     MenuItem{kCommandOpenTrash, u"휴지통"},    MenuItem{kCommandOpenRules, u"분류 규칙"},
     MenuItem{kCommandOpenUnrecognised, u"미인식 문자"}, MenuItem{kCommandOpenLayouts, u"등록한 형식"}, kSeparator,
@@ -34,6 +35,11 @@ constexpr std::array kChartItems{
 };
 
 constexpr std::array kChartMonthItems{MenuItem{kCommandOpenDetail, u"상세보기"}};
+
+constexpr std::array kCardBillsItems{
+    MenuItem{kCommandCardBillsShowBill, u"상세보기"},
+    MenuItem{kCommandCardBillsRefresh, u"새로고침"},
+};
 
 constexpr std::array kTrashItems{
     MenuItem{kCommandTrashRestore, u"복원"},
@@ -84,6 +90,7 @@ constexpr std::array kMenus{
     MenuDefinition{kMenuHiddenTexts, kHiddenTextsItems, {kCommandCloseHiddenTexts, u"닫기"}},
     MenuDefinition{kMenuTeach, kTeachItems, {kCommandCloseTeach, u"닫기"}},
     MenuDefinition{kMenuLayouts, kLayoutsItems, {kCommandCloseLayouts, u"닫기"}},
+    MenuDefinition{kMenuCardBills, kCardBillsItems, {kCommandCloseCardBills, u"닫기"}},
 };
 
 } // namespace

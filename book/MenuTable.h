@@ -19,6 +19,7 @@ enum BookMenu : int {
     kMenuLayouts = 220,
     kMenuChartMonth = 230, // the list over a month picked in the chart
     kMenuHiddenTexts = 240, // "무시한 문자" in the unrecognised view
+    kMenuCardBills = 250,
 };
 
 enum BookCommand : int {
@@ -72,6 +73,10 @@ enum BookCommand : int {
     kCommandLayoutDelete = 32921,
     kCommandCloseLayouts = 32922,
     kCommandCloseChartMonth = 32930, // back to the range the list had before the chart's month
+    kCommandOpenCardBills = 32940,
+    kCommandCardBillsShowBill = 32941, // the picked card's bill period in the list
+    kCommandCardBillsRefresh = 32942,
+    kCommandCloseCardBills = 32943,
 };
 
 // One item; command 0 is a separator.

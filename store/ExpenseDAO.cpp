@@ -13,6 +13,7 @@
 #include "store/StoreStatement.h"
 #include "store/StoreTransaction.h"
 #include "store/StoredCategoriser.h"
+#include "store/StoredTerms.h"
 
 #include <sqlite3.h>
 
@@ -135,8 +136,10 @@ bool ExpenseDAO::addExpense(const ExpenseRecord& record, std::int32_t* newId)
         const std::int64_t insertedId = sqlite3_last_insert_rowid(db_);
         if (!inserted)
             writeStoreErrorBlock(db_, kInsertTag);
-        else
+        else {
             categoriseNewExpense(db_, insertedId, record, CategoryTables::AsTheyAre);
+            recordNewExpenseTerms(db_, insertedId, record);
+        }
         if (!execute(db_, "COMMIT;")) {
             // The row is not stored until the commit succeeds. A failed commit leaves the
             // transaction open; roll it back so that no later statement commits it unnoticed.

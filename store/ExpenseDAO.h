@@ -126,6 +126,7 @@ private:
     friend class UnrecognisedTexts;
     friend class TaughtLayoutTable;
     friend class UserCards;
+    friend class CardTables;
 
     bool hasOptionTable();
     // The already-stored rule, asked inside addExpense's transaction.

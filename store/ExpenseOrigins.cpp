@@ -13,6 +13,7 @@
 #include "store/StoreStatement.h"
 #include "store/StoreTransaction.h"
 #include "store/StoredCategoriser.h"
+#include "store/StoredTerms.h"
 
 #include <sqlite3.h>
 
@@ -105,8 +106,10 @@ MessageStoreResult ExpenseDAO::addExpense(const ExpenseRecord& record, const Mes
         unrecognised.bindText(3, origin.receivedAt);
         stored = unrecognised.step() == SQLITE_DONE;
     }
-    if (stored)
+    if (stored) {
         categoriseNewExpense(db_, expenseId, booked);
+        recordNewExpenseTerms(db_, expenseId, booked);
+    }
     if (!stored)
         transaction.fail();
     if (transaction.commit()) {

@@ -107,4 +107,37 @@ inline constexpr std::u16string_view kAddUserCard =
 inline constexpr std::u16string_view kUserCardName = u"select name from user_card where cardType = ?";
 inline constexpr std::u16string_view kUserCardList = u"select cardType, name from user_card order by cardType";
 
+// What the user set for each card (store/CardTables.h); a null column is "not set".
+inline constexpr std::u16string_view kCardSettings =
+    u"select cardType, kind, paymentDay, periodStart, periodMonthsBefore, target, exclusions from card_setting";
+inline constexpr std::u16string_view kSaveCardSetting =
+    u"insert or replace into card_setting (cardType, kind, paymentDay, periodStart, periodMonthsBefore, target, exclusions) "
+    u"values (?, ?, ?, ?, ?, ?, ?)";
+
+// The terms a card text states besides its won amount, kept only for an expense that has any.
+// Parameters: expenseId, instalmentMonths, currency, foreignAmount.
+inline constexpr std::u16string_view kSaveExpenseTerms =
+    u"insert or replace into expense_terms (expenseId, instalmentMonths, currency, foreignAmount) values (?, ?, ?, ?)";
+inline constexpr std::u16string_view kAllExpenseTerms =
+    u"select expenseId, instalmentMonths, currency, foreignAmount from expense_terms";
+inline constexpr std::u16string_view kExpenseTerms =
+    u"select instalmentMonths, currency, foreignAmount from expense_terms where expenseId = ?";
+
+// The expenses the bills need, read from the list's index alone (expense_day holds the day, the
+// card, the amount and the time; a cancellation is the negative amount): those of the day range,
+// and before it the cancellations, which may cancel an instalment whose shares fall in the range.
+// Parameters: from, to.
+inline constexpr std::u16string_view kBillExpensesOfRange =
+    u"select id, expenseTime, cardType, amount from expense"
+    u" where substr(expenseTime,1,10) >= ?1 and substr(expenseTime,1,10) <= ?2";
+inline constexpr std::u16string_view kBillCancellationsBefore =
+    u"select id, expenseTime, cardType, amount from expense where substr(expenseTime,1,10) < ?1 and amount < 0";
+// The expenses with terms, with what the bills show of them.
+inline constexpr std::u16string_view kExpensesWithTerms =
+    u"select e.id, e.expenseTime, e.cardType, e.amount, e.storeName, t.instalmentMonths, t.currency, t.foreignAmount"
+    u" from expense_terms t join expense e on e.id = t.expenseId";
+// The expenses of one category (by name), through the index of the categories. Parameter: name.
+inline constexpr std::u16string_view kExpensesOfCategory =
+    u"select ec.expenseId from category c join expense_category ec on ec.categoryId = c.id where c.name = ?";
+
 } // namespace QuilletStatements

@@ -3,6 +3,7 @@
 #include "categories/CategoryNames.h"
 #include "platform/TextConvert.h"
 #include "store/StoreStatement.h"
+#include "store/StoredTerms.h"
 
 #include <sqlite3.h>
 
@@ -22,6 +23,7 @@ struct TableStep {
 };
 
 bool addDefaultCategories(sqlite3* db);
+bool readTermsOfStoredExpenses(sqlite3* db);
 
 constexpr TableStep kSteps[] = {
     // The option "최신 카드문자 형식 인식" (today's card-text formats), one row per option name.
@@ -109,6 +111,27 @@ constexpr TableStep kSteps[] = {
         "  and earlier.receivedAt = expense_origin.receivedAt and earlier.expenseId < expense_origin.expenseId);"
         "create unique index if not exists expense_origin_once on expense_origin (textDigest, sender, receivedAt)"
         "  where knownDouble = 0;"},
+    // Cards and bills. card_setting: what the user set for a card; a null column is not set (the
+    // card's name gives its kind, the issuers' table its period, the usual exclusions apply).
+    // kind 0 credit, 1 check; exclusions are category names joined by ",". expense_terms: the
+    // instalment months and the foreign amount a card text states, only for an expense that has
+    // any; like the category row it stays while its expense waits in the trash. The terms of the
+    // expenses stored before this step are read from their texts once, here.
+    {6,
+     "create table if not exists card_setting ("
+     "  cardType           INTEGER PRIMARY KEY,"
+     "  kind               INTEGER,"
+     "  paymentDay         INTEGER,"
+     "  periodStart        INTEGER,"
+     "  periodMonthsBefore INTEGER,"
+     "  target             INTEGER,"
+     "  exclusions         TEXT);"
+     "create table if not exists expense_terms ("
+     "  expenseId        INTEGER PRIMARY KEY,"
+     "  instalmentMonths INTEGER NOT NULL DEFAULT 1,"
+     "  currency         TEXT,"
+     "  foreignAmount    TEXT);",
+     readTermsOfStoredExpenses},
 };
 
 bool addDefaultCategories(sqlite3* db)
@@ -130,6 +153,22 @@ bool addDefaultCategories(sqlite3* db)
     }
     sqlite3_finalize(insert);
     return added;
+}
+
+bool readTermsOfStoredExpenses(sqlite3* db)
+{
+    // Only a text that can state terms is read: one with 개월 or 할부, or three Latin capitals.
+    StoreStatement select(db, u"select id, message from expense where message like '%개월%' or message like '%할부%'"
+                              u" or message glob '*[A-Z][A-Z][A-Z]*'");
+    while (true) {
+        const int step = select.step();
+        if (step == SQLITE_DONE)
+            return true;
+        if (step != SQLITE_ROW)
+            return false;
+        if (!saveExpenseTerms(db, select.columnInt64(0), readExpenseTerms(select.columnText(1))))
+            return false;
+    }
 }
 
 // The search index over the shop and the message of every expense: an external-content FTS5

@@ -8,6 +8,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/FixedText.h"
 #include "platform/TextConvert.h"
+#include "store/CardTables.h"
 #include "store/ExpenseCategories.h"
 #include "store/ExpenseDAO.h"
 #include "store/ExpenseSearch.h"
@@ -58,6 +59,8 @@ struct ListedRow {
     std::string storeName;
     std::string message;
     std::string category; // the group's category in a summary by category
+    std::string currency; // an overseas approval's; empty for won
+    std::string foreignAmount;
 };
 
 ListedExpenseCallback detailRowsInto(std::vector<ListedRow>& rows)
@@ -66,21 +69,21 @@ ListedExpenseCallback detailRowsInto(std::vector<ListedRow>& rows)
         const ExpenseRecord& record = row.record;
         rows.push_back({record.id, record.cardType, record.expenseType, 1, record.amount,
                         toUtf8(textOf(record.expenseTime)), toUtf8(textOf(record.storeName)),
-                        toUtf8(textOf(record.message)), toUtf8(row.category)});
+                        toUtf8(textOf(record.message)), toUtf8(row.category), {}, {}});
     };
 }
 
 ExpenseSummaryCallback summaryRowsInto(std::vector<ListedRow>& rows)
 {
     return [&rows](const ExpenseSummaryRow& row) {
-        rows.push_back({0, row.cardType, 0, row.count, row.amount, toUtf8(textOf(row.billDate)), {}, {}, {}});
+        rows.push_back({0, row.cardType, 0, row.count, row.amount, toUtf8(textOf(row.billDate)), {}, {}, {}, {}, {}});
     };
 }
 
 CategorySummaryCallback categoryRowsInto(std::vector<ListedRow>& rows)
 {
     return [&rows](const CategorySummaryRow& row) {
-        rows.push_back({0, -1, 0, row.count, row.amount, toUtf8(row.billDate), {}, {}, toUtf8(row.category)});
+        rows.push_back({0, -1, 0, row.count, row.amount, toUtf8(row.billDate), {}, {}, toUtf8(row.category), {}, {}});
     };
 }
 
@@ -203,12 +206,12 @@ void printSummaryTable(const std::vector<ListedRow>& rows, bool byCategory, cons
 void printDetailCsv(const std::vector<ListedRow>& rows, const UserCardNames& userCards)
 {
     std::string text = csvRecord({"id", "expenseTime", "cardType", "cardName", "expenseType", "amount",
-                                  "storeName", "message", "category"});
+                                  "storeName", "message", "category", "currency", "foreignAmount"});
     for (const ListedRow& row : rows)
         text += csvRecord({std::to_string(row.id), row.time, std::to_string(row.cardType), cardName(row.cardType, userCards),
                            std::to_string(row.expenseType), std::to_string(row.amount),
                            spreadsheetText(row.storeName), spreadsheetText(row.message),
-                           spreadsheetText(row.category)});
+                           spreadsheetText(row.category), row.currency, row.foreignAmount});
     std::fputs(text.c_str(), stdout);
 }
 
@@ -344,6 +347,18 @@ int listExpenses(const ExpensesOptions& options)
             search.summaryByCard(filter, summaryRowsInto(rows));
         else
             search.list(filter, detailRowsInto(rows));
+        // An overseas approval's currency and foreign amount, kept beside the expense.
+        if (!options.summary && options.csv) {
+            if (const auto terms = CardTables(store).allTerms()) {
+                for (ListedRow& row : rows) {
+                    const auto found = terms->find(row.id);
+                    if (found != terms->end() && found->second.foreign) {
+                        row.currency = toUtf8(found->second.foreign->currency);
+                        row.foreignAmount = toUtf8(found->second.foreign->amount);
+                    }
+                }
+            }
+        }
         store.close();
         if (const std::string storeError = trace.firstError(); !storeError.empty()) {
             fail("cannot read expenses from " + options.database + ": " + storeError);

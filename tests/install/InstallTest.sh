@@ -14,6 +14,7 @@ programs="$prefix/lib/quillet"
 store="$programs/My Storage/MMS/mms.edb"
 [ -f "$programs/data.db" ] || fail "no data.db beside the programs"
 [ -f "$programs/category-brands.txt" ] || fail "no brand table beside the programs"
+[ -f "$programs/card-periods.txt" ] || fail "no table of the issuers' periods beside the programs"
 "$prefix/bin/quillet" phone list "$store" >/dev/null || fail "the installed phone store cannot be read"
 
 # Every quoted program path of an Exec/ExecStart line, and the volume and data.db the link is given.

@@ -82,8 +82,8 @@ TEST_F(CategoryCommandTest, CategoriesAreListedAddedRenamedAndRemoved)
 
     const ProgramRun coffee = march({"--category", "커피", "--csv"});
     ASSERT_EQ(coffee.exitStatus, 0) << coffee.err;
-    EXPECT_EQ(coffee.out, "id,expenseTime,cardType,cardName,expenseType,amount,storeName,message,category\r\n"
-                          "1,2010-03-02 13:05:24,4,KB카드,0,5000,스타벅스 강남점,[KB카드] 스타벅스 강남점 승인,커피\r\n");
+    EXPECT_EQ(coffee.out, "id,expenseTime,cardType,cardName,expenseType,amount,storeName,message,category,currency,foreignAmount\r\n"
+                          "1,2010-03-02 13:05:24,4,KB카드,0,5000,스타벅스 강남점,[KB카드] 스타벅스 강남점 승인,커피,,\r\n");
 
     const struct {
         const char* name;
@@ -155,9 +155,9 @@ TEST_F(CategoryCommandTest, ExpensesSearchAndSummariseByCategory)
     fillBook();
     const ProgramRun search = march({"--search", "역삼", "--csv"});
     ASSERT_EQ(search.exitStatus, 0) << search.err;
-    EXPECT_EQ(search.out, "id,expenseTime,cardType,cardName,expenseType,amount,storeName,message,category\r\n"
-                          "3,2010-03-04 09:00:00,26,하나체크,1,-4100,GS25 역삼점,[KB카드] GS25 역삼점 승인,편의점·마트\r\n"
-                          "2,2010-03-03 08:10:00,26,하나체크,0,4100,GS25 역삼점,[KB카드] GS25 역삼점 승인,편의점·마트\r\n");
+    EXPECT_EQ(search.out, "id,expenseTime,cardType,cardName,expenseType,amount,storeName,message,category,currency,foreignAmount\r\n"
+                          "3,2010-03-04 09:00:00,26,하나체크,1,-4100,GS25 역삼점,[KB카드] GS25 역삼점 승인,편의점·마트,,\r\n"
+                          "2,2010-03-03 08:10:00,26,하나체크,0,4100,GS25 역삼점,[KB카드] GS25 역삼점 승인,편의점·마트,,\r\n");
 
     const ProgramRun summary = march({"--summary", "--by", "category"});
     ASSERT_EQ(summary.exitStatus, 0) << summary.err;

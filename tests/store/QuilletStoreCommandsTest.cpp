@@ -138,10 +138,10 @@ TEST_F(StoreCommandTest, ExpensesWritesCsvThatSpreadsheetsReadAsText)
     fillBook();
     const ProgramRun list = expenses({"--from", "2010-02-28", "--to", "2010-04-01", "--card", "KB카드", "--csv"});
     ASSERT_EQ(list.exitStatus, 0) << list.err;
-    EXPECT_EQ(list.out, "id,expenseTime,cardType,cardName,expenseType,amount,storeName,message,category\r\n"
-                        "4,2010-04-01 00:00:00,4,KB카드,0,3000,'=cmd,[KB카드] =cmd 승인,미분류\r\n"
-                        "1,2010-03-02 13:05:00,4,KB카드,0,5000,스타벅스,[KB카드] 스타벅스 승인,미분류\r\n"
-                        "5,2010-02-28 23:59:59,4,KB카드,0,700,CU,\"[KB카드]\n승인 700원\",미분류\r\n");
+    EXPECT_EQ(list.out, "id,expenseTime,cardType,cardName,expenseType,amount,storeName,message,category,currency,foreignAmount\r\n"
+                        "4,2010-04-01 00:00:00,4,KB카드,0,3000,'=cmd,[KB카드] =cmd 승인,미분류,,\r\n"
+                        "1,2010-03-02 13:05:00,4,KB카드,0,5000,스타벅스,[KB카드] 스타벅스 승인,미분류,,\r\n"
+                        "5,2010-02-28 23:59:59,4,KB카드,0,700,CU,\"[KB카드]\n승인 700원\",미분류,,\r\n");
 
     const ProgramRun quoted = expenses({"--from", "2010-03-15", "--to", "2010-03-20", "--csv"});
     ASSERT_EQ(quoted.exitStatus, 0) << quoted.err;
