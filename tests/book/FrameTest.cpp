@@ -111,7 +111,7 @@ void FrameTest::everyMenuShowsItsItemsInOrder_data()
     QTest::addColumn<QStringList>("popupItems");
     QTest::addColumn<QString>("secondItem");
     QTest::newRow("128 list") << 0 << int(kMenuList)
-                              << QStringList{"상세보기=32780", "지출그래프=32850", "카드 청구=32930", "-", "내용추가=32803",
+                              << QStringList{"상세보기=32780", "지출그래프=32850", "카드 청구=32940", "-", "내용추가=32803",
                                              "지난내용반영=32819", "휴지통=32860", "분류 규칙=32870",
                                              "미인식 문자=32900", "등록한 형식=32905", "-", "환경설정=32796"}
                               << "종료=32778";
@@ -132,7 +132,7 @@ void FrameTest::everyMenuShowsItsItemsInOrder_data()
     QTest::newRow("220 layouts") << int(kCommandOpenLayouts) << int(kMenuLayouts)
                                  << QStringList{"이름변경=32920", "삭제=32921"} << "닫기=32922";
     QTest::newRow("230 card bills") << int(kCommandOpenCardBills) << int(kMenuCardBills)
-                                    << QStringList{"상세보기=32931", "새로고침=32932"} << "닫기=32933";
+                                    << QStringList{"상세보기=32941", "새로고침=32942"} << "닫기=32943";
     QTest::newRow("170 chart") << int(kCommandOpenChart) << int(kMenuChart)
                                << QStringList{"상세보기=32851", "새로고침=32852", "-", "카드별 보기=32854",
                                               "분류별 보기=32855"}

@@ -146,7 +146,7 @@ TEST_F(StoreCommandTest, ExpensesWritesCsvThatSpreadsheetsReadAsText)
     const ProgramRun quoted = expenses({"--from", "2010-03-15", "--to", "2010-03-20", "--csv"});
     ASSERT_EQ(quoted.exitStatus, 0) << quoted.err;
     EXPECT_NE(quoted.out.find("\r\n3,2010-03-20 08:00:00,2,신한카드,1,-500,GS25,"), std::string::npos) << quoted.out;
-    EXPECT_NE(quoted.out.find(",\"이마트, \"\"강남\"\"\",\"[KB카드] 이마트, \"\"강남\"\" 승인\",미분류\r\n"), std::string::npos)
+    EXPECT_NE(quoted.out.find(",\"이마트, \"\"강남\"\"\",\"[KB카드] 이마트, \"\"강남\"\" 승인\",미분류,,\r\n"), std::string::npos)
         << quoted.out;
 
     const ProgramRun summary = expenses({"--from", "2010-03-01", "--to", "2010-03-31", "--summary", "--csv"});

@@ -118,10 +118,10 @@ TEST_F(LayoutsCommand, ExpensesNameAndFilterTheCardATaughtLayoutAdded)
     EXPECT_NE(trash.out.find(",2010-03-02 13:05:24,1000,우체국,"), std::string::npos) << trash.out;
 
     const ProgramRun rule =
-        quillet({"rules", "--db", database, "add", "--card", "토스뱅크", "--min", "10000", "--category", "온라인쇼핑"});
+        quillet({"rules", "--db", database, "add", "--card", "우체국", "--min", "10000", "--category", "온라인쇼핑"});
     ASSERT_EQ(rule.exitStatus, 0) << rule.err;
     const ProgramRun rules = quillet({"rules", "--db", database, "list"});
-    EXPECT_NE(rules.out.find("카드 토스뱅크, 금액 10,000원 이상  온라인쇼핑"), std::string::npos) << rules.out;
+    EXPECT_NE(rules.out.find("카드 우체국, 금액 10,000원 이상  온라인쇼핑"), std::string::npos) << rules.out;
 
     std::vector<std::string> unknown = range;
     unknown.insert(unknown.end(), {"--card", "없는카드"});
