@@ -102,7 +102,8 @@ void makeAmountField(QLineEdit& edit)
 
 std::optional<QDate> shownDate(const QDateEdit& edit)
 {
-    const QDate date = QDate::fromString(edit.text(), edit.displayFormat());
+    // Read as the field writes it: in its locale's digits (Arabic-Indic under an Egyptian locale).
+    const QDate date = edit.locale().toDate(edit.text(), edit.displayFormat());
     if (!date.isValid())
         return std::nullopt;
     return date;

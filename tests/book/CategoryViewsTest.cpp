@@ -231,7 +231,7 @@ void CategoryViewsTest::theListShowsFiltersAndSearchesCategories()
         emit filter->activated(filter->currentIndex());
     };
     pickFilter(QStringLiteral("카페·간식"));
-    QCOMPARE(fixture.column(2), QStringList({"스타벅스 ", "스타벅스 ", "스타벅스 "}));
+    QCOMPARE(fixture.column(2), QStringList({"스타벅스 서초점", "스타벅스 강남점", "스타벅스 역삼점"}));
     QCOMPARE(view->TotalText(), QStringLiteral("합계 : 15,600 원"));
     pickFilter(QStringLiteral("미분류"));
     QCOMPARE(fixture.column(2), QStringList({"동네철물점"}));
@@ -243,8 +243,8 @@ void CategoryViewsTest::theListShowsFiltersAndSearchesCategories()
         const char* text;
         QStringList shops;
     } searches[] = {
-        {"벅스", {"스타벅스 ", "스타벅스 ", "스타벅스 "}},
-        {"강남점", {"스타벅스 "}},
+        {"벅스", {"스타벅스 서초점", "스타벅스 강남점", "스타벅스 역삼점"}},
+        {"강남점", {"스타벅스 강남점"}},
         {"철물", {"동네철물점"}},
         {"천국", {"김밥천국"}},
         {"없는가게", {"조회결과가 없습니다."}},
@@ -258,7 +258,7 @@ void CategoryViewsTest::theListShowsFiltersAndSearchesCategories()
     // The search follows typing once it pauses, and the card filter still holds.
     search->clear();
     typeText(search, QStringLiteral("스타"));
-    QTRY_COMPARE(fixture.column(2), QStringList({"스타벅스 ", "스타벅스 ", "스타벅스 "}));
+    QTRY_COMPARE(fixture.column(2), QStringList({"스타벅스 서초점", "스타벅스 강남점", "스타벅스 역삼점"}));
     auto* cards = findWidget<QComboBox>(fixture.book->frame, "cardFilter");
     cards->setCurrentIndex(cards->findText(QStringLiteral("하나BC")));
     emit cards->activated(cards->currentIndex());

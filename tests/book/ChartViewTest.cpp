@@ -555,7 +555,7 @@ void ChartViewTest::shownCardsDifferClearlyAndTheAxisEndsNearTheTallestBar()
     QVERIFY(view);
     SpendingChartWidget& chart = *view->Chart();
     const QList<QBarSet*> sets = chart.bars()->barSets();
-    QCOMPARE(sets.size(), 9);
+    QCOMPARE(sets.size(), 8); // seven of the table's cards and the user's own
     for (qsizetype first = 0; first < sets.size(); ++first) {
         for (qsizetype second = first + 1; second < sets.size(); ++second) {
             const double difference = colourDifference(sets[first]->color(), sets[second]->color());

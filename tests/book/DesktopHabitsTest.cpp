@@ -86,6 +86,7 @@ void DesktopHabitsTest::ctrlNOpensTheEntryWithTheDateReadyAndCtrlSSavesIt()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(findWidget<QDateEdit>(*entry, "dateEdit")));
 
     typeText(findWidget<QLineEdit>(*entry, "storeEdit"), QStringLiteral("서점"));
+    typeText(findWidget<QLineEdit>(*entry, "amountEdit"), QStringLiteral("12000"));
     book.book->prompter.answerNext(false);
     book.press(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(book.prompts(), std::vector<Prompt>({kSaveQuestion}));
@@ -190,7 +191,7 @@ void DesktopHabitsTest::escapeOverAnOpenDropDownClosesOnlyIt()
         // The calendar drops down from the field's button, as a click there opens it.
         auto* date = qobject_cast<QDateEdit*>(field);
         QVERIFY(date);
-        QTest::keyClick(date, Qt::Key_F4);
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 4, date->height() / 2));
     }
     QTRY_VERIFY(QApplication::activePopupWidget());
 

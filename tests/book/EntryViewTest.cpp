@@ -196,6 +196,7 @@ void EntryViewTest::noKeepsTheForm()
     CQuilletAddView* view = fixture.open();
     QVERIFY(view);
     typeText(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("서점"));
+    typeText(fixture.control<QLineEdit>("amountEdit"), QStringLiteral("12000")); // an empty amount is refused
 
     fixture.book->prompter.answerNext(false);
     QVERIFY(runCommand(fixture.book->frame, kCommandSaveExpense));
@@ -279,6 +280,7 @@ void EntryViewTest::storedTimeHasAsciiDigitsWhateverTheLocale()
     QDateEdit* date = fixture.control<QDateEdit>("dateEdit");
     QCOMPARE(date->date(), kNow.date());
     QVERIFY2(date->text() != QStringLiteral("2010-03-02"), qPrintable(date->text()));
+    typeText(fixture.control<QLineEdit>("amountEdit"), QStringLiteral("12000"));
 
     fixture.book->prompter.answerNext(true);
     QVERIFY(runCommand(fixture.book->frame, kCommandSaveExpense));
@@ -312,6 +314,7 @@ void EntryViewTest::failedStoreShowsAnErrorAndKeepsTheInput()
     CQuilletAddView* view = fixture.open();
     QVERIFY(view);
     typeText(fixture.control<QLineEdit>("storeEdit"), QStringLiteral("서점"));
+    typeText(fixture.control<QLineEdit>("amountEdit"), QStringLiteral("12000"));
     QVERIFY(fixture.dataDb.refuseWrites());
 
     fixture.book->prompter.answerNext(true);

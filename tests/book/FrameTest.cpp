@@ -127,7 +127,8 @@ void FrameTest::everyMenuShowsItsItemsInOrder_data()
     QTest::newRow("180 trash") << int(kCommandOpenTrash) << int(kMenuTrash)
                                << QStringList{"복원=32861", "비우기=32862"} << "닫기=32863";
     QTest::newRow("200 unrecognised") << int(kCommandOpenUnrecognised) << int(kMenuUnrecognised)
-                                      << QStringList{"지출로 기록=32901", "형식 등록=32902", "무시=32903"}
+                                      << QStringList{"지출로 기록=32901", "형식 등록=32902", "무시=32903", "-",
+                                                     "최신 형식 켜고 저장=32906", "무시한 문자=32907"}
                                       << "닫기=32904";
     QTest::newRow("220 layouts") << int(kCommandOpenLayouts) << int(kMenuLayouts)
                                  << QStringList{"이름변경=32920", "삭제=32921"} << "닫기=32922";

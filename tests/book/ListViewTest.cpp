@@ -153,7 +153,7 @@ void ListViewTest::detailModeShowsEachExpense()
     // five characters; the id column is there but hidden; the category after the amount (미분류 in a
     // data.db that has never been given categories).
     QCOMPARE(ui.list->model()->rowCount(), 4);
-    QCOMPARE(shownRowTexts(*ui.list, 0), QStringList({"09:15", "KB카드", "스타벅스강", "12,000", "미분류"}));
+    QCOMPARE(shownRowTexts(*ui.list, 0), QStringList({"09:15", "KB카드", "스타벅스강남점", "12,000", "미분류"}));
     QCOMPARE(shownRowTexts(*ui.list, 1), QStringList({"03-01", "하나BC", "편의점", "3,500", "미분류"}));
     QCOMPARE(shownRowTexts(*ui.list, 2), QStringList({"02-14", "동양CMA", "백화점", "50,000", "미분류"}));
     QCOMPARE(shownRowTexts(*ui.list, 3), QStringList({"02-10", "KB카드", "스타벅스", "-2,000", "미분류"}));
@@ -194,7 +194,7 @@ void ListViewTest::datesTakeEffectOnlyAtTheNextQuery()
     QTest::keyClick(ui.cards, Qt::Key_Down);
     QCOMPARE(ui.cards->currentText(), QStringLiteral("KB카드"));
     QCOMPARE(ui.list->model()->rowCount(), 3);
-    QCOMPARE(shownRowTexts(*ui.list, 0), QStringList({"09:15", "KB카드", "스타벅스강", "12,000", "미분류"}));
+    QCOMPARE(shownRowTexts(*ui.list, 0), QStringList({"09:15", "KB카드", "스타벅스강남점", "12,000", "미분류"}));
     QCOMPARE(shownRowTexts(*ui.list, 1), QStringList({"02-10", "KB카드", "스타벅스", "-2,000", "미분류"}));
     QCOMPARE(shownRowTexts(*ui.list, 2), QStringList({"03-02", "KB카드", "작년가게", "7,000", "미분류"}));
     QCOMPARE(ui.view->TotalText(), QStringLiteral("합계 : 17,000 원"));

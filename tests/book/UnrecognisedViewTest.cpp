@@ -225,14 +225,12 @@ void UnrecognisedViewTest::recordingATextStoresItWithItsOriginAndTakesItOffTheLi
     QVERIFY(view);
     QCOMPARE(view->Model().rowCount(), 1);
 
-    // A text whose card the book cannot tell: the user must choose one.
+    // The issuer the text names picks its card: 토스뱅크's check card.
     QVERIFY(runCommand(book.frame, kCommandUnrecognisedRecord));
     entry = active<CQuilletAddView>(book);
     QVERIFY(entry);
-    QCOMPARE(findWidget<QComboBox>(*entry, "cardList")->currentIndex(), -1);
+    QCOMPARE(findWidget<QComboBox>(*entry, "cardList")->currentText(), QStringLiteral("토스뱅크체크"));
     QCOMPARE(findWidget<QLineEdit>(*entry, "amountEdit")->text(), QStringLiteral("8,000"));
-    QVERIFY(runCommand(book.frame, kCommandSaveExpense));
-    QCOMPARE(book.prompter.prompts.back(), (Prompt{kNoticeCaption, QStringLiteral("카드종류를\r\n선택하세요.")}));
     QCOMPARE(dataDb.expenseCount(), 1);
     QCOMPARE(book.prompter.unansweredQuestions, 0);
 }
@@ -431,7 +429,7 @@ void UnrecognisedViewTest::hiddenTextsAreListedAndComeBack()
     QVERIFY(runCommand(book.frame, kCommandUnrecognisedUnhide));
     QCOMPARE(book.prompter.prompts.back(), (Prompt{kStatusLineCaption, QStringLiteral("무시를 취소하였습니다.")}));
     QCOMPARE(view->Model().rowCount(), 0);
-    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(runCommand(book.frame, kCommandCloseHiddenTexts));
     QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(view));
     QCOMPARE(book.frame.CurrentMenuId(), int(kMenuUnrecognised));
     QCOMPARE(view->Model().rowCount(), 2);
@@ -443,9 +441,11 @@ void UnrecognisedViewTest::todaysTextsAreOfferedWhileTheOptionIsOff()
     // A KB approval as KB sends it today, which today's formats take, beside a text nobody takes.
     const std::u16string kbToday =
         u"[Web발신]\nKB국민카드1*2*승인\n홍*동님\n12,500원 일시불\n03/02 13:05\n스타벅스\n누적1,234,560원";
+    // An issuer Quillet does not know (토스뱅크's texts are taken today).
+    const std::u16string unknownIssuer = u"[Web발신]\n우체국카드 승인\n김*수님\n8,000원 일시불\n03/01 09:12\n김밥천국";
     TestDataDb dataDb;
     QVERIFY(keepTexts(dataDb, {{kKbSender, u"2010-03-02 13:05:40", &kbToday},
-                               {kBankSender, u"2010-03-01 09:12:40", &kLayoutA2}}));
+                               {kBankSender, u"2010-03-01 09:12:40", &unknownIssuer}}));
     BookUnderTest book(dataDb);
     QCOMPARE(book.document.getMessageFormats(), MessageFormats::Classic);
     QVERIFY(runCommand(book.frame, kCommandOpenUnrecognised));
