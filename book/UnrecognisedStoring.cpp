@@ -48,6 +48,27 @@ MessageOrigin originOfText(const UnrecognisedText& text)
     return MessageOrigin{trimmedSender(text.sender), text.receivedAt, messageTextDigest(text.text)};
 }
 
+namespace {
+
+// Stores the text's expense with the text as its origin, by the import's rule, and counts what happened.
+void storeCounted(CQuilletDoc& document, const ExpenseRecord& record, const UnrecognisedText& text,
+                  StoredTexts& counts)
+{
+    switch (document.addExpense(record, originOfText(text), AlreadyStoredRule::MessageOrDuplicateKey).outcome) {
+    case MessageStoreOutcome::Stored:
+        ++counts.stored;
+        break;
+    case MessageStoreOutcome::AlreadyStored:
+        ++counts.alreadyStored;
+        break;
+    case MessageStoreOutcome::Failed:
+        ++counts.failed;
+        break;
+    }
+}
+
+} // namespace
+
 StoredTexts storeTextsWithLayout(CQuilletDoc& document, const TaughtLayout& layout,
                                  std::span<const UnrecognisedText> texts)
 {
@@ -66,17 +87,7 @@ StoredTexts storeTextsWithLayout(CQuilletDoc& document, const TaughtLayout& layo
             continue;
         }
         copyText(record.expenseTime, *time);
-        switch (document.addExpense(record, originOfText(text), AlreadyStoredRule::MessageOrDuplicateKey).outcome) {
-        case MessageStoreOutcome::Stored:
-            ++result.stored;
-            break;
-        case MessageStoreOutcome::AlreadyStored:
-            ++result.alreadyStored;
-            break;
-        case MessageStoreOutcome::Failed:
-            ++result.failed;
-            break;
-        }
+        storeCounted(document, record, text, result);
     }
     return result;
 }
@@ -100,17 +111,7 @@ StoredTexts storeTextsWithTodaysFormats(CQuilletDoc& document, std::span<const U
             ++result.failed;
             continue;
         }
-        switch (document.addExpense(*record, originOfText(text), AlreadyStoredRule::MessageOrDuplicateKey).outcome) {
-        case MessageStoreOutcome::Stored:
-            ++result.stored;
-            break;
-        case MessageStoreOutcome::AlreadyStored:
-            ++result.alreadyStored;
-            break;
-        case MessageStoreOutcome::Failed:
-            ++result.failed;
-            break;
-        }
+        storeCounted(document, *record, text, result);
     }
     return result;
 }
