@@ -113,3 +113,8 @@ QString impossibleDateText(const QString& fieldName, const QString& shown)
 {
     return QStringLiteral("%1: \"%2\"은(는) 없는 날짜입니다.\r\n날짜를 확인하세요.").arg(fieldName, shown);
 }
+
+QString impossibleDateKeptText(const QString& fieldName, const QString& typed, const QString& kept)
+{
+    return impossibleDateText(fieldName, typed) + QStringLiteral("\r\n날짜는 %1 그대로입니다.").arg(kept);
+}

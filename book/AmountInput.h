@@ -45,3 +45,5 @@ QString amountFieldText(std::int64_t amount);
 std::optional<QDate> shownDate(const QDateEdit& edit);
 // What the user is told about such a date.
 QString impossibleDateText(const QString& fieldName, const QString& shown);
+// The same when a keystroke was refused and the field still shows the date it had.
+QString impossibleDateKeptText(const QString& fieldName, const QString& typed, const QString& kept);

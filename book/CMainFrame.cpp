@@ -86,6 +86,7 @@ CMainFrame::CMainFrame(CQuilletDoc& document, MessagePrompter& prompter, QWidget
     m_pMainView = new CQuilletView(m_document, m_views);
     m_views->addWidget(m_pMainView);
     connect(m_pMainView, &CQuilletView::commandRequested, this, &CMainFrame::RouteCommand);
+    connect(m_pMainView, &CQuilletView::noticeRequested, this, [this](const QString& text) { m_prompter.notify(text); });
 
     m_pMainView->OnInitialUpdate();
     m_statusLine = new FadingStatusLine(*this);
@@ -220,20 +221,17 @@ bool CMainFrame::OnCommand(int commandId)
         // The window's close asks "종료하시겠습니까?".
         close();
         return true;
+    // Every task view closes the same way: what the user typed and did not save is not thrown
+    // away unasked.
     case kCommandCloseDetail:
     case kCommandCloseEntry:
-        if (MayDiscardTaskView())
-            CloseSubView();
-        return true;
     case kCommandCloseTeach:
-        if (MayDiscardTaskView())
-            CloseSubView();
-        return true;
     case kCommandCloseSettings:
     case kCommandCloseChart:
     case kCommandCloseCardBills:
     case kCommandCloseLayouts:
-        CloseSubView();
+        if (MayDiscardTaskView())
+            CloseSubView();
         return true;
     case kCommandCloseChartMonth:
         if (listActive && m_pMainView->IsShowingChartMonth()) {
@@ -242,17 +240,17 @@ bool CMainFrame::OnCommand(int commandId)
         }
         return true;
     case kCommandCloseUnrecognised:
+        if (!MayDiscardTaskView())
+            return true;
         // Texts stored from there must show in the list.
         CloseSubView();
         m_pMainView->RefreshList();
         return true;
     case kCommandCloseRules:
-        // A rule typed and not added is not thrown away unasked.
-        if (!MayDiscardTaskView())
-            return true;
-        [[fallthrough]];
     case kCommandCloseImport:
     case kCommandCloseTrash:
+        if (!MayDiscardTaskView())
+            return true;
         // Expenses imported, restored or categorised again there must show in the list.
         CloseSubView();
         m_pMainView->RefreshList();

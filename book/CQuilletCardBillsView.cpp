@@ -189,5 +189,5 @@ void CQuilletCardBillsView::ShowBillInList(int row)
     const CardBill& bill = *m_rowBills[static_cast<std::size_t>(row)];
     CMainFrame& mainFrame = frame();
     mainFrame.CloseSubView();
-    mainFrame.ListView()->ShowDetailRange(qDateOf(bill.period.from), qDateOf(bill.period.to));
+    mainFrame.ListView()->ShowCardRange(bill.cardType, qDateOf(bill.period.from), qDateOf(bill.period.to));
 }

@@ -8,6 +8,7 @@
 #include "book/PictureButton.h"
 #include "book/PictureWidget.h"
 #include "book/QtText.h"
+#include "cards/IssuerPeriods.h"
 #include "companion/CompanionProcess.h"
 #include "msgstore/DeviceTable.h"
 #include "phonesync/NotificationApps.h"
@@ -22,7 +23,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -33,6 +36,10 @@ const QString kSaved = QStringLiteral("설정이 저장되었습니다.");
 const QString kSaveFailed = QStringLiteral("설정 저장에\r\n실패하였습니다.");
 const QString kAppsRefused =
     QStringLiteral("모르는 카드 앱입니다:\r\n%1\r\n\"앱이름=문자번호\"로\r\n적어 주십시오.");
+const QString kNoPaymentDay = QStringLiteral("없음");
+const QString kPaymentDay = QStringLiteral("%1일");
+const QString kNoIssuerDays = QStringLiteral(
+    "카드사의 결제일 표에 없는 카드입니다.\r\n이용기간을 정하면 결제일을 고를 수 있습니다\r\n(quillet cards set --period-start).");
 const QString kStartFailed = QStringLiteral("SMS분석기 실행에\r\n실패하였습니다.");
 const QString kStopQuestion = QStringLiteral(
     "SMS분석을 중지하면 \r\n카드사용내역의 실시간처리가\r\n지원되지 않습니다.\r\n분석을 정지하시겠습니까?");
@@ -89,6 +96,91 @@ void CQuilletConfigView::CreateControls()
     m_edtNotificationApps->setGeometry(dialogRect(60, 96, 74, 12));
     m_edtNotificationApps->setPlaceholderText(QStringLiteral("KB Pay, 신한 SOL페이"));
     connect(m_chkCurrentFormats, &QCheckBox::toggled, this, &CQuilletConfigView::ShowNotificationApps);
+
+    makeLabel(this, QStringLiteral("카드 결제일 :"), dialogRect(7, 114, 50, 8));
+    m_cmbPaymentCard = new QComboBox(this);
+    m_cmbPaymentCard->setObjectName(QStringLiteral("paymentCardList"));
+    m_cmbPaymentCard->setGeometry(dialogRect(60, 112, 44, 12));
+    m_cmbPaymentDay = new QComboBox(this);
+    m_cmbPaymentDay->setObjectName(QStringLiteral("paymentDayList"));
+    m_cmbPaymentDay->setGeometry(dialogRect(106, 112, 28, 12));
+    connect(m_cmbPaymentCard, &QComboBox::currentIndexChanged, this, &CQuilletConfigView::ShowPaymentDays);
+    connect(m_cmbPaymentDay, &QComboBox::activated, this, [this] {
+        const QVariant card = m_cmbPaymentCard->currentData();
+        if (card.isValid())
+            m_paymentDays[card.toInt()] = m_cmbPaymentDay->currentData().toInt();
+    });
+}
+
+void CQuilletConfigView::LoadPaymentDays()
+{
+    const IssuerTableLoad issuers = loadIssuerTable(issuerTablePath());
+    if (!issuers.table)
+        DebugTrace(u"settings: the issuers' table is not used: %s", toUtf16(describe(issuers.errors.front())));
+    m_issuers = issuers.table;
+    const auto settings = document().cardSettings();
+    const auto cards = document().cardSetups(m_issuers ? &*m_issuers : nullptr);
+    m_paymentDays.clear();
+    {
+        const QSignalBlocker blocked(m_cmbPaymentCard);
+        m_cmbPaymentCard->clear();
+        if (settings && cards) {
+            m_cardSettings = *settings;
+            for (const CardSetup& card : *cards) {
+                if (card.kind != CardKind::Credit)
+                    continue;
+                m_cmbPaymentCard->addItem(qtText(card.name), card.cardType);
+                m_paymentDays[card.cardType] = card.paymentDay;
+            }
+        }
+    }
+    m_savedPaymentDays = m_paymentDays;
+    m_cmbPaymentCard->setEnabled(m_cmbPaymentCard->count() > 0);
+    ShowPaymentDays();
+}
+
+void CQuilletConfigView::ShowPaymentDays()
+{
+    const QSignalBlocker blocked(m_cmbPaymentDay);
+    m_cmbPaymentDay->clear();
+    const QVariant card = m_cmbPaymentCard->currentData();
+    if (!card.isValid()) {
+        m_cmbPaymentDay->setEnabled(false);
+        return;
+    }
+    const std::int32_t cardType = card.toInt();
+    const auto setting = m_cardSettings.find(cardType);
+    const std::optional<UsagePeriod> periodByHand = setting == m_cardSettings.end() ? std::nullopt : setting->second.period;
+    std::vector<int> days = offeredPaymentDays(m_cmbPaymentCard->currentText().toStdU16String(), periodByHand,
+                                               m_issuers ? &*m_issuers : nullptr);
+    // A day stored before (by hand, or from an older table) stays on offer, so the form shows it.
+    const int chosen = m_paymentDays[cardType];
+    if (chosen > 0 && std::ranges::find(days, chosen) == days.end()) {
+        days.push_back(chosen);
+        std::ranges::sort(days);
+    }
+    m_cmbPaymentDay->addItem(kNoPaymentDay, 0);
+    for (const int day : days)
+        m_cmbPaymentDay->addItem(kPaymentDay.arg(day), day);
+    m_cmbPaymentDay->setCurrentIndex(std::max(0, m_cmbPaymentDay->findData(chosen)));
+    m_cmbPaymentDay->setEnabled(!days.empty());
+    m_cmbPaymentDay->setToolTip(days.empty() ? kNoIssuerDays : QString());
+}
+
+bool CQuilletConfigView::SavePaymentDays()
+{
+    for (const auto& [cardType, day] : m_paymentDays) {
+        if (m_savedPaymentDays[cardType] == day)
+            continue;
+        const auto known = m_cardSettings.find(cardType);
+        CardSetting setting = known == m_cardSettings.end() ? CardSetting::unsetFor(cardType) : known->second;
+        setting.paymentDay = day > 0 ? std::optional<int>(day) : std::nullopt;
+        if (!document().saveCardSetting(setting))
+            return false;
+        m_cardSettings[cardType] = setting;
+        m_savedPaymentDays[cardType] = day;
+    }
+    return true;
 }
 
 void CQuilletConfigView::ShowNotificationApps()
@@ -126,6 +218,14 @@ void CQuilletConfigView::OnInitialUpdate()
     m_bAnalyzerRunning = IsProcessRunning(kWatcherExeName);
     RefreshStatus();
     m_titlePicture->setPicture(taskTitlePicture(QStringLiteral("환경설정")));
+    LoadPaymentDays();
+    m_saved = FormSnapshot();
+}
+
+QStringList CQuilletConfigView::FormSnapshot() const
+{
+    return {QString::number(m_cmbDeviceType->currentIndex()), QString::number(m_chkAutoRun->isChecked()),
+            QString::number(m_chkCurrentFormats->isChecked()), m_edtNotificationApps->text().trimmed()};
 }
 
 bool CQuilletConfigView::OnCommand(int commandId)
@@ -158,9 +258,12 @@ void CQuilletConfigView::SaveSettings()
         return;
     }
     const bool appsSaved = !withApps || document().modifyNotificationApps(apps);
-    if (document().modifyConfiguration(configuration) && document().modifyMessageFormats(formats) && appsSaved)
+    const bool paymentDaysSaved = SavePaymentDays();
+    if (document().modifyConfiguration(configuration) && document().modifyMessageFormats(formats) && appsSaved &&
+        paymentDaysSaved) {
+        m_saved = FormSnapshot();
         frame().Prompter().tell(kSaved);
-    else
+    } else
         frame().Prompter().showError(kSaveFailed);
 }
 
@@ -169,7 +272,12 @@ void CQuilletConfigView::StartOrStopAnalyzer()
     // A watcher started now reads the device the form shows.
     ConfigurationRecord configuration = kDefaultConfiguration;
     ApplyForm(configuration);
-    document().modifyConfiguration(configuration);
+    if (document().modifyConfiguration(configuration)) {
+        // Only the device and the auto-run are stored here; the other settings wait for "설정저장".
+        const QStringList form = FormSnapshot();
+        if (m_saved.size() == form.size())
+            m_saved = form.mid(0, 2) + m_saved.mid(2);
+    }
 
     if (!m_bAnalyzerRunning) {
         const DeviceModel* model = deviceModelAt(configuration.deviceType);

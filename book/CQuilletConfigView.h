@@ -4,8 +4,14 @@
 // (QuilletWatch, "SMS분석기").
 
 #include "book/CTaskView.h"
+#include "cards/CardSetting.h"
+
+#include <QStringList>
 
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <unordered_map>
 
 class PictureButton;
 class PictureWidget;
@@ -22,6 +28,8 @@ public:
     // The stored configuration on the form, and whether the watcher runs now.
     void OnInitialUpdate() override;
     bool OnCommand(int commandId) override;
+    // A setting changed on the form and not saved yet.
+    bool HasUnsavedInput() const override { return FormSnapshot() != m_saved || m_paymentDays != m_savedPaymentDays; }
 
     // "설정저장": the form (configuration, the option of today's card texts and the card apps) to
     // data.db, then a notice of the outcome. Card apps the live link could not use are named and
@@ -39,6 +47,14 @@ private:
     void ApplyForm(struct ConfigurationRecord& record) const;
     void RefreshStatus();
     void ShowNotificationApps();
+    // The form's values in order: device, auto-run, today's formats, card apps.
+    QStringList FormSnapshot() const;
+    // The credit cards and their payment days as data.db holds them.
+    void LoadPaymentDays();
+    // The days the chosen card may take, with the one chosen for it.
+    void ShowPaymentDays();
+    // The payment days changed on the form; false (after the error block) when a write failed.
+    bool SavePaymentDays();
 
     PictureWidget* m_titlePicture = nullptr;
     QLabel* m_lblAnalyzerStatus = nullptr;
@@ -50,6 +66,14 @@ private:
     // the form stays as it was for everyone else.
     QLabel* m_lblNotificationApps = nullptr;
     QLineEdit* m_edtNotificationApps = nullptr;
+    // A credit card and its payment day (결제일), which fixes the bill the card's spending falls on.
+    QComboBox* m_cmbPaymentCard = nullptr;
+    QComboBox* m_cmbPaymentDay = nullptr;
+    std::optional<IssuerTable> m_issuers;
+    std::unordered_map<std::int32_t, CardSetting> m_cardSettings;
+    std::map<std::int32_t, int> m_paymentDays; // by card; 0: none
+    std::map<std::int32_t, int> m_savedPaymentDays;
 
     bool m_bAnalyzerRunning = false;
+    QStringList m_saved; // the form as data.db holds it, for HasUnsavedInput
 };

@@ -192,13 +192,33 @@ QString CQuilletDoc::cardName(std::int32_t cardType) { return qtText(cardNameOfT
 
 void CQuilletDoc::getConfiguration(ConfigurationRecord& record) { store_.getConfiguration(record); }
 
-std::optional<CardBills> CQuilletDoc::cardBills(const IssuerTable* issuers, Day from, Day to)
+CardTables::CardNames CQuilletDoc::everyCardName()
 {
     CardTables::CardNames names;
     for (std::int32_t cardType = 0; cardType < kCardTypeCount; ++cardType)
         names.emplace_back(cardType, std::u16string(cardTypeName(cardType)));
     UserCards(store_).list([&names](const UserCard& card) { names.emplace_back(card.cardType, card.name); });
-    return CardTables(store_).cardBills(names, issuers, from, to);
+    return names;
+}
+
+std::optional<CardBills> CQuilletDoc::cardBills(const IssuerTable* issuers, Day from, Day to)
+{
+    return CardTables(store_).cardBills(everyCardName(), issuers, from, to);
+}
+
+std::optional<std::vector<CardSetup>> CQuilletDoc::cardSetups(const IssuerTable* issuers)
+{
+    return CardTables(store_).cardSetups(everyCardName(), issuers);
+}
+
+std::optional<std::unordered_map<std::int32_t, CardSetting>> CQuilletDoc::cardSettings()
+{
+    return CardTables(store_).settings();
+}
+
+bool CQuilletDoc::saveCardSetting(const CardSetting& setting)
+{
+    return CardTables(store_).saveSetting(setting);
 }
 
 bool CQuilletDoc::modifyConfiguration(const ConfigurationRecord& record)

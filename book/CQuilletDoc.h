@@ -107,6 +107,10 @@ public:
     // Every card with its payment day and period, and the bills over the expenses of the day range
     // (store/CardTables.h); nothing when a read failed.
     std::optional<CardBills> cardBills(const IssuerTable* issuers, Day from, Day to);
+    // Every named card as the bills see it, and what the user set of them; nothing when a read failed.
+    std::optional<std::vector<CardSetup>> cardSetups(const IssuerTable* issuers);
+    std::optional<std::unordered_map<std::int32_t, CardSetting>> cardSettings();
+    bool saveCardSetting(const CardSetting& setting);
     bool modifyConfiguration(const ConfigurationRecord& record);
     // The option "최신 카드문자 형식 인식": Current when data.db holds it turned on.
     MessageFormats getMessageFormats();
@@ -154,6 +158,8 @@ public:
 
 private:
     void OpenStore();
+    // The card table's cards and the user's, each with its name.
+    CardTables::CardNames everyCardName();
 
     ExpenseDAO store_;
     DatabaseProblem storeProblem_ = DatabaseProblem::None;

@@ -3,6 +3,8 @@
 #include "book/BookClock.h"
 #include "book/BookFonts.h"
 #include "book/CQuilletDoc.h"
+#include "book/DateField.h"
+#include "book/AmountInput.h"
 #include "book/DialogUnits.h"
 #include "book/FormGrowth.h"
 #include "book/ListRowRoutines.h"
@@ -102,9 +104,9 @@ QLabel* addLabel(QWidget* parent, const QString& text, const QRect& rect)
     return label;
 }
 
-QDateEdit* addDatePicker(QWidget* parent, const QString& name, const QRect& rect)
+DateField* addDatePicker(QWidget* parent, const QString& name, const QRect& rect)
 {
-    auto* picker = new QDateEdit(parent);
+    auto* picker = new DateField(parent);
     picker->setObjectName(name);
     picker->setGeometry(rect);
     picker->setDisplayFormat(kDateFormat);
@@ -205,6 +207,10 @@ void CQuilletView::CreateControls()
     connect(m_search, &QLineEdit::textChanged, m_searchPause, qOverload<>(&QTimer::start));
     connect(m_searchPause, &QTimer::timeout, this, [this] { RefreshList(); });
     for (QDateEdit* picker : {m_fromDate, m_toDate}) {
+        // A day the month does not have is refused with a word; the range keeps what it showed.
+        connect(static_cast<DateField*>(picker), &DateField::impossibleDateTyped, this, [this, picker](const QString& typed) {
+            emit noticeRequested(impossibleDateKeptText(QString(kDateLabel).remove(u' '), typed, picker->text()));
+        });
         connect(picker, &QDateEdit::dateChanged, m_searchPause, qOverload<>(&QTimer::start));
         connect(picker, &QDateEdit::editingFinished, this, [this] {
             if (m_searchPause->isActive())
@@ -412,6 +418,18 @@ void CQuilletView::ShowDetailRange(const QDate& fromDate, const QDate& toDate)
     m_toDate->setDate(toDate);
     m_summaryCheck->setChecked(false);
     RefreshList();
+}
+
+void CQuilletView::ShowCardRange(int cardType, const QDate& fromDate, const QDate& toDate)
+{
+    m_cardFilter->setCurrentIndex(std::max(0, m_cardFilter->findData(cardType)));
+    m_categoryFilter->setCurrentIndex(0);
+    {
+        const QSignalBlocker searchBlocked(m_search);
+        m_search->clear();
+    }
+    m_searchPause->stop();
+    ShowDetailRange(fromDate, toDate);
 }
 
 void CQuilletView::ShowChartMonth(const QDate& fromDate, const QDate& toDate)

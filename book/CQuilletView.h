@@ -54,6 +54,8 @@ public:
     QString CategoryFilterText() const;
     // One row per expense of the range, for the card filter as it is (a month picked in the chart).
     void ShowDetailRange(const QDate& fromDate, const QDate& toDate);
+    // One row per expense of one card in the range, every category, no search (a card's bill).
+    void ShowCardRange(int cardType, const QDate& fromDate, const QDate& toDate);
     // A month picked in the chart, as a view of its own: the range and mode the user had are kept
     // and come back with EndChartMonth.
     void ShowChartMonth(const QDate& fromDate, const QDate& toDate);
@@ -86,6 +88,8 @@ public:
 signals:
     // A row was double-clicked: the frame's "상세보기" path.
     void commandRequested(int commandId);
+    // Something the user should read and acknowledge (a date typed that no calendar has).
+    void noticeRequested(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -28,7 +28,6 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
-const QString kDateKept = QStringLiteral("날짜는 %1 그대로입니다.");
 const QString kAllCards = QStringLiteral("전체");
 const QString kAutomaticCategory = QStringLiteral("자동 분류");
 const QString kUncategorised = QStringLiteral("미분류");
@@ -57,7 +56,7 @@ ExpenseForm::ExpenseForm(QWidget& view, ExpenseFormKind kind, const QString& tit
     memo_->onPasteRefused([&prompter](const QString& cut) { prompter.notify(PasteTooLongNotice(cut)); });
     // The keystroke is refused; the box says what was typed and that the date stays as shown.
     QObject::connect(static_cast<DateField*>(date_), &DateField::impossibleDateTyped, date_, [this, &prompter](const QString& typed) {
-        prompter.notify(impossibleDateText(dateLabel_->text(), typed) + QStringLiteral("\r\n") + kDateKept.arg(date_->text()));
+        prompter.notify(impossibleDateKeptText(dateLabel_->text(), typed, date_->text()));
     });
 }
 

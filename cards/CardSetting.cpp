@@ -44,6 +44,17 @@ std::optional<std::string> refusePaymentDay(std::u16string_view cardName, int pa
     return std::nullopt;
 }
 
+std::vector<int> offeredPaymentDays(std::u16string_view cardName, const std::optional<UsagePeriod>& periodByHand,
+                                    const IssuerTable* issuers)
+{
+    std::vector<int> days;
+    for (int day = 1; day <= kLatestPaymentDay; ++day) {
+        if (!refusePaymentDay(cardName, day, periodByHand, issuers))
+            days.push_back(day);
+    }
+    return days;
+}
+
 std::optional<std::vector<std::u16string>> categoryListOf(std::u16string_view text)
 {
     std::vector<std::u16string> names;

@@ -43,6 +43,11 @@ CardSetup cardSetupOf(std::int32_t cardType, std::u16string name, const CardSett
 std::optional<std::string> refusePaymentDay(std::u16string_view cardName, int paymentDay,
                                             const std::optional<UsagePeriod>& periodByHand, const IssuerTable* issuers);
 
+// The payment days a card may take, in order: every day when its period was set by hand, else the
+// days its issuer offers; none when the issuers' table does not know the card.
+std::vector<int> offeredPaymentDays(std::u16string_view cardName, const std::optional<UsagePeriod>& periodByHand,
+                                    const IssuerTable* issuers);
+
 // "관리비,세금" ↔ the list, blanks around a name dropped, empty names refused.
 std::optional<std::vector<std::u16string>> categoryListOf(std::u16string_view text);
 std::u16string categoryListText(const std::vector<std::u16string>& names);

@@ -10,6 +10,7 @@
 #include "store/CardTables.h"
 #include "store/ExpenseDAO.h"
 
+#include <QComboBox>
 #include <QTableWidget>
 #include <QTest>
 
@@ -56,10 +57,16 @@ void CardBillsViewTest::showsEachCardsNextBillAndTheCheckCardsSpending()
     QCOMPARE(table.item(1, 0)->text(), QStringLiteral("KB체크"));
     QCOMPARE(table.item(1, 2)->text(), QStringLiteral("4,500원 (이번 달, 결제됨)"));
 
-    // The bill's days in the list, one row per expense.
+    // The bill's days in the list, one row per expense of that card only, whatever the list's
+    // filters were.
+    QVERIFY(dataDb.add("2026-02-10 09:00:00", 14, 7000, "다른 카드"));
     view->ShowBillInList(0);
-    QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(book.frame.ListView()));
-    QVERIFY(!book.frame.ListView()->IsSummary());
+    CQuilletView* list = book.frame.ListView();
+    QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(list));
+    QVERIFY(!list->IsSummary());
+    QCOMPARE(findWidget<QComboBox>(book.frame, "cardFilter")->currentText(), QStringLiteral("KB카드"));
+    QCOMPARE(list->ListModel().rowCount(), 2);
+    QCOMPARE(qint64(list->Total()), qint64(12500));
 }
 
 QTEST_MAIN(CardBillsViewTest)

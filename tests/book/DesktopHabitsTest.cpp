@@ -228,6 +228,23 @@ void DesktopHabitsTest::escapeAsksFirstWhereWorkWouldBeLost()
     book.press(Qt::Key_Escape);
     QCOMPARE(book.prompts().back(), discard);
     QCOMPARE(book.active(), rules);
+    book.book->prompter.answerNext(true);
+    book.press(Qt::Key_Escape);
+    QVERIFY(book.listShows());
+
+    // A setting changed and not saved asks; once saved, Escape closes at once.
+    QVERIFY(runCommand(book.book->frame, kCommandOpenSettings));
+    QWidget* settings = book.active();
+    findWidget<QCheckBox>(*settings, "autoRunCheck")->toggle();
+    book.book->prompter.answerNext(false);
+    book.press(Qt::Key_Escape);
+    QCOMPARE(book.prompts().back(), discard);
+    QCOMPARE(book.active(), settings);
+    const std::size_t asked = book.prompts().size();
+    QVERIFY(runCommand(book.book->frame, kCommandSaveSettings));
+    book.press(Qt::Key_Escape);
+    QVERIFY(book.listShows());
+    QCOMPARE(book.prompts().size(), asked + 1); // the save's own line, no question
     QCOMPARE(book.book->prompter.unansweredQuestions, 0);
 }
 

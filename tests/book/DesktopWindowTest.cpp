@@ -197,6 +197,22 @@ void DesktopWindowTest::theListFollowsADateChange()
     cards->setCurrentIndex(cards->findText(QStringLiteral("하나BC")));
     emit cards->activated(cards->currentIndex());
     QCOMPARE(qint64(list->Total()), qint64(12500));
+
+    // A day the month lacks, typed into the range, is refused with a word: the picker keeps the
+    // day it showed and the list keeps its range.
+    fromDate->setDate(QDate(2026, 2, 3));
+    QTRY_COMPARE(qint64(list->Total()), qint64(9900 + 12500));
+    QVERIFY(book.prompter.prompts.empty());
+    fromDate->setFocus();
+    fromDate->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(fromDate, QStringLiteral("30"));
+    QTest::keyClick(fromDate, Qt::Key_Tab);
+    QCOMPARE(book.prompter.prompts.size(), std::size_t(1));
+    QCOMPARE(book.prompter.prompts.front().caption, kNoticeCaption);
+    QVERIFY2(book.prompter.prompts.front().text.startsWith(QStringLiteral("날짜: \"2026-02-30\"")),
+             qPrintable(book.prompter.prompts.front().text));
+    QCOMPARE(fromDate->date(), QDate(2026, 2, 3));
+    QCOMPARE(qint64(list->Total()), qint64(9900 + 12500));
 }
 
 void DesktopWindowTest::aChartMonthClosedGivesTheRangeBack()

@@ -11,6 +11,8 @@
 #include "book/MenuTable.h"
 #include "book/PictureButton.h"
 #include "companion/CompanionProcess.h"
+#include "store/CardTables.h"
+#include "store/ExpenseDAO.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -84,6 +86,7 @@ private slots:
     void saveWritesTheFormAndSaysHowItWent();
     void todaysFormatsBoxShowsAndSavesTheOption();
     void cardAppsFieldComesWithTodaysFormatsAndTakesOnlyAppsTheLinkCanUse();
+    void paymentDaysAreTheIssuersAndAreSavedWithTheSettings();
     void startWithoutTheDevicesMessageStoreIsRefused_data();
     void startWithoutTheDevicesMessageStoreIsRefused();
     void drawsAPictureOfTheViewForAPersonToLookAt();
@@ -188,10 +191,13 @@ void SettingsViewTest::saveWritesTheFormAndSaysHowItWent()
     QCOMPARE(book.prompter.prompts.back(), (Prompt{"오류", "설정 저장에\r\n실패하였습니다."}));
     QCOMPARE(storedConfiguration(dataDb), qMakePair(-1, -1));
 
-    // "닫기" saves nothing.
+    // "닫기" asks first, since data.db did not take the form's choices, and saves nothing.
+    book.prompter.answerNext(true);
     book.frame.RouteCommand(kCommandCloseSettings);
     QCOMPARE(book.frame.ActiveView(), static_cast<QWidget*>(book.frame.ListView()));
-    QCOMPARE(book.prompter.prompts.size(), std::size_t(4));
+    QCOMPARE(book.prompter.prompts.size(), std::size_t(5));
+    QCOMPARE(book.prompter.prompts.back().text, QStringLiteral("작성 중인 내용을 저장하지 않고 닫으시겠습니까?"));
+    QCOMPARE(storedConfiguration(dataDb), qMakePair(-1, -1));
 }
 
 void SettingsViewTest::todaysFormatsBoxShowsAndSavesTheOption()
@@ -260,6 +266,46 @@ void SettingsViewTest::cardAppsFieldComesWithTodaysFormatsAndTakesOnlyAppsTheLin
     book.frame.RouteCommand(kCommandCloseSettings);
     view = openSettings(book);
     QCOMPARE(findWidget<QLineEdit>(*view, "notificationAppsEdit")->text(), QStringLiteral("KB Pay, 토스=1599-4905"));
+}
+
+// A credit card's payment day, chosen among the days its issuer offers; check cards have none.
+void SettingsViewTest::paymentDaysAreTheIssuersAndAreSavedWithTheSettings()
+{
+    TestDataDb dataDb;
+    BookUnderTest book(dataDb);
+    CQuilletConfigView* view = openSettings(book);
+    QVERIFY(view);
+    auto* cards = findWidget<QComboBox>(*view, "paymentCardList");
+    auto* days = findWidget<QComboBox>(*view, "paymentDayList");
+    QVERIFY(cards->findText(QStringLiteral("롯데카드")) >= 0);
+    QCOMPARE(cards->findText(QStringLiteral("KB체크")), -1);
+    cards->setCurrentIndex(cards->findText(QStringLiteral("롯데카드")));
+    QStringList offered;
+    for (int i = 0; i < days->count(); ++i)
+        offered << days->itemText(i);
+    QCOMPARE(offered.join(u' '), QStringLiteral("없음 1일 5일 7일 10일 14일 15일 17일 20일 21일 22일 23일 24일 25일"));
+    QCOMPARE(days->currentText(), QStringLiteral("없음"));
+
+    days->setCurrentIndex(days->findText(QStringLiteral("14일")));
+    emit days->activated(days->currentIndex());
+    QVERIFY(view->HasUnsavedInput());
+    book.frame.RouteCommand(kCommandSaveSettings);
+    QCOMPARE(book.prompter.prompts.back(), (Prompt{kStatusLineCaption, "설정이 저장되었습니다."}));
+    QVERIFY(!view->HasUnsavedInput());
+    {
+        ExpenseDAO store(dataDb.path());
+        QVERIFY(store.open());
+        const auto settings = CardTables(store).settings();
+        QVERIFY(settings && settings->contains(3));
+        QCOMPARE(settings->at(3).paymentDay.value_or(0), 14);
+        store.close();
+    }
+
+    book.frame.RouteCommand(kCommandCloseSettings);
+    view = openSettings(book);
+    cards = findWidget<QComboBox>(*view, "paymentCardList");
+    cards->setCurrentIndex(cards->findText(QStringLiteral("롯데카드")));
+    QCOMPARE(findWidget<QComboBox>(*view, "paymentDayList")->currentText(), QStringLiteral("14일"));
 }
 
 void SettingsViewTest::startWithoutTheDevicesMessageStoreIsRefused_data()

@@ -1,6 +1,7 @@
 // The issuers' table as shipped, and the periods it gives: a payment day early, in the middle and
 // late in the month, February's missing days and a leap year's 29th.
 
+#include "cards/CardSetting.h"
 #include "cards/IssuerPeriods.h"
 #include "platform/TextConvert.h"
 
@@ -76,6 +77,16 @@ TEST(IssuerPeriodsTest, ADayTheIssuerDoesNotOfferIsNamedWithTheDaysItOffers)
     ASSERT_NE(lotte, nullptr);
     EXPECT_EQ(lotte->periodFor(13), nullptr);
     EXPECT_EQ(lotte->offeredDaysText(), "1, 5, 7, 10, 14, 15, 17, 20, 21, 22, 23, 24, 25");
+}
+
+TEST(IssuerPeriodsTest, TheDaysACardMayTakeAreItsIssuersOrAnyOnceItsPeriodIsSetByHand)
+{
+    EXPECT_EQ(offeredPaymentDays(u"롯데카드", std::nullopt, &shippedTable()),
+              (std::vector<int> {1, 5, 7, 10, 14, 15, 17, 20, 21, 22, 23, 24, 25}));
+    // A card the table does not know takes no day until its period is given.
+    EXPECT_TRUE(offeredPaymentDays(u"전북은행", std::nullopt, &shippedTable()).empty());
+    EXPECT_TRUE(offeredPaymentDays(u"롯데카드", std::nullopt, nullptr).empty());
+    EXPECT_EQ(offeredPaymentDays(u"전북은행", UsagePeriod {1, 1}, nullptr).size(), std::size_t(31));
 }
 
 TEST(IssuerPeriodsTest, EachBadLineIsRefusedWithItsLineNumber)
