@@ -3,8 +3,13 @@
 #include "book/CQuilletDoc.h"
 #include "book/ExpenseListModel.h"
 #include "book/QtText.h"
+#include "platform/AmountFormat.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -20,12 +25,14 @@ QString firstCharacters(const QString& text, qsizetype n)
     return cut;
 }
 
-QString formattedAmount(std::int64_t amount)
+// The first or the last n units of a text, the whole text when it is shorter.
+std::u16string_view leftOf(std::u16string_view text, std::size_t n) { return text.substr(0, std::min(n, text.size())); }
+std::u16string_view rightOf(std::u16string_view text, std::size_t n)
 {
-    QString text;
-    CQuilletDoc::FormatAmount(amount, text);
-    return text;
+    return text.substr(text.size() - std::min(n, text.size()));
 }
+
+QString formattedAmount(std::int64_t amount) { return qtText(formatAmount(amount)); }
 
 QString cardNameOf(std::int32_t cardType, const UserCardNames& userCards)
 {
@@ -38,14 +45,21 @@ QString cardNameOf(std::int32_t cardType, const UserCardNames& userCards)
 ExpenseRowCallback detailRowRoutine(ExpenseListModel& list, std::int64_t& total, QDate today,
                                     const UserCardNames& userCards)
 {
-    return [&list, &total, userCards, day = today.toString(QStringLiteral("yyyy-MM-dd"))](const ExpenseRecord& record) {
-        const QString expenseTime = qtText(textOf(record.expenseTime));
+    // A year's list has tens of thousands of rows and a handful of cards: each card's shown name
+    // is made once per query and shared by its rows.
+    std::unordered_map<std::int32_t, QString> shownCards;
+    return [&list, &total, userCards, shownCards, day = today.toString(QStringLiteral("yyyy-MM-dd")).toStdU16String()](
+               const ExpenseRecord& record) mutable {
+        const std::u16string_view expenseTime = textOf(record.expenseTime);
 
         ExpenseListModel::Row row;
         // Today's expenses show their hour and minute; any other day (of any year) its month and day.
-        row[0] = QStringView(expenseTime).left(10) == day ? expenseTime.right(8).left(5)
-                                                          : expenseTime.left(10).right(5);
-        row[1] = firstCharacters(cardNameOf(record.cardType, userCards), 5);
+        row[0] = qtText(leftOf(expenseTime, 10) == day ? leftOf(rightOf(expenseTime, 8), 5)
+                                                       : rightOf(leftOf(expenseTime, 10), 5));
+        auto card = shownCards.find(record.cardType);
+        if (card == shownCards.end())
+            card = shownCards.emplace(record.cardType, firstCharacters(cardNameOf(record.cardType, userCards), 5)).first;
+        row[1] = card->second;
         // The shop whole: the list cuts it to its column with "…" and shows it whole on hover.
         row[2] = qtText(textOf(record.storeName));
         row[3] = formattedAmount(record.amount);
@@ -63,9 +77,14 @@ ListedExpenseCallback listedRowRoutine(ExpenseListModel& list, std::int64_t& tot
                                        const UserCardNames& userCards)
 {
     ExpenseRowCallback expenseRow = detailRowRoutine(list, total, today, userCards);
-    return [&list, expenseRow = std::move(expenseRow)](const ListedExpense& listed) {
+    // A handful of categories over all the rows: each shown name made once.
+    std::unordered_map<std::u16string, QString> shownCategories;
+    return [&list, expenseRow = std::move(expenseRow), shownCategories](const ListedExpense& listed) mutable {
         expenseRow(listed.record);
-        list.setText(list.rowCount() - 1, kCategoryColumn, firstCharacters(qtText(listed.category), 6));
+        auto category = shownCategories.find(listed.category);
+        if (category == shownCategories.end())
+            category = shownCategories.emplace(listed.category, firstCharacters(qtText(listed.category), 6)).first;
+        list.setText(list.rowCount() - 1, kCategoryColumn, category->second);
     };
 }
 

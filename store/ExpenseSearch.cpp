@@ -228,11 +228,14 @@ bool ExpenseSearch::list(const ExpenseFilter& filter, const ListedExpenseCallbac
     const std::optional<FilteredStatement> made = prepareFiltered(
         *this, store_.db_, filter,
         u"e.id, e.expenseTime, e.cardType, e.expenseType, e.amount, e.message, e.storeName, c.name, ec.source",
-        u" order by e.expenseTime desc", plan);
+        // The time's order, spelled as the index expense_time holds it so that no sort is needed.
+        u" order by substr(e.expenseTime,1,10) desc, e.expenseTime desc", plan);
     if (!made)
         return false;
-    return runFiltered(store_.db_, *made, filter, plan, [&callback](StoreStatement& select) {
-        ListedExpense row{};
+    // One row reused for every row read: a year's list would otherwise clear and free tens of
+    // thousands of records and category names. Every field is written for each row.
+    ListedExpense row{};
+    return runFiltered(store_.db_, *made, filter, plan, [&callback, &row](StoreStatement& select) {
         row.record.id = select.columnInt(0);
         copyText(row.record.expenseTime, select.columnText(1));
         row.record.cardType = select.columnInt(2);
@@ -240,7 +243,7 @@ bool ExpenseSearch::list(const ExpenseFilter& filter, const ListedExpenseCallbac
         row.record.amount = select.columnInt(4);
         copyText(row.record.message, select.columnText(5));
         copyText(row.record.storeName, select.columnText(6));
-        row.category = select.columnIsNull(7) ? std::u16string(kUncategorised) : std::u16string(select.columnText(7));
+        row.category.assign(select.columnIsNull(7) ? kUncategorised : select.columnText(7));
         // A user's 미분류 has a row without a category and keeps its source.
         row.source = select.columnIsNull(8) ? ExpenseCategorySource::None : sourceOfStoredNumber(select.columnInt(8));
         callback(row);

@@ -132,6 +132,9 @@ constexpr TableStep kSteps[] = {
      "  currency         TEXT,"
      "  foreignAmount    TEXT);",
      readTermsOfStoredExpenses},
+    // The book's list of a range, newest first, read in the order of an index: without it every
+    // refresh sorted the whole range, messages and all, through a temporary file.
+    {7, "create index if not exists expense_time on expense (substr(expenseTime, 1, 10), expenseTime);"},
 };
 
 bool addDefaultCategories(sqlite3* db)

@@ -30,6 +30,11 @@ CREATE INDEX expense_duplicate ON expense (cardType, amount, storeName, substr(e
 -- of this index (card, amount and the time it takes the month from), never the table.
 CREATE INDEX expense_day ON expense (substr(expenseTime, 1, 10), cardType, amount, expenseTime);
 
+-- The book's list of a range, newest first: walked in this order it needs no sort. Its order,
+-- day then time, is the order of expenseTime itself, since the day is the time's first part.
+-- (A file made before this index gets it when Quillet's own tables are next brought up to date.)
+CREATE INDEX expense_time ON expense (substr(expenseTime, 1, 10), expenseTime);
+
 CREATE TABLE configuration (
     autoRunType INTEGER,  -- 0: the watcher restarts the book after each stored expense
     deviceType  INTEGER   -- 0 "T*OMNIA", 1 "T*OMNIA II"

@@ -8,8 +8,9 @@
 //      filter and a search (a text of three characters through the search index, one of two by a
 //      scan).
 // The expenses all fall in the year the book shows at start-up, so every query meets all of them.
-// Trace lines are formatted as in the program; the sink discards them so that the terminal's speed
-// does not enter the figures.
+// The program runs without trace lines unless QUILLET_TRACE asks for them, and so do the figures;
+// the list's refresh is measured once more with its trace lines formatted (into a sink that
+// discards them, so that the terminal's speed does not enter the figure).
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/book_bench      (QUILLET_BENCH_DIR: where data.db goes)
 
@@ -185,7 +186,6 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setFont(formFont());
     const double applicationMs = millisecondsSince(processStart);
-    setDebugSink([](std::u16string_view) {});
     pinBookClock(QDateTime(QDate(kYear, 6, 30), QTime(12, 0)));
 
     QTemporaryDir temporary;
@@ -228,6 +228,15 @@ int main(int argc, char* argv[])
         frame.repaint();
         refreshesPainted.push_back(millisecondsSince(begin));
     }
+    // The same with the trace lines a user turns on with QUILLET_TRACE.
+    std::vector<double> tracedRefreshes;
+    const DebugSink programSink = setDebugSink([](std::u16string_view) {});
+    for (int run = 0; run < kRuns; ++run) {
+        const Clock::time_point begin = Clock::now();
+        frame.ListView()->RefreshList();
+        tracedRefreshes.push_back(millisecondsSince(begin));
+    }
+    setDebugSink(programSink);
     // The part of it that is the store's query alone, the rows handed to a routine doing nothing.
     std::vector<double> queries;
     ExpenseQuery wholeYear{};
@@ -239,14 +248,26 @@ int main(int argc, char* argv[])
         document.GetExpenseDetailList(wholeYear, [](const ExpenseRecord&) {});
         queries.push_back(millisecondsSince(begin));
     }
+    // The list's own query (with the categories), the rows handed to a routine doing nothing.
+    std::vector<double> listQueries;
+    const ExpenseFilter listFilter = frame.ListView()->CurrentFilter();
+    for (int run = 0; run < kRuns; ++run) {
+        const Clock::time_point begin = Clock::now();
+        document.ListExpenses(listFilter, [](const ListedExpense&) {});
+        listQueries.push_back(millisecondsSince(begin));
+    }
     const int rows = frame.findChild<QTableView*>(QStringLiteral("expenseList"))->model()->rowCount();
     const Figures refresh = summarize(refreshes);
     const Figures painted = summarize(refreshesPainted);
-    std::printf("RefreshList in detail mode, %d rows listed (target < 100 ms):\n", rows);
+    std::printf("RefreshList in detail mode, %d rows listed (target < 50 ms):\n", rows);
     std::printf("  RefreshList           %8.1f ms / %.1f ms\n", refresh.median, refresh.best);
     std::printf("  and the repaint       %8.1f ms / %.1f ms\n", painted.median, painted.best);
     const Figures query = summarize(queries);
-    std::printf("  of which the store's query alone %.1f ms / %.1f ms\n", query.median, query.best);
+    const Figures traced = summarize(tracedRefreshes);
+    std::printf("  with trace lines      %8.1f ms / %.1f ms\n", traced.median, traced.best);
+    const Figures listQuery = summarize(listQueries);
+    std::printf("  of which the list's query alone  %.1f ms / %.1f ms\n", listQuery.median, listQuery.best);
+    std::printf("  (the 2010 detail statement alone %.1f ms / %.1f ms)\n", query.median, query.best);
 
     // 3. The chart of the year over the 100,000 expenses of the first figure.
     CQuilletDoc chartDocument(toUtf16(startFile.toStdString()));

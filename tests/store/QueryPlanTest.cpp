@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     // With one card and no statistics (the programs never ANALYZE), SQLite prefers the card's
     // equality to the day range and searches the card's rows of expense_duplicate.
     testing::Values(PlannedStatement{"DuplicateCount", ExpenseStatements::detailListCount(), "expense_duplicate"},
-                    PlannedStatement{"DetailListOfEveryCard", ExpenseStatements::detailList(false), "expense_day"},
+                    PlannedStatement{"DetailListOfEveryCard", ExpenseStatements::detailList(false), "expense_time"},
                     PlannedStatement{"DetailListOfOneCard", ExpenseStatements::detailList(true), "expense_duplicate"},
                     PlannedStatement{"SummaryOfEveryCard", ExpenseStatements::summaryList(false), "expense_day"},
                     PlannedStatement{"SummaryOfOneCard", ExpenseStatements::summaryList(true), "expense_duplicate"}),
