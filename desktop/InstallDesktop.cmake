@@ -7,7 +7,10 @@
 set(prefix "${CMAKE_INSTALL_PREFIX}")
 set(staged "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(QUILLET_INSTALL_PROGRAM_DIR "${prefix}/${QUILLET_PROGRAM_DIR}")
-set(generated "${QUILLET_GENERATED_DIR}")
+# The entries name the prefix: written apart for each destination, so that two installs at once
+# (a package being made while the build is installed elsewhere) never take each other's.
+string(MD5 destination "${staged}")
+set(generated "${QUILLET_GENERATED_DIR}/${destination}")
 
 # Links in bin: /proc/self/exe names the program's real folder, where the tables lie.
 set(linked quillet)

@@ -5,9 +5,9 @@
 // quillet db notification-apps PATH [APPS]: the card apps whose notifications the live link takes.
 // quillet db where: the folder, data.db and phone store QuilletBook and QuilletWatch use.
 
+#include "msgstore/DeviceTable.h"
 #include "parser/current/MessageFormats.h"
 #include "phonesync/NotificationApps.h"
-#include "msgstore/DeviceTable.h"
 #include "platform/DataFolder.h"
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"

@@ -2,8 +2,8 @@
 # The Debian package as `cpack -G DEB` makes it, built into a scratch folder: its contents, clean by
 # lintian (no error; each warning it leaves is explained in the README), appstreamcli and
 # desktop-file-validate; and its programs, unpacked, started as a new user starts them: the book from
-# its menu entry's Exec line, then the watcher storing a delivered card text, all in that user's
-# ~/.local/share/quillet. Exits 77 (skipped) when a checker is missing (scripts/install-deps.sh
+# its menu entry's Exec line, then the watcher storing a delivered card text and the live link
+# opening the phone store, all in that user's ~/.local/share/quillet. Exits 77 (skipped) when a checker is missing (scripts/install-deps.sh
 # installs them).
 # Usage: PackageTest.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -97,4 +97,11 @@ for _ in $(seq 200); do
 done
 "$quillet" expenses --from 2024-01-01 --to 2024-12-31 --csv | grep -q 스타벅스 \
   || { cat "$scratch/watcher.log" >&2; fail "the watcher's expense is not in $data/data.db"; }
+# The live link as its login unit starts it, without arguments: into the same phone store.
+link="$x$(sed -n 's/^ExecStart="\([^"]*\)".*/\1/p' "$x/usr/lib/systemd/user/quillet-link.service")"
+env -u DBUS_SESSION_BUS_ADDRESS "$link" >"$scratch/link.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 200); do grep -q "^linking" "$scratch/link.log" && break; sleep 0.05; done
+grep -qxF "linking KDE Connect's phones to $data/My Storage/MMS/mms.edb (SIGINT or SIGTERM ends)" "$scratch/link.log" \
+  || { cat "$scratch/link.log" >&2; fail "the link does not write into $data/My Storage/MMS/mms.edb"; }
 echo "package ok"
