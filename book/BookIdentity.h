@@ -8,8 +8,8 @@
 
 // The window class, the application's name and the file name of the settings it keeps.
 inline const QString kBookWindowClass = QStringLiteral("QuilletBook");
-// The menu entry's file name without ".desktop".
-inline const QString kBookDesktopFileName = QStringLiteral("quillet-book");
+// The menu entry's file name without ".desktop": the id it shares with the metainfo and the icon.
+inline const QString kBookDesktopFileName = QStringLiteral(QUILLET_APP_ID);
 
 // Names the application before its first window is made; the settings root is the one the book
 // was generated with.

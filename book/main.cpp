@@ -7,10 +7,15 @@
 #include "book/FirstPaintScreenshot.h"
 #include "book/KoreanQtTexts.h"
 #include "book/QtMessagePrompter.h"
+#include "platform/DebugTrace.h"
 #include "platform/ShowMode.h"
+#include "platform/TextConvert.h"
+#include "store/DataFolderSetup.h"
 
 #include <QAction>
 #include <QApplication>
+
+#include <string>
 
 int main(int argc, char* argv[])
 {
@@ -23,8 +28,12 @@ int main(int argc, char* argv[])
     QApplication::setFont(formFont());
 
     QtMessagePrompter prompter;
-    // The document outlives the frame: it opens data.db beside the program here and closes it
-    // when main returns, after the frame is gone.
+    // A first start in the user's data folder makes it, with data.db and the phone store; a failure
+    // shows as the missing data.db's problem.
+    if (std::string problem; !prepareDataFolder(dataFolder(), problem))
+        DebugTrace(u"ERROR: cannot make the data folder: %s", toUtf16(problem));
+    // The document outlives the frame: it opens data.db in the data folder here and closes it when
+    // main returns, after the frame is gone.
     CQuilletDoc document;
     CMainFrame frame(document, prompter);
     prompter.setParentWindow(&frame);

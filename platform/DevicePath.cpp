@@ -1,5 +1,6 @@
 #include "platform/DevicePath.h"
 
+#include "platform/DataFolder.h"
 #include "platform/ModuleDirectory.h"
 #include "platform/TextConvert.h"
 
@@ -23,7 +24,7 @@ std::u16string deviceRoot()
     const char* fromEnvironment = std::getenv("QUILLET_DEVICE_ROOT");
     if (fromEnvironment && *fromEnvironment)
         return toUtf16(fromEnvironment);
-    return GetModuleDirectory();
+    return dataFolder().path;
 }
 
 void setDeviceRoot(std::u16string root) { rootOverride() = std::move(root); }

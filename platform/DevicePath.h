@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-// QUILLET_DEVICE_ROOT when it is set and not empty, else the program's own directory; a root set
-// with setDeviceRoot takes precedence over both.
+// QUILLET_DEVICE_ROOT when it is set and not empty, else the data folder, where data.db lies
+// (platform/DataFolder.h); a root set with setDeviceRoot takes precedence over both.
 std::u16string deviceRoot();
 
 // Makes this process read device paths under root (the command-line tool reads volumes wherever the

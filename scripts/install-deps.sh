@@ -14,6 +14,7 @@ packages=(
   hledger beancount
   nettle-dev
   clang libclang-rt-dev
+  librsvg2-bin dpkg-dev lintian appstream desktop-file-utils
 )
 
 missing=()

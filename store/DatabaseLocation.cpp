@@ -6,3 +6,5 @@ std::u16string databasePathIn(std::u16string_view directory)
 {
     return joinModulePath(directory, kDatabaseFileName);
 }
+
+std::u16string programsDatabasePath() { return databasePathIn(dataFolder().path); }

@@ -1,6 +1,7 @@
 #pragma once
 // The schema of data.db (store/schema.sql, built into the program) and the making of a new file
-// from it. Only the command-line companion and the build make files; the programs never do.
+// from it. A data.db is made only by `quillet db init`, the build through it, and a program's first
+// start in the user's data folder (store/DataFolderSetup.h); a program never makes one beside itself.
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,6 @@
 
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
-#include "platform/ModuleDirectory.h"
 #include "platform/TextConvert.h"
 #include "store/BusyWait.h"
 #include "store/DatabaseLocation.h"
@@ -61,7 +60,7 @@ bool execute(sqlite3* db, const char* sql)
 } // namespace
 
 ExpenseDAO::ExpenseDAO()
-    : path_(databasePathIn(GetModuleDirectory()))
+    : path_(programsDatabasePath())
 {
 }
 

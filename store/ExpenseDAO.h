@@ -22,7 +22,7 @@ class StoreStatement;
 
 class ExpenseDAO {
 public:
-    // The store of the running program: data.db beside its executable file.
+    // The store of the running program: data.db in its data folder (store/DatabaseLocation.h).
     ExpenseDAO();
     // A store over another file (the command-line companion, tests, benchmarks).
     explicit ExpenseDAO(std::u16string databasePath);

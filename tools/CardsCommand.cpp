@@ -337,14 +337,13 @@ int showInstalments(ExpenseDAO& store, const CardsOptions& options)
 
 void addDatabaseOptions(CLI::App& command, CardsOptions& options)
 {
-    command.add_option("--db", options.database, "the data.db");
+    options.database = programsDataDb();
+    command.add_option("--db", options.database, "the data.db")->capture_default_str();
     command.add_flag("--trace", options.trace, "write the store's trace lines to standard error");
 }
 
 int withDatabase(const char* command, const CardsOptions& options, const std::function<int(ExpenseDAO&)>& work)
 {
-    if (options.database.empty())
-        return commandFailure(command, "--db is required");
     return withDataDb(command, options.database, options.trace, work);
 }
 

@@ -3,15 +3,21 @@
 // quillet db formats PATH [classic|current]: the option of today's card texts in a data.db, as the
 // book's settings show and store it ("최신 카드문자 형식 인식").
 // quillet db notification-apps PATH [APPS]: the card apps whose notifications the live link takes.
+// quillet db where: the folder, data.db and phone store QuilletBook and QuilletWatch use.
 
+#include "msgstore/DeviceTable.h"
 #include "parser/current/MessageFormats.h"
 #include "phonesync/NotificationApps.h"
+#include "platform/DataFolder.h"
 #include "platform/DebugOutput.h"
+#include "platform/DevicePath.h"
+#include "platform/FixedText.h"
 #include "platform/TextConvert.h"
-#include "store/DatabaseSchema.h"
+#include "store/DataFolderSetup.h"
 #include "store/ExpenseDAO.h"
 #include "tools/CommandRegistry.h"
 #include "tools/DbCheckCommand.h"
+#include "tools/StoreCommand.h"
 
 #include <filesystem>
 #include <cstdio>
@@ -29,23 +35,8 @@ int initDatabase(const std::string& path)
         return 1;
     }
     std::string error;
-    if (!createDatabase(widePath, error)) {
+    if (!createNewDatabase(widePath, error)) {
         std::fprintf(stderr, "quillet db init: %s\n", error.c_str());
-        return 1;
-    }
-    // A new file starts with today's card texts on: every issuer sends them now, and a user who
-    // never found the setting would see every text left unrecognised. An existing file keeps its
-    // setting: nothing here touches one.
-    bool todaysOn = false;
-    {
-        ExpenseDAO store(widePath);
-        todaysOn = store.open() && store.modifyTodaysFormats(true);
-        store.close();
-    }
-    if (!todaysOn) {
-        std::filesystem::remove(path);
-        std::fprintf(stderr, "quillet db init: %s: the option of today's card texts could not be stored\n",
-                     path.c_str());
         return 1;
     }
     std::printf("made %s\n", path.c_str());
@@ -112,8 +103,33 @@ int notificationApps(const std::string& path, const std::optional<std::string>& 
     return 0;
 }
 
+// The files a backup takes, as the programs find them; the data folder is made ready first, as the
+// book makes it on its first start, so the paths printed are there.
+int whereData()
+{
+    setDebugSink([](std::u16string_view) {});
+    const std::string database = programsDataDb();
+    readyProgramsDataDb("db where", database);
+    ConfigurationRecord configuration{};
+    configuration.deviceType = -1;
+    {
+        ExpenseDAO store(toUtf16(database));
+        if (store.open())
+            store.getConfiguration(configuration);
+        store.close();
+    }
+    const DeviceModel* device = deviceModelAt(configuration.deviceType);
+    std::printf("folder\t%s\n", toUtf8(dataFolder().path).c_str());
+    std::printf("data.db\t%s\n", database.c_str());
+    if (device)
+        std::printf("phone store\t%s\n", toUtf8(hostPathOf(textOf(device->volumePath))).c_str());
+    else
+        std::printf("phone store\t(data.db names no phone model the programs know)\n");
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 const CommandRegistration registration([](CLI::App& app) {
-    CLI::App* db = app.add_subcommand("db", "Make data.db, or show or set its option of today's card texts");
+    CLI::App* db = app.add_subcommand("db", "Make data.db, say where the programs keep it, or show or set its settings");
     db->require_subcommand(1);
     CLI::App* init = db->add_subcommand(
         "init", "Make a new data.db (tables expense and configuration with its one row, today's card texts on) at PATH.\n"
@@ -122,6 +138,12 @@ const CommandRegistration registration([](CLI::App& app) {
     init->add_option("PATH", *path, "the file to make")->required();
     init->callback([path] { commandExitStatus() = initDatabase(*path); });
     addDbCheckCommand(*db);
+
+    CLI::App* where = db->add_subcommand(
+        "where", "Print the folder, data.db and phone store QuilletBook and QuilletWatch use (tab-separated\n"
+                 "name and path): beside the programs when their folder holds a data.db, else\n"
+                 "$XDG_DATA_HOME/quillet (~/.local/share/quillet), made on first use. Back up the folder.");
+    where->callback([] { commandExitStatus() = whereData(); });
 
     CLI::App* formats = db->add_subcommand(
         "formats", "Show (no VALUE) or set the card-text formats QuilletWatch and QuilletBook recognise:\n"

@@ -287,6 +287,7 @@ int listExpenses(const ExpensesOptions& options)
         return 1;
     }
 
+    readyProgramsDataDb("expenses", options.database);
     // The store opens read-write and would make a new, empty database for a missing name.
     std::error_code error;
     if (!std::filesystem::is_regular_file(options.database, error)) {

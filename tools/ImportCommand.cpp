@@ -14,6 +14,7 @@
 #include "store/DatabaseCheck.h"
 #include "store/ExpenseDAO.h"
 #include "tools/CommandRegistry.h"
+#include "tools/StoreCommand.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -83,6 +84,7 @@ bool pendingPayments(const std::string& volume, ExpenseDAO& store, MessageFormat
 int runImport(const ImportOptions& options)
 {
     setDebugSink(commandSink(options.trace));
+    readyProgramsDataDb("import", options.database);
     // Checked before anything is read: a file that is no data.db would otherwise list every
     // payment as failed without a word on why.
     if (const DatabaseProblem problem = databaseProblem(toUtf16(options.database)); problem != DatabaseProblem::None)
@@ -162,7 +164,8 @@ const CommandRegistration registration([](CLI::App& app) {
                    "with `quillet layouts teach` are applied either way. Texts that look like payments\n"
                    "but no rule took are kept for `quillet unrecognised` (not with --dry-run).\n"
                    "Exit status: 0 when every payment was stored, 1 with a message otherwise.");
-    import->add_option("--db", options->database, "the data.db to store into")->required();
+    options->database = programsDataDb();
+    import->add_option("--db", options->database, "the data.db to store into")->capture_default_str();
     import->add_option("VOLUME", options->volume, "the message-store volume, e.g. 'My Storage/MMS/mms.edb'")
         ->required();
     import->add_flag("--dry-run", options->dryRun, "list what would be stored, store nothing");

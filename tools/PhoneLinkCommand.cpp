@@ -1,4 +1,4 @@
-// quillet phone link VOLUME: runs quillet-link, the program beside quillet that holds the live link
+// quillet phone link [VOLUME]: runs quillet-link, the program beside quillet that holds the live link
 // (phonelink/, built on Qt's D-Bus module), in this process's place. quillet itself stays without
 // Qt: every other command starts as fast as before, and a build without the Qt programs still has
 // a full quillet, whose `phone link` then says that the link was not built.
@@ -30,14 +30,17 @@ constexpr const char* kDetails =
     "With --db, the notifications of the card apps that data.db's settings name (`quillet db\n"
     "notification-apps`) are written too, as texts from their issuer's number; without, none are.\n"
     "Exit status: 0 when it ended cleanly, 1 when the volume could not be opened or a message could not\n"
-    "be written.";
+    "be written.\n"
+    "Without VOLUME it links into the phone store and data.db QuilletBook and QuilletWatch use (`quillet db\n"
+    "where`), notifications included, as the login unit quillet-link.service does.";
 
 int runLink(const std::string& volume, const std::string& database)
 {
     const std::string program = toUtf8(modulePath(u"quillet-link"));
     const char* withDatabase[] = {program.c_str(), volume.c_str(), "--db", database.c_str(), nullptr};
     const char* volumeOnly[] = {program.c_str(), volume.c_str(), nullptr};
-    const char* const* arguments = database.empty() ? volumeOnly : withDatabase;
+    const char* programsOwn[] = {program.c_str(), nullptr};
+    const char* const* arguments = volume.empty() ? programsOwn : database.empty() ? volumeOnly : withDatabase;
     std::fflush(nullptr);
     ::execv(program.c_str(), const_cast<char* const*>(arguments));
     std::fprintf(stderr, "quillet phone link: cannot run %s (%s); it is built with the Qt programs\n", program.c_str(),
@@ -54,7 +57,8 @@ void addPhoneLinkCommand(CLI::App& phone)
     CLI::App* link = phone.add_subcommand(
         "link", "Write each text message a phone paired with KDE Connect receives into a volume, as it arrives");
     link->footer(kDetails);
-    link->add_option("VOLUME", *volume, "The volume file")->required();
-    link->add_option("--db", *database, "The data.db whose settings name the card apps to take notifications of");
+    link->add_option("VOLUME", *volume, "The volume file (default: the programs' own phone store)");
+    link->add_option("--db", *database, "The data.db whose settings name the card apps to take notifications of")
+        ->needs(link->get_option("VOLUME"));
     link->callback([volume, database]() { commandExitStatus() = runLink(*volume, *database); });
 }

@@ -2,7 +2,9 @@
 
 #include "platform/DebugOutput.h"
 #include "platform/TextConvert.h"
+#include "store/DataFolderSetup.h"
 #include "store/DatabaseCheck.h"
+#include "store/DatabaseLocation.h"
 #include "store/ExpenseDAO.h"
 
 #include <cstdio>
@@ -11,11 +13,23 @@ CLI::App* addDataDbCommand(CLI::App& app, const std::string& name, const std::st
                            DataDbOptions& options)
 {
     CLI::App* command = app.add_subcommand(name, description);
-    command->add_option("--db", options.database, "the data.db (before or after the subcommand)")->required();
+    options.database = programsDataDb();
+    command->add_option("--db", options.database, "the data.db (before or after the subcommand)")->capture_default_str();
     command->add_flag("--trace", options.trace, "write the trace lines to standard error");
     // Inherited by the subcommands added from here on.
     command->fallthrough();
     return command;
+}
+
+std::string programsDataDb() { return toUtf8(programsDatabasePath()); }
+
+void readyProgramsDataDb(const std::string& command, const std::string& database)
+{
+    if (database != programsDataDb())
+        return;
+    std::string problem;
+    if (!prepareDataFolder(dataFolder(), problem))
+        std::fprintf(stderr, "quillet %s: %s\n", command.c_str(), problem.c_str());
 }
 
 int commandFailure(const std::string& command, const std::string& message)
@@ -33,6 +47,7 @@ int withDataDb(const std::string& command, const std::string& database, bool tra
                const std::function<int(ExpenseDAO&)>& work)
 {
     setDebugSink(commandSink(trace));
+    readyProgramsDataDb(command, database);
     if (const DatabaseProblem problem = databaseProblem(toUtf16(database)); problem != DatabaseProblem::None)
         return commandFailure(command,
                               database + ": cannot be used as data.db: " + std::string(databaseProblemText(problem)));

@@ -15,13 +15,23 @@ struct DataDbOptions {
     bool trace = false;
 };
 
-// `quillet NAME`, a command over data.db: it takes --db PATH (required) and --trace, and so does
+// `quillet NAME`, a command over data.db: it takes --db PATH and --trace, and so does
 // every subcommand added to it afterwards, at any depth, after its own name:
 // `quillet trash --db data.db list` and `quillet trash list --db data.db` are the same command.
 // The subcommands hand the options they do not know to it (CLI11's fallthrough, which they
-// inherit), so a new subcommand takes them by being added under it.
+// inherit), so a new subcommand takes them by being added under it. Without --db the command works
+// on the programs' own data.db (programsDataDb()).
 CLI::App* addDataDbCommand(CLI::App& app, const std::string& name, const std::string& description,
                            DataDbOptions& options);
+
+// The data.db QuilletBook and QuilletWatch use (platform/DataFolder.h), for a --db not given.
+std::string programsDataDb();
+
+// When database is the programs' own data.db, makes its data folder ready as a program does on its
+// start (store/DataFolderSetup.h), so that a command run before the book finds the same new file;
+// a folder that cannot be made is said on stderr, and the command then meets the missing file as
+// it meets any other.
+void readyProgramsDataDb(const std::string& command, const std::string& database);
 
 // "quillet COMMAND: MESSAGE" on stderr; the exit status 1.
 int commandFailure(const std::string& command, const std::string& message);

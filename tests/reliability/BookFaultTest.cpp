@@ -16,7 +16,7 @@ TEST(BookFaults, ABadDataDbIsTracedAndTheBookRunsOnWithoutTouchingIt)
         const char* trace; // what the book's trace must say once its list is filled; empty: no error
     };
     const Case cases[] = {
-        {"missing", "ERROR: cannot open the store "},
+        {"missing", "ERROR: cannot open the store "}, // and the data folder cannot be made
         {"not a database", "[[ERROR:select]] file is not a database)"},
         {"write-protected", ""},
     };
@@ -29,7 +29,11 @@ TEST(BookFaults, ABadDataDbIsTracedAndTheBookRunsOnWithoutTouchingIt)
         const std::filesystem::path database = programs.database();
         std::vector<std::string> prefix;
         if (std::string(c.name) == "missing") {
+            // Without data.db beside it the book turns to the user's data folder; one that cannot
+            // be made (a file stands where it should be) leaves data.db missing.
             std::filesystem::remove(database);
+            std::ofstream(programs.folder.path() / "not-a-folder") << "";
+            ::setenv("XDG_DATA_HOME", (programs.folder.path() / "not-a-folder").c_str(), 1);
         } else if (std::string(c.name) == "not a database") {
             std::ofstream(database, std::ios::trunc) << "not a database\n" << std::string(3000, 'x');
         } else {
@@ -70,5 +74,6 @@ TEST(BookFaults, ABadDataDbIsTracedAndTheBookRunsOnWithoutTouchingIt)
             EXPECT_EQ(readFile(database), before) << "data.db changed";
         }
         programs.end(pid, SIGKILL);
+        ::unsetenv("XDG_DATA_HOME");
     }
 }

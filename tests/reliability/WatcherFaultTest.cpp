@@ -1,5 +1,6 @@
 // The watcher meets a bad data.db or a phone store that is missing or goes away while it runs: it
 // says so in its trace, keeps running, stores nothing it should not, and leaves the files alone.
+// With no data.db at all and no data folder it could make, it says so and ends.
 
 #include "ProgramFolder.h"
 
@@ -37,7 +38,6 @@ TEST(WatcherFaults, ABadDataDbIsTracedAndTheWatcherRunsOnWithoutTouchingIt)
         const char* trace; // what the watcher's trace must say once a card message arrives
     };
     const Case cases[] = {
-        {"missing", "ERROR: cannot open the store "},
         {"not a database", "[[ERROR:insert]] file is not a database)"},
         {"write-protected", "[[ERROR:insert]] attempt to write a readonly database)"},
     };
@@ -47,9 +47,7 @@ TEST(WatcherFaults, ABadDataDbIsTracedAndTheWatcherRunsOnWithoutTouchingIt)
         ASSERT_TRUE(programs.ready());
         const std::filesystem::path database = programs.database();
         std::vector<std::string> prefix;
-        if (std::string(c.name) == "missing") {
-            std::filesystem::remove(database);
-        } else if (std::string(c.name) == "not a database") {
+        if (std::string(c.name) == "not a database") {
             std::ofstream(database, std::ios::trunc) << "not a database\n" << std::string(3000, 'x');
         } else {
             std::filesystem::permissions(database, std::filesystem::perms(0444));
@@ -77,6 +75,25 @@ TEST(WatcherFaults, ABadDataDbIsTracedAndTheWatcherRunsOnWithoutTouchingIt)
         }
         programs.end(watcher, SIGKILL);
     }
+}
+
+// Without data.db beside it the watcher turns to the user's data folder; when that cannot be made (a
+// file stands where it should be), there is nowhere to keep its lock or to find data.db: it says so
+// and ends, making nothing beside itself.
+TEST(WatcherFaults, WithoutDataDbAndADataFolderToMakeTheWatcherSaysSoAndEnds)
+{
+    ProgramFolder programs;
+    ASSERT_TRUE(programs.ready());
+    std::filesystem::remove(programs.database());
+    std::ofstream(programs.folder.path() / "not-a-folder") << "";
+    ::setenv("XDG_DATA_HOME", (programs.folder.path() / "not-a-folder").c_str(), 1);
+    const pid_t watcher = programs.start(programs.watcher, {}, "watcher.log");
+    EXPECT_EQ(programs.waitFor(watcher), 1);
+    const std::string log = readFile(programs.watcherLog());
+    EXPECT_EQ(countOf(log, "ERROR: cannot make the data folder: "), 1u) << log;
+    EXPECT_EQ(countOf(log, "QuilletWatch cannot lock "), 1u) << log;
+    EXPECT_FALSE(std::filesystem::exists(programs.database())) << "data.db was made beside the watcher";
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(WatcherFaults, APhoneStoreMissingAtTheStartIsTracedAndTheWatcherWaitsOn)

@@ -58,7 +58,6 @@ const Door kDoors[] = {
     {"help is not a failure", {"parse", "--help"}, "", 0, {"Check card messages"}},
     {"--db before a command's subcommand", {"trash", "--db", "DB", "list"}, "", 0, {"id,deletedAt,"}},
     {"--db after a command's subcommand", {"rules", "list", "--db", "DB"}, "", 0, {"번호"}},
-    {"--db missing before and after", {"categories", "list"}, "", 1, {"--db is required"}},
 
     // parse: one JSON object a line.
     {"parse: not JSON", {"parse"}, "{\"sender\":\n", 1, {"line 1: not valid JSON"}},

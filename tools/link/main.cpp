@@ -1,5 +1,7 @@
-// quillet-link VOLUME [--db DATA_DB]: the live link (phonelink/) as a program. `quillet phone link`
-// runs it, so that `quillet` itself stays without Qt. With a data.db, the card apps its settings
+// quillet-link [VOLUME [--db DATA_DB]]: the live link (phonelink/) as a program. `quillet phone link`
+// runs it, so that `quillet` itself stays without Qt. Without arguments (the login unit) it links
+// into the phone store and data.db QuilletBook and QuilletWatch use (platform/DataFolder.h), the
+// data folder made ready as they make it on their first start. With a data.db, the card apps its settings
 // name have their notifications written too; that setting is read for each notification, so a
 // change in the book counts at once. One line per event on standard output; it runs until
 // SIGINT or SIGTERM, which it takes through a signal file descriptor on the event loop, so a signal
@@ -8,8 +10,12 @@
 #include "phonelink/KdeConnectLink.h"
 #include "phonelink/LinkWriter.h"
 #include "phonesync/NotificationApps.h"
+#include "platform/DataFolder.h"
 #include "platform/DebugOutput.h"
+#include "platform/DevicePath.h"
 #include "platform/TextConvert.h"
+#include "store/DataFolderSetup.h"
+#include "store/DatabaseLocation.h"
 #include "store/ExpenseDAO.h"
 
 #include <QCoreApplication>
@@ -99,20 +105,39 @@ private:
     std::string saidOf_;
 };
 
+// The volume and data.db named on the command line, or the programs' own; false after a usage line.
+bool linkTargets(int argc, char** argv, std::string& volume, std::string& database)
+{
+    if (argc == 1) {
+        if (std::string problem; !prepareDataFolder(dataFolder(), problem))
+            printLine(stderr, "quillet phone link: " + problem);
+        volume = toUtf8(hostPathOf(kNewPhoneStorePath));
+        database = toUtf8(programsDatabasePath());
+        return true;
+    }
+    const bool withDatabase = argc == 4 && std::string(argv[2]) == "--db" && argv[3][0] != '\0';
+    if ((argc != 2 && !withDatabase) || std::string(argv[1]).empty() || argv[1][0] == '-') {
+        printLine(stderr, "usage: quillet-link [VOLUME [--db DATA_DB]]");
+        return false;
+    }
+    volume = argv[1];
+    database = withDatabase ? argv[3] : "";
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool withDatabase = argc == 4 && std::string(argv[2]) == "--db" && argv[3][0] != '\0';
-    if ((argc != 2 && !withDatabase) || std::string(argv[1]).empty() || argv[1][0] == '-') {
-        printLine(stderr, "usage: quillet-link VOLUME [--db DATA_DB]");
-        return 1;
-    }
     // The store's trace lines are for the programs' trace file, not the link's output.
     setDebugSink([](std::u16string_view) {});
+    std::string volume;
+    std::string database;
+    if (!linkTargets(argc, argv, volume, database))
+        return 1;
+    const bool withDatabase = !database.empty();
     const int endSignal = signalDescriptor();
     QCoreApplication application(argc, argv);
-    const std::string volume = argv[1];
     LinkWriter writer;
     std::string error;
     if (!writer.open(volume, error)) {
@@ -139,7 +164,7 @@ int main(int argc, char** argv)
             return outcome == LinkWriter::Outcome::written || outcome == LinkWriter::Outcome::announced;
         },
         [](const QString& line) { printLine(stdout, line.toStdString()); });
-    CardApps cardApps(withDatabase ? argv[3] : "");
+    CardApps cardApps(database);
     if (withDatabase)
         link.setNotificationHandler([&](const QString& deviceId, const LinkedNotification& notification) {
             const std::string app = notification.appName.toStdString();
