@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package as `cpack -G DEB` makes it, built into a scratch folder: its contents, clean by
-# lintian (no error; each warning it leaves is explained in the README), appstreamcli and
+# lintian (no error; each warning it leaves is explained in docs/packaging.md), appstreamcli and
 # desktop-file-validate; and its programs, unpacked, started as a new user starts them: the book from
 # its menu entry's Exec line, then the watcher storing a delivered card text and the live link
 # opening the phone store, all in that user's ~/.local/share/quillet. Exits 77 (skipped) when a checker is missing (scripts/install-deps.sh
@@ -49,12 +49,12 @@ control="$(dpkg-deb -I "$deb")"
 grep -Eq '^ Depends: .*libqt6widgets6' <<<"$control" || fail "the dependencies were not computed from the programs"
 grep -qx ' Suggests: kdeconnect' <<<"$control" || fail "kdeconnect is not suggested"
 
-# lintian: no error; each warning's tag is one the README explains.
+# lintian: no error; each warning's tag is one docs/packaging.md explains.
 lintian --fail-on error --display-level ">=warning" "$deb" >"$scratch/lintian.txt" 2>&1 \
   || { cat "$scratch/lintian.txt" >&2; fail "lintian reports errors"; }
 cat "$scratch/lintian.txt"
 for tag in $(sed -n 's/^W: [^ ]* \([^ ]*\).*/\1/p' "$scratch/lintian.txt" | sort -u); do
-  grep -q "\`$tag\`" "$source/README.md" || fail "lintian's warning $tag is not explained in the README"
+  grep -q "\`$tag\`" "$source/docs/packaging.md" || fail "lintian's warning $tag is not explained in docs/packaging.md"
 done
 
 x="$scratch/root"
