@@ -1,5 +1,8 @@
 #include "book/ExpenseListModel.h"
 
+#include "book/QtText.h"
+#include "platform/AmountFormat.h"
+
 void ExpenseListModel::beginRebuild()
 {
     beginResetModel();
@@ -41,11 +44,13 @@ void ExpenseListModel::addColumn(ListColumn column)
         endInsertColumns();
 }
 
-void ExpenseListModel::appendRow(Row texts)
+void ExpenseListModel::appendRow(Row texts) { appendRow(std::move(texts), {}); }
+
+void ExpenseListModel::appendRow(Row texts, std::array<NumberCell, 2> numbers)
 {
     if (!rebuilding_)
         beginInsertRows({}, rowCount(), rowCount());
-    rows_.push_back(std::move(texts));
+    rows_.push_back({std::move(texts), numbers});
     if (!rebuilding_)
         endInsertRows();
 }
@@ -54,7 +59,12 @@ void ExpenseListModel::setText(int row, int column, QString text)
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= kMaxColumns)
         return;
-    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = std::move(text);
+    StoredRow& stored = rows_[static_cast<std::size_t>(row)];
+    stored.texts[static_cast<std::size_t>(column)] = std::move(text);
+    for (NumberCell& number : stored.numbers) {
+        if (number.column == column)
+            number.column = -1; // the text given wins over the number
+    }
     if (!rebuilding_ && column < columnCount())
         emit dataChanged(index(row, column), index(row, column));
 }
@@ -63,7 +73,12 @@ QString ExpenseListModel::text(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return {};
-    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    const StoredRow& stored = rows_[static_cast<std::size_t>(row)];
+    for (const NumberCell& number : stored.numbers) {
+        if (number.column == column)
+            return number.grouped ? qtText(formatAmount(number.value)) : QString::number(number.value);
+    }
+    return stored.texts[static_cast<std::size_t>(column)];
 }
 
 int ExpenseListModel::rowCount(const QModelIndex& parent) const

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 struct ListColumn {
@@ -21,6 +22,13 @@ class ExpenseListModel : public QAbstractTableModel {
 public:
     static constexpr int kMaxColumns = 6;
     using Row = std::array<QString, kMaxColumns>;
+    // A number a row keeps as a number until its cell is shown: a year's list has tens of
+    // thousands of rows, and only the few on screen are ever read as text.
+    struct NumberCell {
+        int column = -1;   // -1: none
+        std::int64_t value = 0;
+        bool grouped = false; // "12,500" rather than "12500"
+    };
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -32,6 +40,8 @@ public:
     void addColumn(ListColumn column);
     // Texts beyond the column count are ignored.
     void appendRow(Row texts);
+    // The same with up to two cells given as numbers (their texts in `texts` stay empty).
+    void appendRow(Row texts, std::array<NumberCell, 2> numbers);
     // Sets one text of a row already appended (while rebuilding: no signal).
     void setText(int row, int column, QString text);
 
@@ -46,6 +56,10 @@ public:
 
 private:
     std::vector<ListColumn> columns_;
-    std::vector<Row> rows_;
+    struct StoredRow {
+        Row texts;
+        std::array<NumberCell, 2> numbers;
+    };
+    std::vector<StoredRow> rows_;
     bool rebuilding_ = false;
 };

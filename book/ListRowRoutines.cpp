@@ -62,11 +62,9 @@ ExpenseRowCallback detailRowRoutine(ExpenseListModel& list, std::int64_t& total,
         row[1] = card->second;
         // The shop whole: the list cuts it to its column with "…" and shows it whole on hover.
         row[2] = qtText(textOf(record.storeName));
-        row[3] = formattedAmount(record.amount);
-        row[4] = QString::number(record.id);
-
         total += record.amount;
-        list.appendRow(std::move(row));
+        list.appendRow(std::move(row), {ExpenseListModel::NumberCell{3, record.amount, true},
+                                        ExpenseListModel::NumberCell{4, record.id, false}});
 
         DebugTrace(u"%d %s %d %d %s %s", record.id, textOf(record.expenseTime), record.expenseType,
                    record.cardType, textOf(record.message), textOf(record.storeName));

@@ -20,6 +20,8 @@
 #include "book/CQuilletChartView.h"
 #include "book/CQuilletDoc.h"
 #include "book/CQuilletView.h"
+#include "book/ExpenseListModel.h"
+#include "book/ListRowRoutines.h"
 #include "book/MenuTable.h"
 #include "book/SpendingChartWidget.h"
 #include "book/QtMessagePrompter.h"
@@ -221,10 +223,13 @@ int main(int argc, char* argv[])
     frame.findChild<QCheckBox*>(QStringLiteral("summaryCheck"))->setChecked(false);
     std::vector<double> refreshes;
     std::vector<double> refreshesPainted;
+    std::vector<double> refreshesCpu;
     for (int run = 0; run < kRuns; ++run) {
         const Clock::time_point begin = Clock::now();
+        const std::clock_t cpuBegin = std::clock();
         frame.ListView()->RefreshList();
         refreshes.push_back(millisecondsSince(begin));
+        refreshesCpu.push_back(processorMillisecondsSince(cpuBegin));
         frame.repaint();
         refreshesPainted.push_back(millisecondsSince(begin));
     }
@@ -256,17 +261,32 @@ int main(int argc, char* argv[])
         document.ListExpenses(listFilter, [](const ListedExpense&) {});
         listQueries.push_back(millisecondsSince(begin));
     }
+    // The query and the rows made of it, into a list no view shows.
+    std::vector<double> listFills;
+    for (int run = 0; run < kRuns; ++run) {
+        ExpenseListModel scratch;
+        std::int64_t total = 0;
+        const Clock::time_point begin = Clock::now();
+        scratch.beginRebuild();
+        document.ListExpenses(listFilter, listedRowRoutine(scratch, total, QDate(kYear, 6, 30), {}));
+        scratch.endRebuild();
+        listFills.push_back(millisecondsSince(begin));
+    }
     const int rows = frame.findChild<QTableView*>(QStringLiteral("expenseList"))->model()->rowCount();
     const Figures refresh = summarize(refreshes);
     const Figures painted = summarize(refreshesPainted);
     std::printf("RefreshList in detail mode, %d rows listed (target < 50 ms):\n", rows);
     std::printf("  RefreshList           %8.1f ms / %.1f ms\n", refresh.median, refresh.best);
     std::printf("  and the repaint       %8.1f ms / %.1f ms\n", painted.median, painted.best);
+    const Figures refreshCpu = summarize(refreshesCpu);
+    std::printf("  processor time        %8.1f ms / %.1f ms\n", refreshCpu.median, refreshCpu.best);
     const Figures query = summarize(queries);
     const Figures traced = summarize(tracedRefreshes);
     std::printf("  with trace lines      %8.1f ms / %.1f ms\n", traced.median, traced.best);
     const Figures listQuery = summarize(listQueries);
     std::printf("  of which the list's query alone  %.1f ms / %.1f ms\n", listQuery.median, listQuery.best);
+    const Figures listFill = summarize(listFills);
+    std::printf("  the query and the rows made      %.1f ms / %.1f ms\n", listFill.median, listFill.best);
     std::printf("  (the 2010 detail statement alone %.1f ms / %.1f ms)\n", query.median, query.best);
 
     // 3. The chart of the year over the 100,000 expenses of the first figure.
