@@ -133,8 +133,12 @@ constexpr TableStep kSteps[] = {
      "  foreignAmount    TEXT);",
      readTermsOfStoredExpenses},
     // The book's list of a range, newest first, read in the order of an index: without it every
-    // refresh sorted the whole range, messages and all, through a temporary file.
-    {7, "create index if not exists expense_time on expense (substr(expenseTime, 1, 10), expenseTime);"},
+    // refresh sorted the whole range, messages and all, through a temporary file. And the
+    // cancellations alone, which the bills look up before their range: one row in forty instead
+    // of every expense of the years before.
+    {7, "create index if not exists expense_time on expense (substr(expenseTime, 1, 10), expenseTime);"
+        "create index if not exists expense_cancellation on expense (substr(expenseTime, 1, 10), cardType, amount,"
+        " expenseTime) where amount < 0;"},
 };
 
 bool addDefaultCategories(sqlite3* db)

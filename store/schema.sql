@@ -32,8 +32,14 @@ CREATE INDEX expense_day ON expense (substr(expenseTime, 1, 10), cardType, amoun
 
 -- The book's list of a range, newest first: walked in this order it needs no sort. Its order,
 -- day then time, is the order of expenseTime itself, since the day is the time's first part.
--- (A file made before this index gets it when Quillet's own tables are next brought up to date.)
 CREATE INDEX expense_time ON expense (substr(expenseTime, 1, 10), expenseTime);
+
+-- The cancellations alone, which the card bills look up before their range (an instalment purchase
+-- cancelled there gives back its shares); the columns the bills read, so the table is not read.
+-- A file made before these two indexes gets them when Quillet's own tables are next brought up to
+-- date.
+CREATE INDEX expense_cancellation ON expense (substr(expenseTime, 1, 10), cardType, amount, expenseTime)
+    WHERE amount < 0;
 
 CREATE TABLE configuration (
     autoRunType INTEGER,  -- 0: the watcher restarts the book after each stored expense

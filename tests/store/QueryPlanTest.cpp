@@ -7,6 +7,7 @@
 #include "StoreFixture.h"
 
 #include "store/ExpenseStatements.h"
+#include "store/QuilletStatements.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -76,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
                     PlannedStatement{"DetailListOfEveryCard", ExpenseStatements::detailList(false), "expense_time"},
                     PlannedStatement{"DetailListOfOneCard", ExpenseStatements::detailList(true), "expense_duplicate"},
                     PlannedStatement{"SummaryOfEveryCard", ExpenseStatements::summaryList(false), "expense_day"},
-                    PlannedStatement{"SummaryOfOneCard", ExpenseStatements::summaryList(true), "expense_duplicate"}),
+                    PlannedStatement{"SummaryOfOneCard", ExpenseStatements::summaryList(true), "expense_duplicate"},
+                    // The card bills' reads of a range and of the cancellations before it.
+                    PlannedStatement{"BillExpensesOfRange", std::u16string(QuilletStatements::kBillExpensesOfRange),
+                                     "expense_day"},
+                    PlannedStatement{"BillCancellationsBefore",
+                                     std::u16string(QuilletStatements::kBillCancellationsBefore), "expense_cancellation"}),
     [](const testing::TestParamInfo<PlannedStatement>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -46,7 +46,7 @@ TEST_F(StoreCommandTest, DbInitMakesTheDeliveredFileWithoutAnySchemaFileBesideIt
     RawConnection raw(made);
     EXPECT_EQ(raw.number("select count(*) from pragma_encoding where encoding = 'UTF-16le'"), 1);
     EXPECT_EQ(raw.number("select count(*) from configuration where autoRunType = 1 and deviceType = 1"), 1);
-    EXPECT_EQ(raw.number("select count(*) from sqlite_master where type = 'index' and tbl_name = 'expense'"), 3);
+    EXPECT_EQ(raw.number("select count(*) from sqlite_master where type = 'index' and tbl_name = 'expense'"), 4);
     EXPECT_EQ(raw.number("select count(*) from expense"), 0);
     // Today's card texts are on in a new file, so the user's first texts are stored.
     EXPECT_EQ(quillet({"db", "formats", made.string()}).out, "current\n");
