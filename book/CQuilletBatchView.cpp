@@ -3,13 +3,12 @@
 #include "book/BookClock.h"
 #include "book/BookFonts.h"
 #include "book/CQuilletDoc.h"
-#include "book/DialogUnits.h"
 #include "book/FormGrowth.h"
 #include "book/MenuTable.h"
 #include "book/PastMessageRowText.h"
-#include "book/PhoneListStyle.h"
 #include "book/PictureWidget.h"
 #include "book/QtText.h"
+#include "book/TitledList.h"
 #include "import/PastPayments.h"
 #include "msgstore/DeviceTable.h"
 #include "platform/DevicePath.h"
@@ -42,18 +41,11 @@ CQuilletBatchView::CQuilletBatchView(CQuilletDoc& document, CMainFrame& frame, Q
 
 void CQuilletBatchView::CreateControls()
 {
-    m_titlePicture = new PictureWidget(this);
-    m_titlePicture->setObjectName(QStringLiteral("titlePicture"));
-    m_titlePicture->move(dialogPoint(7, 7));
-    m_barPicture = new PictureWidget(this);
-    m_barPicture->setObjectName(QStringLiteral("barPicture"));
-    m_barPicture->move(dialogPoint(0, 24));
-
-    m_list = new QTableView(this);
-    m_list->setObjectName(QStringLiteral("messageList"));
-    m_list->setGeometry(dialogRect(1, 33, 136, 153));
-    m_list->setModel(&m_messages);
-    applyPhoneListStyle(*m_list);
+    const TitledList parts =
+        addTitledList(*this, QStringLiteral("barPicture"), QStringLiteral("messageList"), m_messages, 153);
+    m_titlePicture = parts.title;
+    m_barPicture = parts.bar;
+    m_list = parts.list;
     connect(&m_messages, &QAbstractItemModel::modelReset, this, &CQuilletBatchView::ApplyColumnWidths);
 
     auto* growth = new FormGrowth(*this);

@@ -13,6 +13,7 @@
 #include "book/PictureWidget.h"
 #include "book/QtText.h"
 #include "book/SpendingChartWidget.h"
+#include "book/TitledList.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 #include "store/ExpenseSearch.h"
@@ -66,9 +67,7 @@ CQuilletChartView::CQuilletChartView(CQuilletDoc& document, CMainFrame& frame, Q
 
 void CQuilletChartView::CreateControls()
 {
-    m_titlePicture = new PictureWidget(this);
-    m_titlePicture->setObjectName(QStringLiteral("titlePicture"));
-    m_titlePicture->move(dialogPoint(7, 7));
+    m_titlePicture = addTitlePicture(*this);
     m_titlePicture->setPicture(taskTitlePicture(kTitleWords));
 
     m_lblRange = new QLabel(this);

@@ -8,6 +8,7 @@
 #include "book/PictureButton.h"
 #include "book/PictureWidget.h"
 #include "book/QtText.h"
+#include "book/TitledList.h"
 #include "cards/IssuerPeriods.h"
 #include "companion/CompanionProcess.h"
 #include "msgstore/DeviceTable.h"
@@ -62,9 +63,7 @@ CQuilletConfigView::CQuilletConfigView(CQuilletDoc& document, CMainFrame& frame,
 
 void CQuilletConfigView::CreateControls()
 {
-    m_titlePicture = new PictureWidget(this);
-    m_titlePicture->setObjectName(QStringLiteral("titlePicture"));
-    m_titlePicture->move(dialogPoint(7, 7));
+    m_titlePicture = addTitlePicture(*this);
 
     makeLabel(this, QStringLiteral("SMS 분석상태 : "), dialogRect(8, 23, 50, 8));
     m_lblAnalyzerStatus = makeLabel(this, QString(), dialogRect(62, 23, 22, 8));

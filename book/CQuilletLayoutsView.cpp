@@ -7,10 +7,10 @@
 #include "book/FormGrowth.h"
 #include "book/MenuTable.h"
 #include "book/MessagePrompter.h"
-#include "book/PhoneListStyle.h"
 #include "book/PictureWidget.h"
 #include "book/Pictures.h"
 #include "book/QtText.h"
+#include "book/TitledList.h"
 #include "parser/taught/TaughtLayout.h"
 
 #include <QHeaderView>
@@ -47,18 +47,11 @@ CQuilletLayoutsView::CQuilletLayoutsView(CQuilletDoc& document, CMainFrame& fram
 
 void CQuilletLayoutsView::CreateControls()
 {
-    m_titlePicture = new PictureWidget(this);
-    m_titlePicture->setObjectName(QStringLiteral("titlePicture"));
-    m_titlePicture->move(dialogPoint(7, 7));
-    m_columnTitles = new PictureWidget(this);
-    m_columnTitles->setObjectName(QStringLiteral("columnTitlePicture"));
-    m_columnTitles->move(dialogPoint(0, 24));
-
-    m_list = new QTableView(this);
-    m_list->setObjectName(QStringLiteral("layoutList"));
-    m_list->setGeometry(dialogRect(1, 33, 136, 97));
-    m_list->setModel(&m_rows);
-    applyPhoneListStyle(*m_list);
+    const TitledList parts =
+        addTitledList(*this, QStringLiteral("columnTitlePicture"), QStringLiteral("layoutList"), m_rows, 97);
+    m_titlePicture = parts.title;
+    m_columnTitles = parts.bar;
+    m_list = parts.list;
     m_list->setFont(listFont());
     connect(&m_rows, &QAbstractItemModel::modelReset, this, [this] {
         for (int column = 0; column < LayoutListModel::ColumnCount; ++column)

@@ -13,6 +13,7 @@
 #include "book/PictureWidget.h"
 #include "book/Pictures.h"
 #include "book/QtText.h"
+#include "book/TitledList.h"
 #include "parser/CardTypes.h"
 #include "store/CategoryRules.h"
 
@@ -116,9 +117,7 @@ CQuilletRulesView::CQuilletRulesView(CQuilletDoc& document, CMainFrame& frame, Q
 
 void CQuilletRulesView::CreateControls()
 {
-    m_titlePicture = new PictureWidget(this);
-    m_titlePicture->setObjectName(QStringLiteral("titlePicture"));
-    m_titlePicture->move(dialogPoint(7, 7));
+    m_titlePicture = addTitlePicture(*this);
     m_titlePicture->setPicture(taskTitlePicture(kTitleWords));
 
     auto* rulesBar = new PictureWidget(this);

@@ -14,6 +14,7 @@
 #include "book/Pictures.h"
 #include "book/QtText.h"
 #include "book/UnrecognisedStoring.h"
+#include "book/TitledList.h"
 #include "parser/CardTypes.h"
 #include "parser/taught/LayoutTeaching.h"
 #include "platform/DebugTrace.h"
@@ -72,9 +73,7 @@ CQuilletTeachView::CQuilletTeachView(CQuilletDoc& document, CMainFrame& frame, Q
 
 void CQuilletTeachView::CreateControls()
 {
-    m_titlePicture = new PictureWidget(this);
-    m_titlePicture->setObjectName(QStringLiteral("titlePicture"));
-    m_titlePicture->move(dialogPoint(7, 7));
+    m_titlePicture = addTitlePicture(*this);
 
     // The example as received; its words are selected here and marked through the menu.
     m_text = new QPlainTextEdit(this);

@@ -8,9 +8,9 @@
 #include "book/FormGrowth.h"
 #include "book/MenuTable.h"
 #include "book/MessagePrompter.h"
-#include "book/PhoneListStyle.h"
 #include "book/PictureWidget.h"
 #include "book/Pictures.h"
+#include "book/TitledList.h"
 #include "platform/DebugTrace.h"
 
 #include <QHeaderView>
@@ -41,19 +41,10 @@ CQuilletTrashView::CQuilletTrashView(CQuilletDoc& document, CMainFrame& frame, Q
 
 void CQuilletTrashView::CreateControls()
 {
-    m_titlePicture = new PictureWidget(this);
-    m_titlePicture->setObjectName(QStringLiteral("titlePicture"));
-    m_titlePicture->move(dialogPoint(7, 7));
-
-    m_columnTitles = new PictureWidget(this);
-    m_columnTitles->setObjectName(QStringLiteral("columnTitlePicture"));
-    m_columnTitles->move(dialogPoint(0, 24));
-
-    m_list = new QTableView(this);
-    m_list->setObjectName(QStringLiteral("trashList"));
-    m_list->setGeometry(dialogRect(1, 33, 136, 153));
-    m_list->setModel(&m_rows);
-    applyPhoneListStyle(*m_list);
+    const TitledList parts = addTitledList(*this, QStringLiteral("columnTitlePicture"), QStringLiteral("trashList"), m_rows, 153);
+    m_titlePicture = parts.title;
+    m_columnTitles = parts.bar;
+    m_list = parts.list;
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
 

@@ -8,11 +8,11 @@
 #include "book/FormGrowth.h"
 #include "book/MenuTable.h"
 #include "book/MessagePrompter.h"
-#include "book/PhoneListStyle.h"
 #include "book/PictureWidget.h"
 #include "book/Pictures.h"
 #include "book/QtText.h"
 #include "book/UnrecognisedStoring.h"
+#include "book/TitledList.h"
 #include "platform/DebugTrace.h"
 
 #include <QHeaderView>
@@ -53,18 +53,11 @@ CQuilletUnrecognisedView::CQuilletUnrecognisedView(CQuilletDoc& document, CMainF
 
 void CQuilletUnrecognisedView::CreateControls()
 {
-    m_titlePicture = new PictureWidget(this);
-    m_titlePicture->setObjectName(QStringLiteral("titlePicture"));
-    m_titlePicture->move(dialogPoint(7, 7));
-    m_columnTitles = new PictureWidget(this);
-    m_columnTitles->setObjectName(QStringLiteral("columnTitlePicture"));
-    m_columnTitles->move(dialogPoint(0, 24));
-
-    m_list = new QTableView(this);
-    m_list->setObjectName(QStringLiteral("unrecognisedList"));
-    m_list->setGeometry(dialogRect(1, 33, 136, 101));
-    m_list->setModel(&m_rows);
-    applyPhoneListStyle(*m_list);
+    const TitledList parts =
+        addTitledList(*this, QStringLiteral("columnTitlePicture"), QStringLiteral("unrecognisedList"), m_rows, 101);
+    m_titlePicture = parts.title;
+    m_columnTitles = parts.bar;
+    m_list = parts.list;
     m_list->setFont(listFont());
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &CQuilletUnrecognisedView::ShowSelectedText);

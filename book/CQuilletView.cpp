@@ -13,6 +13,7 @@
 #include "book/PhoneListStyle.h"
 #include "book/PictureWidget.h"
 #include "book/QtText.h"
+#include "book/TitledList.h"
 #include "platform/FixedText.h"
 
 #include <QCheckBox>
@@ -128,9 +129,7 @@ CQuilletView::CQuilletView(CQuilletDoc& document, QWidget* parent)
 
 void CQuilletView::CreateControls()
 {
-    m_titlePicture = new PictureWidget(this);
-    m_titlePicture->setObjectName(QStringLiteral("titlePicture"));
-    m_titlePicture->move(dialogPoint(7, 7));
+    m_titlePicture = addTitlePicture(*this);
 
     // In the title line, over the title's caption (the summary's check box and its choice take the
     // rest of the line): the texts that wait for the user, while any do.
