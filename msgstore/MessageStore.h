@@ -20,7 +20,7 @@
 //   notification would store one message several times and lose the others.
 //     FreeNotification();   // always, last
 //   Messages reach the window only while the program's event loop polls edbNotificationDescriptor()
-//   and calls edbDispatchNotifications() (platform/EdbNotifications.h), and a window-message poster
+//   and calls edbDispatchNotifications() (volume/EdbNotifications.h), and a window-message poster
 //   is installed (platform/WindowMessages.h).
 //
 // Walking every message (QuilletBook's import):
@@ -28,8 +28,8 @@
 //   CloseRecordSet(); StopDB();
 
 #include "msgstore/StoredMessage.h"
-#include "platform/EmbeddedDatabase.h"
 #include "platform/WindowMessages.h"
+#include "volume/EmbeddedDatabase.h"
 
 extern "C" {
 

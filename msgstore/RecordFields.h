@@ -11,7 +11,7 @@
 // Texts are cut to their field's width less one.
 
 #include "msgstore/StoredMessage.h"
-#include "platform/EmbeddedDatabase.h"
+#include "volume/EmbeddedDatabase.h"
 
 #include <cstdint>
 

@@ -9,12 +9,12 @@
 // nothing the phone relayed is lost while the link runs.
 //
 // A card app's notification becomes a received message from its issuer's number, at the moment the
-// link first saw it (platform/NotificationMoments.h), so the phone posting it again (within a
+// link first saw it (volume/NotificationMoments.h), so the phone posting it again (within a
 // day of its last sighting) writes nothing.
 
 #include "phonelink/LinkedMessage.h"
 #include "phonesync/BackupSync.h"
-#include "platform/NotificationMoments.h"
+#include "volume/NotificationMoments.h"
 
 #include <cstddef>
 #include <cstdint>

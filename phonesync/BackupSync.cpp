@@ -7,8 +7,8 @@
 #include "phonesync/ReceiveTime.h"
 #include "phonesync/ReceivedIdentity.h"
 #include "phonesync/SenderNumber.h"
-#include "platform/EmbeddedDatabase.h"
 #include "platform/TextConvert.h"
+#include "volume/EmbeddedDatabase.h"
 
 #include <algorithm>
 #include <cerrno>

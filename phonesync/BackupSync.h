@@ -5,7 +5,7 @@
 //
 // Each message is written once: a message the volume holds already, by whatever route it came, is
 // counted as already present. What makes two messages one is their identity
-// (platform/InboxIdentity.h): normalised sender, moment in UTC to the whole second, text. Neither the
+// (volume/InboxIdentity.h): normalised sender, moment in UTC to the whole second, text. Neither the
 // machine's time zone nor the route changes it, so syncing each night's full backup adds only what
 // is new, under any TZ, and a message delivered live is not written again when the backup brings it.
 //
@@ -22,7 +22,7 @@
 
 #include "phonesync/BackupMessage.h"
 #include "phonesync/SliceWriterThread.h"
-#include "platform/InboxBatch.h"
+#include "volume/InboxBatch.h"
 
 #include <chrono>
 #include <cstddef>

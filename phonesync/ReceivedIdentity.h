@@ -1,9 +1,9 @@
 #pragma once
-// The identity of a message (platform/InboxIdentity.h) as each route knows it. Every writer into
+// The identity of a message (volume/InboxIdentity.h) as each route knows it. Every writer into
 // the inbox goes through these, so that the routes agree on what "the same message" is.
 
-#include "platform/InboxIdentity.h"
-#include "platform/PhoneInbox.h"
+#include "volume/InboxIdentity.h"
+#include "volume/PhoneInbox.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,12 +1,12 @@
 #include "store/DataFolderSetup.h"
 
 #include "platform/ModuleDirectory.h"
-#include "platform/PhoneInbox.h"
 #include "platform/PrivateFiles.h"
 #include "platform/TextConvert.h"
 #include "store/DatabaseLocation.h"
 #include "store/DatabaseSchema.h"
 #include "store/ExpenseDAO.h"
+#include "volume/PhoneInbox.h"
 
 #include <cerrno>
 #include <cstring>

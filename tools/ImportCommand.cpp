@@ -7,14 +7,14 @@
 #include "parser/current/MessageFormats.h"
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
-#include "platform/EmbeddedDatabase.h"
 #include "platform/FixedText.h"
-#include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
 #include "store/DatabaseCheck.h"
 #include "store/ExpenseDAO.h"
 #include "tools/CommandRegistry.h"
 #include "tools/StoreCommand.h"
+#include "volume/EmbeddedDatabase.h"
+#include "volume/PhoneInbox.h"
 
 #include <cstdio>
 #include <filesystem>

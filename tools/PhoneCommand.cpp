@@ -9,12 +9,12 @@
 #include "platform/DevicePath.h"
 #include "platform/FileTime.h"
 #include "platform/FixedText.h"
-#include "platform/PhoneInbox.h"
 #include "platform/PrivateFiles.h"
 #include "platform/TextConvert.h"
 #include "tools/CommandRegistry.h"
 #include "tools/PhoneLinkCommand.h"
 #include "tools/PhoneSyncCommand.h"
+#include "volume/PhoneInbox.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #include "watcher/NotificationDelivery.h"
 
 #include "platform/DebugTrace.h"
-#include "platform/EdbNotifications.h"
 #include "platform/WindowMessages.h"
+#include "volume/EdbNotifications.h"
 #include "watcher/WindowMessageEvent.h"
 
 #include <QCoreApplication>

@@ -9,10 +9,10 @@
 #include "import/TaughtLayoutStore.h"
 #include "parser/CardSmsParser.h"
 #include "parser/current/MessageFormats.h"
-#include "platform/EmbeddedDatabase.h"
 #include "platform/WindowMessages.h"
 #include "store/ExpenseDAO.h"
 #include "store/StoreRecords.h"
+#include "volume/EmbeddedDatabase.h"
 
 #include <string>
 

@@ -18,11 +18,11 @@
 #include "book/QtMessagePrompter.h"
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
-#include "platform/EmbeddedDatabase.h"
 #include "platform/FileTime.h"
-#include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
 #include "store/DatabaseSchema.h"
+#include "volume/EmbeddedDatabase.h"
+#include "volume/PhoneInbox.h"
 
 #include <QApplication>
 #include <QDir>

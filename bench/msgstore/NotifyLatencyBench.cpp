@@ -9,10 +9,10 @@
 #include "msgstore/MessageStore.h"
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
-#include "platform/EdbNotifications.h"
-#include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
 #include "platform/WindowMessages.h"
+#include "volume/EdbNotifications.h"
+#include "volume/PhoneInbox.h"
 
 #include <algorithm>
 #include <cstdio>

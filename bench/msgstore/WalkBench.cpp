@@ -5,8 +5,8 @@
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
 #include "platform/FileTime.h"
-#include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
+#include "volume/PhoneInbox.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,10 +12,10 @@
 #include "msgstore/MessageStore.h"
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
-#include "platform/EmbeddedDatabase.h"
 #include "platform/FixedText.h"
-#include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
+#include "volume/EmbeddedDatabase.h"
+#include "volume/PhoneInbox.h"
 #include "FuzzCheck.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

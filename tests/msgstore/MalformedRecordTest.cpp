@@ -4,7 +4,7 @@
 #include "PhoneStoreFixture.h"
 
 #include "platform/FixedText.h"
-#include "platform/PhoneInbox.h"
+#include "volume/PhoneInbox.h"
 
 #include <sqlite3.h>
 

@@ -3,8 +3,8 @@
 
 #include "PhoneStoreFixture.h"
 
-#include "platform/EdbVolumeFile.h"
 #include "platform/FixedText.h"
+#include "volume/EdbVolumeFile.h"
 
 #include <filesystem>
 #include <fstream>

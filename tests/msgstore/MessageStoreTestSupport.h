@@ -5,10 +5,10 @@
 #include "RunProgram.h"
 #include "ScratchFolder.h"
 #include "platform/DevicePath.h"
-#include "platform/EdbNotifications.h"
-#include "platform/EmbeddedDatabase.h"
 #include "platform/TextConvert.h"
 #include "platform/WindowMessages.h"
+#include "volume/EdbNotifications.h"
+#include "volume/EmbeddedDatabase.h"
 
 #include <chrono>
 #include <filesystem>

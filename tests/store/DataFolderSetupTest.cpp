@@ -3,10 +3,10 @@
 // alone; programs starting at once end with one whole data.db.
 
 #include "platform/DebugOutput.h"
-#include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
 #include "store/DataFolderSetup.h"
 #include "store/ExpenseDAO.h"
+#include "volume/PhoneInbox.h"
 
 #include "ScratchFolder.h"
 

@@ -7,10 +7,10 @@
 #include "msgstore/MessageStore.h"
 #include "platform/DevicePath.h"
 #include "platform/FileTime.h"
-#include "platform/PhoneInbox.h"
 #include "platform/ShowMode.h"
 #include "platform/TextConvert.h"
 #include "store/DatabaseSchema.h"
+#include "volume/PhoneInbox.h"
 #include "ScratchFolder.h"
 #include "TraceCapture.h"
 

@@ -4,10 +4,10 @@
 #include "ExecuteSql.h"
 #include "ScratchFolder.h"
 #include "platform/DevicePath.h"
-#include "platform/EdbNotifications.h"
-#include "platform/EmbeddedDatabase.h"
-#include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
+#include "volume/EdbNotifications.h"
+#include "volume/EmbeddedDatabase.h"
+#include "volume/PhoneInbox.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -14,9 +14,9 @@
 //   7  Int16     number of parts, 1
 //   8  Text      message class, "SMS"
 
-#include "platform/EdbVolumeFile.h"
-#include "platform/EmbeddedDatabase.h"
-#include "platform/InboxIdentity.h"
+#include "volume/EdbVolumeFile.h"
+#include "volume/EmbeddedDatabase.h"
+#include "volume/InboxIdentity.h"
 
 #include <cstdint>
 #include <span>

@@ -1,13 +1,13 @@
-#include "platform/EmbeddedDatabase.h"
+#include "volume/EmbeddedDatabase.h"
 
 #include "platform/DevicePath.h"
-#include "platform/EdbNotificationWatch.h"
-#include "platform/EdbRecordCache.h"
-#include "platform/EdbVolumeFile.h"
-#include "platform/EdbWalkOrder.h"
 #include "platform/LastError.h"
-#include "platform/SqliteStatement.h"
 #include "platform/TextConvert.h"
+#include "volume/EdbNotificationWatch.h"
+#include "volume/EdbRecordCache.h"
+#include "volume/EdbVolumeFile.h"
+#include "volume/EdbWalkOrder.h"
+#include "volume/SqliteStatement.h"
 
 #include <climits>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #pragma once
-// Inside the platform: the records of a walk, read from the volume a chunk at a time and handed out
+// Inside volume/: the records of a walk, read from the volume a chunk at a time and handed out
 // one by one in the buffer that edbReadRecord gives.
 //
 // Every statement on a volume file is a transaction of its own, with file locks and a check of the
@@ -7,8 +7,8 @@
 // No statement stays open between reads, so a walk never keeps the phone's writer waiting. A record
 // is handed out as it stood when its chunk was read.
 
-#include "platform/EmbeddedDatabase.h"
-#include "platform/SqliteStatement.h"
+#include "volume/EmbeddedDatabase.h"
+#include "volume/SqliteStatement.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "platform/EdbVolumeFile.h"
+#include "volume/EdbVolumeFile.h"
 
-#include "platform/EmbeddedDatabase.h"
 #include "platform/PrivateFiles.h"
-#include "platform/SqliteStatement.h"
 #include "platform/TextConvert.h"
+#include "volume/EmbeddedDatabase.h"
+#include "volume/SqliteStatement.h"
 
 #include <algorithm>
 #include <cerrno>

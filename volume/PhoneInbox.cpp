@@ -1,4 +1,4 @@
-#include "platform/PhoneInbox.h"
+#include "volume/PhoneInbox.h"
 
 #include <cerrno>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
-// Inside the platform: the notification watches that open databases hold (EdbNotifications.h).
+// Inside volume/: the notification watches that open databases hold (EdbNotifications.h).
 
-#include "platform/EdbVolumeFile.h"
-#include "platform/EmbeddedDatabase.h"
+#include "volume/EdbVolumeFile.h"
+#include "volume/EmbeddedDatabase.h"
 
 #include <string>
 

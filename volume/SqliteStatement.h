@@ -1,5 +1,5 @@
 #pragma once
-// A prepared SQLite statement that finalizes itself. Inside the platform only; the expense store has
+// A prepared SQLite statement that finalizes itself. Inside volume/ only; the expense store has
 // its own UTF-16 rules.
 
 #include <sqlite3.h>

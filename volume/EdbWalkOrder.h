@@ -1,5 +1,5 @@
 #pragma once
-// Inside the platform: the order in which a database's records are walked, by SQL.
+// Inside volume/: the order in which a database's records are walked, by SQL.
 //
 // With a sort key, the records holding that property (id and type) come in the order of its value,
 // equal values newest first when descending; the records without it come after them when descending
@@ -7,8 +7,8 @@
 // A record holding the property more than once takes its place at the first of its values met.
 // Without a sort key, records come in creation order.
 
-#include "platform/EmbeddedDatabase.h"
-#include "platform/SqliteStatement.h"
+#include "volume/EmbeddedDatabase.h"
+#include "volume/SqliteStatement.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "platform/NotificationMoments.h"
+#include "volume/NotificationMoments.h"
 
-#include "platform/InboxIdentity.h"
-#include "platform/SqliteStatement.h"
+#include "volume/InboxIdentity.h"
+#include "volume/SqliteStatement.h"
 
 #include <algorithm>
 

@@ -7,9 +7,9 @@
 // it. The records keep the inbox layout of PhoneInbox.h; the identity goes into the volume's own
 // table, made by the first transaction that needs it.
 
-#include "platform/EdbVolumeFile.h"
-#include "platform/InboxIdentity.h"
-#include "platform/PhoneInbox.h"
+#include "volume/EdbVolumeFile.h"
+#include "volume/InboxIdentity.h"
+#include "volume/PhoneInbox.h"
 
 #include <cstdint>
 #include <functional>

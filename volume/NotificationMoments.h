@@ -1,11 +1,11 @@
 #pragma once
 // The moments of the card apps' notifications the live link took, kept in a table of the volume's
-// own (notification_moment; platform/InboxIdentity.h owns the volume's tables and makes it).
+// own (notification_moment; volume/InboxIdentity.h owns the volume's tables and makes it).
 //
 // A notification carries no time of its own, and the phone posts it again on every connection. Its
 // message in the inbox takes the moment the link first saw it, noted here before the message is
 // written: a repeat, or a write cut short after the note, finds the same moment, so the message has
-// the same identity (platform/InboxIdentity.h) and is written once. The key is the phone's own key
+// the same identity (volume/InboxIdentity.h) and is written once. The key is the phone's own key
 // of the notification with its text, since an app may post each approval under one key.
 //
 // A repeat is one the link saw less than a day before (each sighting renews the day): so the phone

@@ -1,4 +1,4 @@
-#include "platform/EdbWalkOrder.h"
+#include "volume/EdbWalkOrder.h"
 
 #include <limits>
 #include <string>

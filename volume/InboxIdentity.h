@@ -17,7 +17,7 @@
 //
 // This module owns the volume's own tables, those the routes need beyond the phone's records. The
 // other one holds the moments of the card apps' notifications the live link took
-// (platform/NotificationMoments.h):
+// (volume/NotificationMoments.h):
 //
 //   notification_moment (device TEXT, notification TEXT, body TEXT, moment_ms INTEGER,
 //                        last_seen_ms INTEGER, PRIMARY KEY (device, notification, body))

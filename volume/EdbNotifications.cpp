@@ -1,8 +1,8 @@
-#include "platform/EdbNotifications.h"
+#include "volume/EdbNotifications.h"
 
-#include "platform/EdbNotificationWatch.h"
 #include "platform/LastError.h"
-#include "platform/SqliteStatement.h"
+#include "volume/EdbNotificationWatch.h"
+#include "volume/SqliteStatement.h"
 
 #include <algorithm>
 #include <cerrno>

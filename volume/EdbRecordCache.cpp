@@ -1,4 +1,4 @@
-#include "platform/EdbRecordCache.h"
+#include "volume/EdbRecordCache.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "platform/InboxBatch.h"
+#include "volume/InboxBatch.h"
 
-#include "platform/EmbeddedDatabase.h"
-#include "platform/SqliteStatement.h"
+#include "volume/EmbeddedDatabase.h"
+#include "volume/SqliteStatement.h"
 
 #include <iterator>
 #include <string>

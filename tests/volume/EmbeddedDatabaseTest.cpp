@@ -3,11 +3,11 @@
 
 #include "ScratchFolder.h"
 #include "platform/DevicePath.h"
-#include "platform/EdbVolumeFile.h"
-#include "platform/EmbeddedDatabase.h"
-#include "platform/InboxBatch.h"
-#include "platform/PhoneInbox.h"
 #include "platform/TextConvert.h"
+#include "volume/EdbVolumeFile.h"
+#include "volume/EmbeddedDatabase.h"
+#include "volume/InboxBatch.h"
+#include "volume/PhoneInbox.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
-#include "platform/InboxIdentity.h"
+#include "volume/InboxIdentity.h"
 
-#include "platform/SqliteStatement.h"
+#include "volume/SqliteStatement.h"
 
 #include <algorithm>
 #include <iterator>
