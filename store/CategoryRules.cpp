@@ -4,6 +4,7 @@
 #include "platform/AmountFormat.h"
 #include "platform/DebugTrace.h"
 #include "platform/TextConvert.h"
+#include "store/CategoryStoreParts.h"
 #include "store/QuilletTables.h"
 #include "store/StoreStatement.h"
 #include "store/StoreTransaction.h"
@@ -25,14 +26,6 @@ constexpr std::u16string_view kEditRule =
     u"update category_rule set shopCondition = ?1, shopText = ?2, card = ?3, amountLeast = ?4, amountMost = ?5, "
     u"categoryId = ?6 where id = ?7";
 constexpr std::u16string_view kRemoveRule = u"delete from category_rule where id = ?";
-
-CategoryEdit outcome(CategoryEdit::Status status, std::u16string problem = {})
-{
-    CategoryEdit result;
-    result.status = status;
-    result.problem = std::move(problem);
-    return result;
-}
 
 // The Korean words for the categoriser's refusals (categories/UserRule.h).
 std::u16string problemInKorean(const std::string& problem)
@@ -102,24 +95,24 @@ namespace {
 CategoryEdit writeRule(sqlite3* db, const UserRule& rule, bool replace)
 {
     if (const auto problem = ruleProblem(rule))
-        return outcome(CategoryEdit::Status::Refused, problemInKorean(*problem));
+        return CategoryStore::edit(CategoryEdit::Status::Refused, problemInKorean(*problem));
     if (rule.category == kUncategorised)
-        return outcome(CategoryEdit::Status::Refused, u"규칙으로 미분류를 줄 수는 없습니다.");
+        return CategoryStore::edit(CategoryEdit::Status::Refused, u"규칙으로 미분류를 줄 수는 없습니다.");
     StoreTransaction transaction(db, replace ? kModifyTag : kInsertTag);
     if (!transaction.begun())
-        return outcome(CategoryEdit::Status::Failed);
+        return CategoryStore::edit(CategoryEdit::Status::Failed);
     if (!QuilletTables::bringUpToDate(db)) {
         transaction.fail();
-        return outcome(CategoryEdit::Status::Failed);
+        return CategoryStore::edit(CategoryEdit::Status::Failed);
     }
     StoreStatement lookup(db, kIdOfName);
     lookup.bindText(1, rule.category);
     const int found = lookup.step();
     if (found == SQLITE_DONE)
-        return outcome(CategoryEdit::Status::Refused, u"분류 목록에 없는 분류입니다: " + rule.category);
+        return CategoryStore::edit(CategoryEdit::Status::Refused, u"분류 목록에 없는 분류입니다: " + rule.category);
     if (found != SQLITE_ROW) {
         transaction.fail();
-        return outcome(CategoryEdit::Status::Failed);
+        return CategoryStore::edit(CategoryEdit::Status::Failed);
     }
     const std::int64_t categoryId = lookup.columnInt64(0);
     lookup.release();
@@ -130,15 +123,15 @@ CategoryEdit writeRule(sqlite3* db, const UserRule& rule, bool replace)
         write.bindInt64(7, rule.id);
     if (write.step() != SQLITE_DONE) {
         transaction.fail();
-        return outcome(CategoryEdit::Status::Failed);
+        return CategoryStore::edit(CategoryEdit::Status::Failed);
     }
     if (replace && sqlite3_changes(db) == 0)
-        return outcome(CategoryEdit::Status::NotFound);
-    CategoryEdit result = outcome(CategoryEdit::Status::Done);
+        return CategoryStore::edit(CategoryEdit::Status::NotFound);
+    CategoryEdit result = CategoryStore::edit(CategoryEdit::Status::Done);
     result.id = replace ? rule.id : sqlite3_last_insert_rowid(db);
     write.release();
     if (!transaction.commit())
-        return outcome(CategoryEdit::Status::Failed);
+        return CategoryStore::edit(CategoryEdit::Status::Failed);
     DebugTrace(u"CategoryRules::%s", std::u16string_view(replace ? u"editRule" : u"addRule"));
     return result;
 }
@@ -160,19 +153,19 @@ CategoryEdit CategoryRules::removeRule(std::int64_t id)
     sqlite3* db = store_.db_;
     const std::optional<bool> tables = QuilletTables::tableExistsForRead(db, "category_rule");
     if (!tables)
-        return outcome(CategoryEdit::Status::Failed);
+        return CategoryStore::edit(CategoryEdit::Status::Failed);
     if (!*tables)
-        return outcome(CategoryEdit::Status::NotFound);
+        return CategoryStore::edit(CategoryEdit::Status::NotFound);
     StoreStatement remove(db, kRemoveRule);
     remove.bindInt64(1, id);
     if (remove.step() != SQLITE_DONE) {
         writeStoreErrorBlock(db, kDeleteTag);
-        return outcome(CategoryEdit::Status::Failed);
+        return CategoryStore::edit(CategoryEdit::Status::Failed);
     }
     if (sqlite3_changes(db) == 0)
-        return outcome(CategoryEdit::Status::NotFound);
+        return CategoryStore::edit(CategoryEdit::Status::NotFound);
     DebugTrace(u"CategoryRules::removeRule");
-    CategoryEdit result = outcome(CategoryEdit::Status::Done);
+    CategoryEdit result = CategoryStore::edit(CategoryEdit::Status::Done);
     result.id = id;
     return result;
 }
