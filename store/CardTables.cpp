@@ -151,11 +151,30 @@ std::optional<ExpenseTerms> CardTables::terms(std::int64_t expenseId)
 
 namespace {
 
+// The day of a time, remembered for the next: the range's rows come in day order, so most rows
+// share the day of the row before.
+class DayReader {
+public:
+    std::optional<Day> dayOfTime(std::u16string_view time)
+    {
+        const std::u16string_view date = time.substr(0, 10);
+        if (date != lastDate_) {
+            lastDate_.assign(date);
+            lastDay_ = dayOf(date);
+        }
+        return lastDay_;
+    }
+
+private:
+    std::u16string lastDate_ = u"-";
+    std::optional<Day> lastDay_;
+};
+
 // One row of id, expenseTime, cardType, amount; false for a time in another form (it falls in no
 // period).
-bool readBillRow(StoreStatement& row, BillExpense& expense)
+bool readBillRow(StoreStatement& row, BillExpense& expense, DayReader& days)
 {
-    const std::optional<Day> day = dayOf(row.columnText(1));
+    const std::optional<Day> day = days.dayOfTime(row.columnText(1));
     if (!day)
         return false;
     expense.id = row.columnInt64(0);
@@ -196,9 +215,10 @@ std::optional<std::vector<BillExpense>> CardTables::billExpenses(Day from, Day t
 
     std::vector<BillExpense> result;
     result.reserve(4096);
+    DayReader days;
     const auto take = [&](StoreStatement& row) {
         BillExpense expense;
-        if (readBillRow(row, expense))
+        if (readBillRow(row, expense, days))
             result.push_back(std::move(expense));
     };
     StoreStatement range(db, QuilletStatements::kBillExpensesOfRange);
@@ -213,53 +233,76 @@ std::optional<std::vector<BillExpense>> CardTables::billExpenses(Day from, Day t
         return std::nullopt;
     before.release();
 
-    // The rows by id, for the terms and the categories that follow.
-    std::vector<std::pair<std::int64_t, std::size_t>> byId;
-    byId.reserve(result.size());
-    for (std::size_t i = 0; i < result.size(); ++i)
-        byId.emplace_back(result[i].id, i);
-    std::ranges::sort(byId);
-    const auto indexOf = [&byId](std::int64_t id) -> std::optional<std::size_t> {
-        const auto at = std::ranges::lower_bound(byId, std::pair {id, std::size_t {0}});
-        if (at == byId.end() || at->first != id)
-            return std::nullopt;
-        return at->second;
+    // The terms and the categories are few beside the range's expenses: they are read in id order
+    // and each expense looks its id up in them, rather than the expenses being sorted by id.
+    struct StoredTerms {
+        std::int64_t id;
+        ExpenseTerms terms;
+        std::u16string shop;
+        std::optional<BillExpense> earlier; // an instalment purchase read with its terms
     };
-
+    std::vector<StoredTerms> withTerms;
     if (*terms) {
-        StoreStatement withTerms(db, QuilletStatements::kExpensesWithTerms);
-        const bool read = eachRow(db, withTerms, [&] {
-            const ExpenseTerms found = termsOfRow(withTerms, 5);
-            std::optional<std::size_t> at = indexOf(withTerms.columnInt64(0));
-            if (!at) {
-                // An instalment purchase before the range: its later shares may fall in it.
-                BillExpense earlier;
-                if (found.instalmentMonths <= 1 || !readBillRow(withTerms, earlier) || earlier.day > to)
-                    return;
-                at = result.size();
-                result.push_back(std::move(earlier));
-            }
-            BillExpense& expense = result[*at];
-            expense.shop = std::u16string(withTerms.columnText(4));
-            expense.instalmentMonths = found.instalmentMonths;
-            expense.foreign = found.foreign;
+        StoreStatement select(db, QuilletStatements::kExpensesWithTerms);
+        const bool read = eachRow(db, select, [&] {
+            StoredTerms row {select.columnInt64(0), termsOfRow(select, 5), std::u16string(select.columnText(4)), {}};
+            BillExpense earlier;
+            if (row.terms.instalmentMonths > 1 && readBillRow(select, earlier, days) && earlier.day <= to)
+                row.earlier = std::move(earlier);
+            withTerms.push_back(std::move(row));
         });
         if (!read)
             return std::nullopt;
+        std::ranges::sort(withTerms, {}, &StoredTerms::id);
     }
-
+    using Categorised = std::pair<std::int64_t, const std::u16string*>; // expense id, category
+    std::vector<Categorised> categorised;
     if (*categoryTables) {
         for (const std::u16string& category : categories) {
             StoreStatement ofCategory(db, QuilletStatements::kExpensesOfCategory);
             ofCategory.bindText(1, category);
-            const bool read = eachRow(db, ofCategory, [&] {
-                if (const auto at = indexOf(ofCategory.columnInt64(0)))
-                    result[*at].category = category;
-            });
-            if (!read)
+            if (!eachRow(db, ofCategory, [&] { categorised.emplace_back(ofCategory.columnInt64(0), &category); }))
                 return std::nullopt;
         }
+        std::ranges::sort(categorised, {}, &Categorised::first);
     }
+
+    // Most expenses have no terms: a bit per id's low bits rules them out before the search.
+    std::vector<bool> mayHaveTerms(1 << 16, false);
+    for (const StoredTerms& row : withTerms)
+        mayHaveTerms[std::size_t(row.id & 0xffff)] = true;
+    std::vector<bool> termsTaken(withTerms.size(), false);
+    const auto giveTerms = [&](BillExpense& expense) {
+        if (!mayHaveTerms[std::size_t(expense.id & 0xffff)])
+            return;
+        const auto found = std::ranges::lower_bound(withTerms, expense.id, {}, &StoredTerms::id);
+        if (found == withTerms.end() || found->id != expense.id)
+            return;
+        termsTaken[std::size_t(found - withTerms.begin())] = true;
+        expense.shop = found->shop;
+        expense.instalmentMonths = found->terms.instalmentMonths;
+        expense.foreign = found->terms.foreign;
+    };
+    const auto giveCategory = [&](BillExpense& expense) {
+        const auto found = std::ranges::lower_bound(categorised, expense.id, {}, &Categorised::first);
+        if (found != categorised.end() && found->first == expense.id)
+            expense.category = *found->second;
+    };
+    for (BillExpense& expense : result)
+        giveTerms(expense);
+    // An instalment purchase before the range: its later shares may fall in it.
+    for (std::size_t i = 0; i < withTerms.size(); ++i) {
+        if (termsTaken[i] || !withTerms[i].earlier)
+            continue;
+        BillExpense earlier = *std::move(withTerms[i].earlier);
+        earlier.shop = std::move(withTerms[i].shop);
+        earlier.instalmentMonths = withTerms[i].terms.instalmentMonths;
+        earlier.foreign = withTerms[i].terms.foreign;
+        result.push_back(std::move(earlier));
+    }
+    if (!categorised.empty())
+        for (BillExpense& expense : result)
+            giveCategory(expense);
     return result;
 }
 

@@ -88,9 +88,10 @@ bool ExpenseDAO::open()
     }
     // Read-write without the create flag: a missing data.db stays missing. A new, empty file would
     // have no tables, so every expense stored into it would be lost, and the programs would go on
-    // as if the store were there.
+    // as if the store were there. A store is used by one thread at a time, so the connection goes
+    // without SQLite's own lock, which a read of many rows would otherwise take for every column.
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(fileName.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(fileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const int systemError = sqlite3_system_errno(db);
         DebugTrace(u"ERROR: cannot open the store %s: %s", path_,
                    toUtf16(systemError != 0 ? std::strerror(systemError) : sqlite3_errmsg(db)));

@@ -3,7 +3,8 @@
 // through store/QuilletTables.h). Every operation
 // prepares one fixed statement, binds, steps, copies rows out and releases the statement before
 // it returns; nothing is cached between operations. Results follow the system's convention:
-// true/1 for success, false/0 otherwise; failures are reported through DebugTrace only.
+// true/1 for success, false/0 otherwise; failures are reported through DebugTrace only. One
+// thread at a time uses a store (each program's thread opens its own).
 
 #include "store/DuplicateRule.h"
 #include "store/ExpenseFromMessage.h"
