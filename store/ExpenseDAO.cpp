@@ -6,6 +6,7 @@
 #include "store/BusyWait.h"
 #include "store/DatabaseLocation.h"
 #include "store/ExpenseInsert.h"
+#include "store/ExpenseRows.h"
 #include "store/ExpenseStatements.h"
 #include "store/QuilletSession.h"
 #include "store/QuilletStatements.h"
@@ -30,18 +31,6 @@ std::int32_t absoluteAmount(std::int32_t amount)
     // The smallest value has no positive counterpart in 32 bits; give the nearest one.
     return amount == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max()
                                                               : -amount;
-}
-
-// Columns of the getExpense / detail-list select, in statement order.
-void readExpenseColumns(StoreStatement& statement, ExpenseRecord& record)
-{
-    record.id = statement.columnInt(0);
-    copyText(record.expenseTime, statement.columnText(1));
-    record.cardType = statement.columnInt(2);
-    record.expenseType = statement.columnInt(3);
-    record.amount = statement.columnInt(4);
-    copyText(record.message, statement.columnText(5));
-    copyText(record.storeName, statement.columnText(6));
 }
 
 void bindRange(StoreStatement& statement, const ExpenseQuery& query)
@@ -254,14 +243,8 @@ void ExpenseDAO::getExpenseSummaryList(const ExpenseQuery& query, const ExpenseS
     bindRange(select, query);
 
     int step;
-    while ((step = select.step()) == SQLITE_ROW) {
-        ExpenseSummaryRow row{};
-        row.cardType = select.columnInt(0);
-        copyText(row.billDate, select.columnText(1));
-        row.count = select.columnInt(2);
-        row.amount = select.columnInt64(3);
-        callback(row);
-    }
+    while ((step = select.step()) == SQLITE_ROW)
+        callback(summaryRowOf(select));
     if (step != SQLITE_DONE)
         writeStoreErrorBlock(db_, kSelectTag);
     select.release();

@@ -3,6 +3,7 @@
 #include "categories/CategoryNames.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
+#include "store/ExpenseRows.h"
 #include "store/StoreTransaction.h"
 #include "store/StoredCategoriser.h"
 
@@ -222,13 +223,7 @@ bool ExpenseSearch::list(const ExpenseFilter& filter, const ListedExpenseCallbac
     // thousands of records and category names. Every field is written for each row.
     ListedExpense row{};
     return runFiltered(session_, *made, filter, plan, [&callback, &row](StoreStatement& select) {
-        row.record.id = select.columnInt(0);
-        copyText(row.record.expenseTime, select.columnText(1));
-        row.record.cardType = select.columnInt(2);
-        row.record.expenseType = select.columnInt(3);
-        row.record.amount = select.columnInt(4);
-        copyText(row.record.message, select.columnText(5));
-        copyText(row.record.storeName, select.columnText(6));
+        readExpenseColumns(select, row.record);
         row.category.assign(select.columnIsNull(7) ? kUncategorised : select.columnText(7));
         // A user's 미분류 has a row without a category and keeps its source.
         row.source = select.columnIsNull(8) ? ExpenseCategorySource::None : sourceOfStoredNumber(select.columnInt(8));
@@ -245,14 +240,8 @@ bool ExpenseSearch::summaryByCard(const ExpenseFilter& filter, const ExpenseSumm
                         u" group by e.cardType, billdate order by e.cardType asc, billdate desc", plan);
     if (!made)
         return false;
-    return runFiltered(session_, *made, filter, plan, [&callback](StoreStatement& select) {
-        ExpenseSummaryRow row{};
-        row.cardType = select.columnInt(0);
-        copyText(row.billDate, select.columnText(1));
-        row.count = select.columnInt(2);
-        row.amount = select.columnInt64(3);
-        callback(row);
-    });
+    return runFiltered(session_, *made, filter, plan,
+                       [&callback](StoreStatement& select) { callback(summaryRowOf(select)); });
 }
 
 bool ExpenseSearch::summaryByCategory(const ExpenseFilter& filter, const CategorySummaryCallback& callback)

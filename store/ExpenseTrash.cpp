@@ -5,7 +5,7 @@
 #include "store/ExpenseDAO.h"
 
 #include "platform/DebugTrace.h"
-#include "platform/FixedText.h"
+#include "store/ExpenseRows.h"
 #include "store/ExpenseStatements.h"
 #include "store/QuilletSession.h"
 #include "store/QuilletStatements.h"
@@ -87,13 +87,7 @@ bool ExpenseDAO::getTrashList(const TrashRowCallback& callback)
     SessionStatement trash = QuilletSession(*this).selectFrom("expense_trash", QuilletStatements::kTrashList);
     return trash.each([&callback](StoreStatement& select) {
         TrashRow row{};
-        row.record.id = select.columnInt(0);
-        copyText(row.record.expenseTime, select.columnText(1));
-        row.record.cardType = select.columnInt(2);
-        row.record.expenseType = select.columnInt(3);
-        row.record.amount = select.columnInt(4);
-        copyText(row.record.message, select.columnText(5));
-        copyText(row.record.storeName, select.columnText(6));
+        readExpenseColumns(select, row.record);
         row.deletedAt = std::u16string(select.columnText(7));
         row.hasOrigin = select.columnInt(8) != 0;
         callback(row);
