@@ -64,3 +64,22 @@ std::u16string manwonLabel(std::int64_t won)
         return u"0";
     return formatAmount(won / kManwon) + u"만원";
 }
+
+std::u16string shortAmount(std::int64_t won)
+{
+    // |won| without overflow at the lowest value.
+    const std::uint64_t size = won < 0 ? std::uint64_t(-(won + 1)) + 1 : std::uint64_t(won);
+    if (size < std::uint64_t(kManwon))
+        return formatAmount(won);
+    // Tenths of the unit, rounded half away from zero; 9,999.95만 and over is 1억.
+    const auto tenthsOf = [size](std::uint64_t unit) { return (size + unit / 20) / (unit / 10); };
+    std::uint64_t tenths = tenthsOf(kManwon);
+    const bool eok = tenths >= 100'000;
+    if (eok)
+        tenths = tenthsOf(100'000'000);
+    std::u16string text = won < 0 ? u"-" : u"";
+    text += formatAmount(std::int64_t(tenths / 10));
+    if (tenths % 10 != 0)
+        text += u"." + std::u16string(1, char16_t(u'0' + tenths % 10));
+    return text + (eok ? u"억" : u"만");
+}

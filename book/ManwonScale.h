@@ -25,3 +25,8 @@ std::vector<std::int64_t> manwonTicks(const ManwonScale& scale);
 
 // A tick's label: "0", "5만원", "1,500만원", "-5만원". The value is a multiple of 10,000 won.
 std::u16string manwonLabel(std::int64_t won);
+
+// An amount in few characters, as a narrow column has room for: below 1만원 as it is ("9,900"),
+// then in 만 to one decimal ("21.7만", "8만", "-2만"), from 1억 in 억 ("1.2억"); rounded half away
+// from zero.
+std::u16string shortAmount(std::int64_t won);

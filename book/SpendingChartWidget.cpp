@@ -128,45 +128,47 @@ void SpendingChartWidget::fitAmountAxis()
     if (!m_amountAxis)
         return;
     const QFontMetricsF metrics(tahomaFont(kTotalFontPixels));
+    // Totals that fit their columns stand upright and need only a line of height; else they run
+    // upwards in their short form and need its length.
+    const bool upright =
+        totalsUpright(std::max(1.0, double(viewport()->width() - kNonPlotWidth) / std::max(1, monthCount())));
     std::int64_t highest = 0;
     std::int64_t lowest = 0;
-    double widestAbove = 0;
-    double widestBelow = 0;
+    double tallestAbove = 0;
+    double tallestBelow = 0;
     for (int month = 0; month < monthCount(); ++month) {
         const auto index = std::size_t(month);
         highest = std::max(highest, m_barTops[index]);
         lowest = std::min(lowest, m_barBottoms[index]);
         if (!hasSpending(month) || !totalsShown())
             continue;
-        const double width = metrics.horizontalAdvance(totalText(month)) + 2 * kTotalGap;
-        double& widest = m_months[index].total < 0 ? widestBelow : widestAbove;
-        widest = std::max(widest, width);
+        // The gap by the bar, the text, and a pixel to spare for the plot's estimated height.
+        const double room =
+            kTotalGap + 1 + (upright ? metrics.height() : metrics.horizontalAdvance(totalLabel(month, upright)) + 2);
+        double& tallest = m_months[index].total < 0 ? tallestBelow : tallestAbove;
+        tallest = std::max(tallest, room);
     }
-    // Totals that fit their columns stand upright and need only a line of height.
-    if (totalsUpright(std::max(1.0, double(viewport()->width() - kNonPlotWidth) / std::max(1, monthCount())))) {
-        const double line = metrics.height() + 2 * kTotalGap;
-        widestAbove = widestAbove > 0 ? line : 0;
-        widestBelow = widestBelow > 0 ? line : 0;
-    }
-    // The totals are written upwards: each needs its text's length of the plot's height beside
-    // its bar, which the span of the axis must leave free above the highest bar and below the
-    // lowest.
+    // The span of the axis leaves that room free above the highest bar and below the lowest.
     const double plotHeight = std::max(1.0, double(viewport()->height() - kNonPlotHeight));
-    double shareAbove = std::min(kMostTotalShare, widestAbove / plotHeight);
-    double shareBelow = std::min(kMostTotalShare, widestBelow / plotHeight);
+    double shareAbove = std::min(kMostTotalShare, tallestAbove / plotHeight);
+    double shareBelow = std::min(kMostTotalShare, tallestBelow / plotHeight);
     if (shareAbove + shareBelow > 2 * kMostTotalShare)
         shareAbove = shareBelow = kMostTotalShare;
     const double span = double(highest - lowest) / (1.0 - shareAbove - shareBelow);
-    const ManwonScale scale = manwonScale(lowest - std::llround(span * shareBelow),
-                                          highest + std::llround(span * shareAbove), kMaxAmountSteps);
+    const std::int64_t top = highest + std::llround(span * shareAbove);
+    const ManwonScale scale = manwonScale(lowest - std::llround(span * shareBelow), top, kMaxAmountSteps);
+    // The axis ends where the totals end rather than at the next 만원, which on a narrow chart
+    // would add a twentieth of the tallest bar for nothing.
+    const std::int64_t axisHigh = shareAbove > 0 ? std::min(scale.high, top) : scale.high;
 
     for (const QString& label : m_amountAxis->categoriesLabels())
         m_amountAxis->remove(label);
     // The lowest tick needs a category of its own to carry its label.
     m_amountAxis->setStartValue(static_cast<qreal>(scale.low) - 1);
     for (const std::int64_t tick : manwonTicks(scale))
-        m_amountAxis->append(qtText(manwonLabel(tick)), static_cast<qreal>(tick));
-    m_amountAxis->setRange(static_cast<qreal>(scale.low), static_cast<qreal>(scale.high));
+        if (tick <= axisHigh)
+            m_amountAxis->append(qtText(manwonLabel(tick)), static_cast<qreal>(tick));
+    m_amountAxis->setRange(static_cast<qreal>(scale.low), static_cast<qreal>(axisHigh));
 }
 
 void SpendingChartWidget::resizeEvent(QResizeEvent* event)
@@ -200,6 +202,18 @@ QString SpendingChartWidget::totalText(int index) const
     if (!hasSpending(index))
         return {};
     return qtText(formatAmount(m_months[std::size_t(index)].total));
+}
+
+QString SpendingChartWidget::totalLabel(int index, bool upright) const
+{
+    if (!hasSpending(index) || upright)
+        return totalText(index);
+    return qtText(shortAmount(m_months[std::size_t(index)].total));
+}
+
+QString SpendingChartWidget::drawnTotal(int index) const
+{
+    return totalLabel(index, totalsUpright(columnWidth()));
 }
 
 QString SpendingChartWidget::monthText(int index) const
@@ -301,7 +315,7 @@ QRectF SpendingChartWidget::totalArea(int index) const
     const QFontMetricsF metrics(tahomaFont(kTotalFontPixels));
     const double width = columnWidth();
     const QRectF plot = chart()->plotArea();
-    const double length = metrics.horizontalAdvance(totalText(index)) + 2;
+    const double length = metrics.horizontalAdvance(drawnTotal(index)) + 2;
     const auto month = std::size_t(index);
     double top = 0;
     if (m_months[month].total < 0) {
@@ -315,7 +329,7 @@ QRectF SpendingChartWidget::totalArea(int index) const
     const double centre = plot.left() + width * (index + 0.5);
     if (totalsUpright(width)) {
         // Written across: a line's height over the bar (under it for a month below zero).
-        const double textWidth = metrics.horizontalAdvance(totalText(index)) + 2;
+        const double textWidth = metrics.horizontalAdvance(drawnTotal(index)) + 2;
         const double height = metrics.height();
         if (m_months[month].total < 0) {
             const double barBottom = chart()->mapToPosition(QPointF(index, qreal(m_barBottoms[month])), m_bars).y();
@@ -349,14 +363,14 @@ void SpendingChartWidget::drawTotals(QPainter& painter) const
         if (area.isEmpty())
             continue;
         if (area.height() < area.width()) {
-            painter.drawText(area, Qt::AlignCenter, totalText(month));
+            painter.drawText(area, Qt::AlignCenter, drawnTotal(month));
             continue;
         }
         painter.save();
         painter.translate(area.center().x(), area.bottom());
         painter.rotate(-90);
         painter.drawText(QRectF(0, -area.width() / 2, area.height(), area.width()),
-                         Qt::AlignLeft | Qt::AlignVCenter, totalText(month));
+                         Qt::AlignLeft | Qt::AlignVCenter, drawnTotal(month));
         painter.restore();
     }
 }

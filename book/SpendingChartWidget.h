@@ -50,8 +50,11 @@ public:
 
     // The bars: one set per card or category present, values by month.
     QStackedBarSeries* bars() const { return m_bars; }
-    // What is written by a month's bar (empty for a month without spending) and under it.
+    // A month's total in full (empty for a month without spending), and the name under its bar.
     QString totalText(int index) const;
+    // What is written by the bar: the total in full when every total fits its column across, else
+    // its short form ("21.7만"), written upwards.
+    QString drawnTotal(int index) const;
     QString monthText(int index) const;
     // Where a month's total is drawn (scene coordinates, the text turned upright); empty when the
     // month has none or the columns are too narrow for totals.
@@ -76,6 +79,7 @@ private:
     bool totalsShown() const;
     // Whether every total fits its column written across (a wide chart); else they run upwards.
     bool totalsUpright(double columnWidth) const;
+    QString totalLabel(int index, bool upright) const;
     // Sets the amount axis so the bars and the totals by them fit the plot's present height.
     void fitAmountAxis();
     void drawTotals(QPainter& painter) const;

@@ -38,18 +38,22 @@ CardBills::CardBills(std::vector<CardSetup> cards, std::vector<BillExpense> expe
     , expenses_(std::move(expenses))
 {
     std::ranges::sort(cards_, {}, &CardSetup::cardType);
-    // In time order, so that a cancellation meets the purchase it cancels. The order is sorted, not
-    // the expenses: they are large to move.
-    std::vector<std::pair<Day, std::int64_t>> keys;
-    keys.reserve(expenses_.size());
-    std::vector<std::uint32_t> order(expenses_.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-        keys.emplace_back(expenses_[i].day, expenses_[i].id);
-    }
-    std::ranges::sort(order, {}, [&keys](std::uint32_t i) { return keys[i]; });
-    for (const std::uint32_t index : order) {
-        const BillExpense& expense = expenses_[index];
+    // In time order, so that a cancellation meets the purchase it cancels. The keys are sorted with
+    // their places, not the expenses: they are large to move.
+    struct Place {
+        Day day;
+        std::int64_t id;
+        std::uint32_t index;
+    };
+    std::vector<Place> order;
+    order.reserve(expenses_.size());
+    for (std::uint32_t i = 0; i < expenses_.size(); ++i)
+        order.push_back({expenses_[i].day, expenses_[i].id, i});
+    std::ranges::sort(order, [](const Place& a, const Place& b) {
+        return a.day != b.day ? a.day < b.day : a.id < b.id;
+    });
+    for (const Place& place : order) {
+        const BillExpense& expense = expenses_[place.index];
         const CardSetup* setup = card(expense.cardType);
         if (!setup)
             continue;

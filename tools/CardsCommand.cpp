@@ -29,9 +29,7 @@ namespace {
 
 using namespace std::chrono;
 
-struct CardsOptions {
-    std::string database;
-    bool trace = false;
+struct CardsOptions : DataDbOptions {
     bool csv = false;
     std::string month; // bills
     std::string today; // pinned "today"; empty: the clock
@@ -335,33 +333,19 @@ int showInstalments(ExpenseDAO& store, const CardsOptions& options)
     return 0;
 }
 
-void addDatabaseOptions(CLI::App& command, CardsOptions& options)
-{
-    options.database = programsDataDb();
-    command.add_option("--db", options.database, "the data.db")->capture_default_str();
-    command.add_flag("--trace", options.trace, "write the store's trace lines to standard error");
-}
-
-int withDatabase(const char* command, const CardsOptions& options, const std::function<int(ExpenseDAO&)>& work)
-{
-    return withDataDb(command, options.database, options.trace, work);
-}
-
 const CommandRegistration cardsRegistration([](CLI::App& app) {
     auto options = std::make_shared<CardsOptions>();
-    CLI::App* cards = app.add_subcommand("cards", "Each card's kind, payment day, usage period and 전월실적 target");
+    CLI::App* cards =
+        addDataDbCommand(app, "cards", "Each card's kind, payment day, usage period and 전월실적 target", *options);
     cards->require_subcommand(1);
-    addDatabaseOptions(*cards, *options);
 
     CLI::App* list = cards->add_subcommand("list", "The cards with their kind, payment day, period, target and exclusions");
-    list->fallthrough();
     list->callback([options] {
-        commandExitStatus() = withDatabase("cards list", *options, [](ExpenseDAO& store) { return listCards(store); });
+        commandExitStatus() = withDataDb("cards list", *options, [](ExpenseDAO& store) { return listCards(store); });
     });
 
     CLI::App* set = cards->add_subcommand(
         "set", "Set a card's kind, payment day, period, target or exclusions; prints the cards after it");
-    set->fallthrough();
     set->add_option("--card", options->card, "the card's name, e.g. 신한카드")->required();
     set->add_option("--kind", options->kind, "credit or check")->check(CLI::IsMember({"credit", "check"}));
     set->add_option("--billing-day", options->billingDay,
@@ -372,43 +356,43 @@ const CommandRegistration cardsRegistration([](CLI::App& app) {
     set->add_option("--target", options->target, "the 전월실적 target in won; 0 for none");
     set->add_option("--exclude", options->exclude, "categories left out of 전월실적, separated by commas");
     set->callback([options] {
-        commandExitStatus() = withDatabase("cards set", *options, [options](ExpenseDAO& store) { return setCard(store, *options); });
+        commandExitStatus() = withDataDb("cards set", *options, [options](ExpenseDAO& store) { return setCard(store, *options); });
     });
 
     CLI::App* won = cards->add_subcommand("won", "Enter the won amount of an overseas approval (from the statement)");
-    won->fallthrough();
     won->add_option("--expense", options->expenseId, "the expense's id (quillet expenses --csv)")->required();
     won->add_option("--amount", options->won, "the amount in won")->required();
     won->callback([options] {
-        commandExitStatus() = withDatabase("cards won", *options, [options](ExpenseDAO& store) { return setWon(store, *options); });
+        commandExitStatus() = withDataDb("cards won", *options, [options](ExpenseDAO& store) { return setWon(store, *options); });
     });
 });
 
 const CommandRegistration billsRegistration([](CLI::App& app) {
     auto options = std::make_shared<CardsOptions>();
-    CLI::App* bills = app.add_subcommand(
-        "bills", "Each credit card's bill due in a month: its usage period, purchases, cancellations,\n"
-                 "instalment shares and the overseas approvals whose won amount is not known yet");
-    addDatabaseOptions(*bills, *options);
+    CLI::App* bills = addDataDbCommand(
+        app, "bills",
+        "Each credit card's bill due in a month: its usage period, purchases, cancellations,\n"
+        "instalment shares and the overseas approvals whose won amount is not known yet",
+        *options);
     bills->add_option("--month", options->month, "the payment month, YYYY-MM (default: this month)");
     bills->add_option("--today", options->today, "the day taken as today, YYYY-MM-DD (default: the clock)");
     bills->add_flag("--csv", options->csv,
                     "CSV: card,due,from,to,amount,purchases,cancellations,instalments,pendingForeign");
     bills->callback([options] {
-        commandExitStatus() = withDatabase("bills", *options, [options](ExpenseDAO& store) { return showBills(store, *options); });
+        commandExitStatus() = withDataDb("bills", *options, [options](ExpenseDAO& store) { return showBills(store, *options); });
     });
 });
 
 const CommandRegistration instalmentsRegistration([](CLI::App& app) {
     auto options = std::make_shared<CardsOptions>();
-    CLI::App* instalments = app.add_subcommand(
-        "instalments", "The instalment purchases with shares still to come: the next share as k/N and the total left");
-    addDatabaseOptions(*instalments, *options);
+    CLI::App* instalments = addDataDbCommand(
+        app, "instalments", "The instalment purchases with shares still to come: the next share as k/N and the total left",
+        *options);
     instalments->add_option("--today", options->today, "the day taken as today, YYYY-MM-DD (default: the clock)");
     instalments->add_flag("--csv", options->csv, "CSV: card,expenseId,day,shop,amount,months,next,left");
     instalments->callback([options] {
         commandExitStatus() =
-            withDatabase("instalments", *options, [options](ExpenseDAO& store) { return showInstalments(store, *options); });
+            withDataDb("instalments", *options, [options](ExpenseDAO& store) { return showInstalments(store, *options); });
     });
 });
 

@@ -6,13 +6,12 @@
 #include "tools/DbCheckCommand.h"
 
 #include "msgstore/DeviceTable.h"
-#include "platform/DebugOutput.h"
 #include "platform/FixedText.h"
 #include "platform/PrivateFiles.h"
 #include "platform/TextConvert.h"
-#include "store/DatabaseCheck.h"
 #include "store/ExpenseDAO.h"
 #include "tools/CommandRegistry.h"
+#include "tools/StoreCommand.h"
 
 #include <sys/stat.h>
 
@@ -23,11 +22,6 @@
 
 namespace {
 
-int failWith(const std::string& message)
-{
-    std::fprintf(stderr, "quillet db check: %s\n", message.c_str());
-    return 1;
-}
 
 // "PATH: readable by other users (mode 0644)" when it is; true when it was said.
 bool saidOpenToOthers(const std::filesystem::path& path)
@@ -70,32 +64,29 @@ bool saidPhoneStoreOpenToOthers(ExpenseDAO& store, const std::filesystem::path& 
 
 int checkDatabase(const std::string& path)
 {
-    setDebugSink([](std::u16string_view) {});
-    if (const DatabaseProblem problem = databaseProblem(toUtf16(path)); problem != DatabaseProblem::None)
-        return failWith(path + ": cannot be used as data.db: " + std::string(databaseProblemText(problem)));
-    ExpenseDAO store(toUtf16(path));
-    if (!store.open())
-        return failWith(path + ": cannot open it as data.db");
-    bool found = saidOpenToOthers(path);
-    found = saidPhoneStoreOpenToOthers(store, path) || found;
-    const std::optional<std::vector<SharedMessage>> shared = store.getSharedMessages();
-    store.close();
-    if (!shared)
-        return failWith(path + ": the origins of its expenses could not be read");
-    for (const SharedMessage& message : *shared) {
-        std::string ids;
-        for (const std::int32_t id : message.expenseIds)
-            ids += (ids.empty() ? "" : ",") + std::to_string(id);
-        std::printf("stored twice: expenses %s from one message (%s, %s): %s\n", ids.c_str(),
-                    toUtf8(message.receivedAt).c_str(), toUtf8(message.sender).c_str(), toUtf8(message.message).c_str());
-    }
-    if (!shared->empty())
-        std::printf("keep one expense of each message; `quillet expenses delete --db %s ID` moves another to the trash\n",
-                    path.c_str());
-    found = found || !shared->empty();
-    if (!found)
-        std::printf("%s: ok\n", path.c_str());
-    return std::fflush(stdout) == 0 && !found ? 0 : 1;
+    return withDataDb({"db check", path, false, false}, [&path](ExpenseDAO& store) {
+        bool found = saidOpenToOthers(path);
+        found = saidPhoneStoreOpenToOthers(store, path) || found;
+        const std::optional<std::vector<SharedMessage>> shared = store.getSharedMessages();
+        if (!shared)
+            return commandFailure("db check", path + ": the origins of its expenses could not be read");
+        for (const SharedMessage& message : *shared) {
+            std::string ids;
+            for (const std::int32_t id : message.expenseIds)
+                ids += (ids.empty() ? "" : ",") + std::to_string(id);
+            std::printf("stored twice: expenses %s from one message (%s, %s): %s\n", ids.c_str(),
+                        toUtf8(message.receivedAt).c_str(), toUtf8(message.sender).c_str(),
+                        toUtf8(message.message).c_str());
+        }
+        if (!shared->empty())
+            std::printf(
+                "keep one expense of each message; `quillet expenses delete --db %s ID` moves another to the trash\n",
+                path.c_str());
+        found = found || !shared->empty();
+        if (!found)
+            std::printf("%s: ok\n", path.c_str());
+        return found ? 1 : 0;
+    });
 }
 
 } // namespace

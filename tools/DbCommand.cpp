@@ -9,7 +9,6 @@
 #include "parser/current/MessageFormats.h"
 #include "phonesync/NotificationApps.h"
 #include "platform/DataFolder.h"
-#include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
 #include "platform/FixedText.h"
 #include "platform/TextConvert.h"
@@ -19,7 +18,6 @@
 #include "tools/DbCheckCommand.h"
 #include "tools/StoreCommand.h"
 
-#include <filesystem>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -45,39 +43,19 @@ int initDatabase(const std::string& path)
 
 int todaysFormats(const std::string& path, const std::string& value)
 {
-    setDebugSink([](std::u16string_view) {});
-    if (!std::filesystem::is_regular_file(path)) {
-        std::fprintf(stderr, "quillet db formats: %s: no such data.db\n", path.c_str());
-        return 1;
-    }
-    ExpenseDAO store(toUtf16(path));
-    if (!store.open()) {
-        std::fprintf(stderr, "quillet db formats: %s: cannot open it as data.db\n", path.c_str());
-        return 1;
-    }
-    bool done = true;
-    if (!value.empty())
-        done = store.modifyTodaysFormats(formatsFromName(value) == MessageFormats::Current);
-    const MessageFormats stored = store.getTodaysFormats() ? MessageFormats::Current : MessageFormats::Classic;
-    store.close();
-    if (!done) {
-        std::fprintf(stderr, "quillet db formats: %s: the option could not be stored (is the file read-only?)\n",
-                     path.c_str());
-        return 1;
-    }
-    std::printf("%s\n", std::string(formatsName(stored)).c_str());
-    return 0;
+    return withDataDb("db formats", path, false, [&](ExpenseDAO& store) {
+        if (!value.empty() && !store.modifyTodaysFormats(formatsFromName(value) == MessageFormats::Current))
+            return commandFailure("db formats", path + ": the option could not be stored (is the file read-only?)");
+        const MessageFormats stored = store.getTodaysFormats() ? MessageFormats::Current : MessageFormats::Classic;
+        std::printf("%s\n", std::string(formatsName(stored)).c_str());
+        return 0;
+    });
 }
 
 // An empty APPS turns the route off; a list with an entry the link could not use is refused whole,
 // so the stored setting is always one the link takes as it stands.
 int notificationApps(const std::string& path, const std::optional<std::string>& value)
 {
-    setDebugSink([](std::u16string_view) {});
-    if (!std::filesystem::is_regular_file(path)) {
-        std::fprintf(stderr, "quillet db notification-apps: %s: no such data.db\n", path.c_str());
-        return 1;
-    }
     if (value) {
         const NotificationApps apps = notificationAppsOf(*value);
         for (const std::string& problem : apps.problems)
@@ -85,39 +63,28 @@ int notificationApps(const std::string& path, const std::optional<std::string>& 
         if (!apps.problems.empty())
             return 1;
     }
-    ExpenseDAO store(toUtf16(path));
-    if (!store.open()) {
-        std::fprintf(stderr, "quillet db notification-apps: %s: cannot open it as data.db\n", path.c_str());
-        return 1;
-    }
-    const bool done = !value || store.modifyNotificationApps(toUtf16(*value));
-    const std::string stored = toUtf8(store.getNotificationApps());
-    store.close();
-    if (!done) {
-        std::fprintf(stderr,
-                     "quillet db notification-apps: %s: the setting could not be stored (is the file read-only?)\n",
-                     path.c_str());
-        return 1;
-    }
-    std::printf("%s\n", stored.empty() ? "(none: notifications are not taken)" : stored.c_str());
-    return 0;
+    return withDataDb("db notification-apps", path, false, [&](ExpenseDAO& store) {
+        if (value && !store.modifyNotificationApps(toUtf16(*value)))
+            return commandFailure("db notification-apps",
+                                  path + ": the setting could not be stored (is the file read-only?)");
+        const std::string stored = toUtf8(store.getNotificationApps());
+        std::printf("%s\n", stored.empty() ? "(none: notifications are not taken)" : stored.c_str());
+        return 0;
+    });
 }
 
 // The files a backup takes, as the programs find them; the data folder is made ready first, as the
-// book makes it on its first start, so the paths printed are there.
+// book makes it on its first start, so the paths printed are there. A data.db that cannot be used
+// is said, and its phone store is then unknown.
 int whereData()
 {
-    setDebugSink([](std::u16string_view) {});
     const std::string database = programsDataDb();
-    readyProgramsDataDb("db where", database);
     ConfigurationRecord configuration{};
     configuration.deviceType = -1;
-    {
-        ExpenseDAO store(toUtf16(database));
-        if (store.open())
-            store.getConfiguration(configuration);
-        store.close();
-    }
+    withDataDb("db where", database, false, [&configuration](ExpenseDAO& store) {
+        store.getConfiguration(configuration);
+        return 0;
+    });
     const DeviceModel* device = deviceModelAt(configuration.deviceType);
     std::printf("folder\t%s\n", toUtf8(dataFolder().path).c_str());
     std::printf("data.db\t%s\n", database.c_str());

@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -116,6 +115,17 @@ private:
     std::u16string text_;
     DebugSink previous_;
 };
+
+// The command's words for a data.db it cannot use, as it has always said them: SQLite's own for a
+// file that is no database.
+std::string expensesProblemWording(const std::string& database, DatabaseProblem problem)
+{
+    if (problem == DatabaseProblem::Missing || problem == DatabaseProblem::NotAFile)
+        return "no database file at " + database;
+    const std::string_view reason =
+        problem == DatabaseProblem::NotADatabase ? "file is not a database" : databaseProblemText(problem);
+    return "cannot read expenses from " + database + ": " + std::string(reason);
+}
 
 // YYYY-MM-DD naming a real day: the store compares days as text, so anything else would give a
 // silently wrong range.
@@ -287,19 +297,6 @@ int listExpenses(const ExpensesOptions& options)
         return 1;
     }
 
-    readyProgramsDataDb("expenses", options.database);
-    // The store opens read-write and would make a new, empty database for a missing name.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(options.database, error)) {
-        fail("no database file at " + options.database);
-        return 1;
-    }
-    const std::u16string databasePath = toUtf16(options.database);
-    if (toUtf8(databasePath) != options.database) {
-        fail("the database path is not valid UTF-8");
-        return 1;
-    }
-
     ExpenseFilter filter;
     filter.fromDate = toUtf16(options.fromDate);
     filter.toDate = toUtf16(options.toDate);
@@ -311,18 +308,13 @@ int listExpenses(const ExpensesOptions& options)
     std::vector<ListedRow> rows;
     std::vector<CategoryEntry> categories;
     UserCardNames userCards;
-    {
+    const DataDbUse use{"expenses", options.database, options.trace, true, expensesProblemWording};
+    const int read = withDataDb(use, [&](ExpenseDAO& store) {
         StoreTrace trace(options.trace);
-        ExpenseDAO store(databasePath);
-        if (!store.open()) {
-            fail("cannot open " + options.database);
-            return 1;
-        }
         userCards = userCardNames(store);
         if (!options.card.empty() && options.card != kAllCards) {
             const std::optional<std::int32_t> cardType = namedCard(options.card, userCards);
             if (!cardType) {
-                store.close();
                 fail("unknown card '" + options.card + "'; the cards are " + std::string(kAllCards) + " (all), " +
                      allCardNames(userCards));
                 return 1;
@@ -334,7 +326,6 @@ int listExpenses(const ExpensesOptions& options)
             categories = *std::move(list);
         if (list && filter.category && *filter.category != kUncategorised &&
             std::ranges::none_of(categories, [&](const CategoryEntry& c) { return c.name == *filter.category; })) {
-            store.close();
             std::string names;
             for (const CategoryEntry& c : categories)
                 names += toUtf8(c.name) + ", ";
@@ -360,12 +351,14 @@ int listExpenses(const ExpensesOptions& options)
                 }
             }
         }
-        store.close();
         if (const std::string storeError = trace.firstError(); !storeError.empty()) {
             fail("cannot read expenses from " + options.database + ": " + storeError);
             return 1;
         }
-    }
+        return 0;
+    });
+    if (read != 0)
+        return read;
 
     if (!options.journal.empty())
         return printJournal(options, rows, categories, userCards);

@@ -5,11 +5,9 @@
 #include "import/PastPayments.h"
 #include "import/TaughtLayoutStore.h"
 #include "parser/current/MessageFormats.h"
-#include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
 #include "platform/FixedText.h"
 #include "platform/TextConvert.h"
-#include "store/DatabaseCheck.h"
 #include "store/ExpenseDAO.h"
 #include "tools/CommandRegistry.h"
 #include "tools/StoreCommand.h"
@@ -81,18 +79,9 @@ bool pendingPayments(const std::string& volume, ExpenseDAO& store, MessageFormat
     return true;
 }
 
-int runImport(const ImportOptions& options)
+// The import over an open data.db; the command's exit status.
+int importInto(ExpenseDAO& store, const ImportOptions& options)
 {
-    setDebugSink(commandSink(options.trace));
-    readyProgramsDataDb("import", options.database);
-    // Checked before anything is read: a file that is no data.db would otherwise list every
-    // payment as failed without a word on why.
-    if (const DatabaseProblem problem = databaseProblem(toUtf16(options.database)); problem != DatabaseProblem::None)
-        return failWith(options.database + ": cannot be used as data.db: " + std::string(databaseProblemText(problem)));
-    ExpenseDAO store(toUtf16(options.database));
-    if (!store.open())
-        return failWith(options.database + ": cannot open it as data.db");
-
     const MessageFormats formats =
         formatsFromName(options.formats).value_or(formatsOfOption(store.getTodaysFormats()));
     TaughtLayouts layouts;
@@ -140,10 +129,15 @@ int runImport(const ImportOptions& options)
             break;
         }
     }
-    store.close();
-    if (std::fflush(stdout) != 0)
-        status = 1;
     return status;
+}
+
+// The data.db is checked before anything is read: a file that is no data.db would otherwise list
+// every payment as failed without a word on why.
+int runImport(const ImportOptions& options)
+{
+    return withDataDb("import", options.database, options.trace,
+                      [&options](ExpenseDAO& store) { return importInto(store, options); });
 }
 
 const CommandRegistration registration([](CLI::App& app) {

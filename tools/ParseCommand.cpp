@@ -8,12 +8,12 @@
 #include "platform/DebugOutput.h"
 #include "platform/FixedText.h"
 #include "platform/TextConvert.h"
-#include "store/DatabaseCheck.h"
 #include "store/ExpenseDAO.h"
 #include "store/UserCards.h"
 #include "tools/CommandRegistry.h"
 
 #include "tools/JsonText.h"
+#include "tools/StoreCommand.h"
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -266,21 +266,16 @@ int runParse(const ParseOptions& options)
     TaughtLayouts layouts;
     std::map<std::int32_t, std::string> userCards;
     if (!options.database.empty()) {
-        const std::u16string path = toUtf16(options.database);
-        if (const DatabaseProblem problem = databaseProblem(path); problem != DatabaseProblem::None) {
-            std::fprintf(stderr, "quillet parse: %s: cannot be used as data.db: %s\n", options.database.c_str(),
-                         std::string(databaseProblemText(problem)).c_str());
-            return 1;
-        }
-        ExpenseDAO store(path);
-        if (!store.open() || !loadTaughtLayouts(store, layouts) ||
-            !UserCards(store).list([&](const UserCard& card) { userCards[card.cardType] = toUtf8(card.name); })) {
-            std::fprintf(stderr, "quillet parse: %s: its taught layouts could not be read\n", options.database.c_str());
-            return 1;
-        }
-        if (options.formats.empty())
-            formats = formatsOfOption(store.getTodaysFormats());
-        store.close();
+        const int read = withDataDb("parse", options.database, options.trace, [&](ExpenseDAO& store) {
+            if (!loadTaughtLayouts(store, layouts) ||
+                !UserCards(store).list([&](const UserCard& card) { userCards[card.cardType] = toUtf8(card.name); }))
+                return commandFailure("parse", options.database + ": its taught layouts could not be read");
+            if (options.formats.empty())
+                formats = formatsOfOption(store.getTodaysFormats());
+            return 0;
+        });
+        if (read != 0)
+            return read;
     }
 
     LineAnswerer answerer(formats, layouts, std::move(userCards));

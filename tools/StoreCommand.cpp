@@ -38,22 +38,36 @@ int commandFailure(const std::string& command, const std::string& message)
     return 1;
 }
 
+std::string cannotBeUsedAsDataDb(const std::string& database, DatabaseProblem problem)
+{
+    return database + ": cannot be used as data.db: " + std::string(databaseProblemText(problem));
+}
+
 int withDataDb(const std::string& command, const DataDbOptions& options, const std::function<int(ExpenseDAO&)>& work)
 {
-    return withDataDb(command, options.database, options.trace, work);
+    return withDataDb({command, options.database, options.trace}, work);
 }
 
 int withDataDb(const std::string& command, const std::string& database, bool trace,
                const std::function<int(ExpenseDAO&)>& work)
 {
-    setDebugSink(commandSink(trace));
-    readyProgramsDataDb(command, database);
-    if (const DatabaseProblem problem = databaseProblem(toUtf16(database)); problem != DatabaseProblem::None)
-        return commandFailure(command,
-                              database + ": cannot be used as data.db: " + std::string(databaseProblemText(problem)));
-    ExpenseDAO store(toUtf16(database));
+    return withDataDb({command, database, trace}, work);
+}
+
+int withDataDb(const DataDbUse& use, const std::function<int(ExpenseDAO&)>& work)
+{
+    setDebugSink(commandSink(use.trace));
+    const std::u16string path = toUtf16(use.database);
+    // Converted with replacements, the name would be another file's.
+    if (toUtf8(path) != use.database)
+        return commandFailure(use.command, "the database path is not valid UTF-8");
+    if (use.readyProgramsFolder)
+        readyProgramsDataDb(use.command, use.database);
+    if (const DatabaseProblem problem = databaseProblem(path); problem != DatabaseProblem::None)
+        return commandFailure(use.command, use.wording(use.database, problem));
+    ExpenseDAO store(path);
     if (!store.open())
-        return commandFailure(command, database + ": cannot open it as data.db");
+        return commandFailure(use.command, use.database + ": cannot open it as data.db");
     const int status = work(store);
     store.close();
     return std::fflush(stdout) == 0 ? status : 1;

@@ -2,6 +2,8 @@
 // What the commands over data.db share: their --db and --trace, opening data.db for the command,
 // and saying a failure.
 
+#include "store/DatabaseCheck.h"
+
 #include <CLI/CLI.hpp>
 
 #include <functional>
@@ -36,9 +38,29 @@ void readyProgramsDataDb(const std::string& command, const std::string& database
 // "quillet COMMAND: MESSAGE" on stderr; the exit status 1.
 int commandFailure(const std::string& command, const std::string& message);
 
-// Opens data.db for the command (refusing a file that is no data.db, without touching it), the
-// store's trace shown when asked, and runs work over it; the command's exit status, 1 also when
-// standard output could not be written.
+// What a command says of a data.db it cannot use, after "quillet COMMAND: ".
+using DataDbProblemWording = std::function<std::string(const std::string& database, DatabaseProblem problem)>;
+
+// "PATH: cannot be used as data.db: REASON".
+std::string cannotBeUsedAsDataDb(const std::string& database, DatabaseProblem problem);
+
+// How a command uses data.db.
+struct DataDbUse {
+    std::string command; // as in "quillet COMMAND: ..."
+    std::string database;
+    bool trace = false;
+    // A command that only reads (`db check`) meets a missing programs' data.db as missing rather
+    // than making the data folder as a program does on its first start.
+    bool readyProgramsFolder = true;
+    DataDbProblemWording wording = cannotBeUsedAsDataDb;
+};
+
+// The one way a command opens data.db: the programs' own data folder made ready when it is theirs,
+// a path that is not valid UTF-8 or a file that is no data.db refused without touching it (the
+// store would otherwise make a new, empty database under a missing name), the store's trace shown
+// when asked, and work run over it. The command's exit status, 1 also when standard output could
+// not be written.
+int withDataDb(const DataDbUse& use, const std::function<int(ExpenseDAO&)>& work);
 int withDataDb(const std::string& command, const DataDbOptions& options, const std::function<int(ExpenseDAO&)>& work);
 int withDataDb(const std::string& command, const std::string& database, bool trace,
                const std::function<int(ExpenseDAO&)>& work);

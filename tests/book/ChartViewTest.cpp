@@ -22,6 +22,8 @@
 #include <QtCharts/QStackedBarSeries>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 const QDateTime kNow(QDate(2010, 6, 15), QTime(12, 0, 0));
@@ -95,6 +97,7 @@ private slots:
     void keysAndMenuPickAMonth();
     void refreshAndReopenShowWhatDataDbHoldsNow();
     void amountAxisStepsInManwon_data();
+    void shortAmountsForNarrowColumns();
     void amountAxisStepsInManwon();
     void everyCardIndexHasItsOwnFixedColour();
     void colourDifferenceMatchesThePublishedPairs();
@@ -371,6 +374,21 @@ void ChartViewTest::amountAxisStepsInManwon_data()
     QTest::newRow("a single step allowed") << 0LL << 35000LL << 1 << 0LL << 40000LL << 50000LL;
 }
 
+void ChartViewTest::shortAmountsForNarrowColumns()
+{
+    const struct {
+        std::int64_t won;
+        const char* text;
+    } cases[] = {
+        {0, "0"},           {9999, "9,999"},        {-4100, "-4,100"},      {10000, "1만"},
+        {216600, "21.7만"}, {216499, "21.6만"},     {-20000, "-2만"},       {-216650, "-21.7만"},
+        {1604936, "160.5만"}, {99999999, "1억"},   {123456789, "1.2억"},   {150000000000, "1,500억"},
+        {std::numeric_limits<std::int64_t>::min(), "-92,233,720,368.5억"},
+    };
+    for (const auto& c : cases)
+        QCOMPARE(QString::fromStdU16String(shortAmount(c.won)), QString::fromUtf8(c.text));
+}
+
 void ChartViewTest::amountAxisStepsInManwon()
 {
     QFETCH(qint64, lowest);
@@ -565,19 +583,21 @@ void ChartViewTest::shownCardsDifferClearlyAndTheAxisEndsNearTheTallestBar()
         }
     }
 
-    // On a wide screen the totals stand upright over their bars and the axis ends within 15% over
-    // the tallest bar; at the phone's width they run upwards and the axis leaves room for the
-    // tallest one's text, no more (no empty step). Either way a total stands clear of its bar.
+    // On a wide screen the totals stand upright over their bars in full; at the phone's width
+    // they run upwards in their short form. Either way the axis ends within 15% over the tallest
+    // bar, leaving room for its total and no more, and a total stands clear of its bar.
     const struct {
         QSize window;
-        double most;
-    } sizes[] = {{QSize(1200, 760), 1.15}, {QSize(480, 724), 1.25}};
+        const char* december;
+    } sizes[] = {{QSize(1200, 760), "216,600"}, {QSize(480, 724), "21.7만"}};
     for (const auto& size : sizes) {
         book.frame.resize(size.window);
         QTRY_COMPARE(book.frame.size(), size.window);
+        QCOMPARE(chart.drawnTotal(11), QString::fromUtf8(size.december));
+        QCOMPARE(chart.totalText(11), QStringLiteral("216,600"));
         auto* axis = qobject_cast<QCategoryAxis*>(chart.chart()->axes(Qt::Vertical).value(0));
         QVERIFY(axis);
-        QVERIFY2(axis->max() <= 216600 * size.most, qPrintable(QString::number(axis->max())));
+        QVERIFY2(axis->max() <= 216600 * 1.15, qPrintable(QString::number(axis->max())));
         const QRectF december = chart.totalArea(11);
         QVERIFY(chart.chart()->plotArea().contains(december));
         QVERIFY(december.bottom() < chart.chart()->mapToPosition(QPointF(11, 216600), chart.bars()).y());

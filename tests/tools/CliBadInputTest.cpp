@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -226,6 +227,66 @@ INSTANTIATE_TEST_SUITE_P(Doors, CliBadInput, testing::ValuesIn(kDoors),
                                      c = '_';
                              return name;
                          });
+
+// Every command that opens data.db opens it one way: a SQLite file of another program is refused
+// with its reason and left as it was (a setting written into it would add Quillet's tables to
+// someone else's database), and a path that is not UTF-8 is refused rather than converted into
+// another file's name.
+TEST(CliDataDbDoor, EveryCommandRefusesAFileThatIsNoDataDbAndLeavesItAsItWas)
+{
+    ScratchFolder folder;
+    const std::string other = folder.file("other.db");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "create table notes (body text)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const auto schemaOf = [&] {
+        sqlite3* reader = nullptr;
+        sqlite3_open_v2(other.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
+        std::string names;
+        sqlite3_exec(
+            reader, "select name from sqlite_master order by name",
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) += std::string(values[0]) + ";";
+                return 0;
+            },
+            &names, nullptr);
+        sqlite3_close(reader);
+        return names;
+    };
+    const std::string before = schemaOf();
+    const std::string notUtf8 = folder.file("\xff.db");
+
+    const std::vector<std::vector<std::string>> commands = {
+        {"db", "formats", "PATH", "current"},
+        {"db", "notification-apps", "PATH", ""},
+        {"db", "check", "PATH"},
+        {"import", "--db", "PATH", folder.file("none.edb")},
+        {"parse", "--db", "PATH"},
+        {"cards", "list", "--db", "PATH"},
+        {"bills", "--db", "PATH", "--month", "2026-12"},
+        {"instalments", "--db", "PATH"},
+        {"trash", "--db", "PATH", "list"},
+        {"layouts", "list", "--db", "PATH"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        for (const std::string& path : {other, notUtf8}) {
+            std::vector<std::string> arguments = command;
+            for (std::string& argument : arguments)
+                if (argument == "PATH")
+                    argument = path;
+            SCOPED_TRACE(arguments[0] + " " + arguments[1] + " " + path);
+            const ProgramRun run = runQuillet(arguments);
+            EXPECT_EQ(run.exitStatus, 1);
+            EXPECT_EQ(run.err.rfind("quillet " + arguments[0], 0), 0u) << run.err;
+            const std::string reason = path == other ? other + ": cannot be used as data.db: a database without the tables"
+                                                     : "the database path is not valid UTF-8";
+            EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+        }
+    }
+    EXPECT_EQ(schemaOf(), before);
+    EXPECT_FALSE(std::filesystem::exists(notUtf8));
+}
 
 // A delivered text longer than its field is stored whole in the volume and read back cut to the
 // field, so the message store's reader never writes past it.
