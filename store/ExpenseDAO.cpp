@@ -302,9 +302,9 @@ bool ExpenseDAO::getTodaysFormats()
 {
     if (!hasOptionTable())
         return false;
-    const StoreResult<bool> on = QuilletSession(*this).select(QuilletStatements::kGetTodaysFormats).first([](StoreStatement& row) {
-        return row.columnInt(0) != 0;
-    });
+    const StoreResult<bool> on = QuilletSession(*this)
+                                     .select(QuilletStatements::kGetTodaysFormats)
+                                     .first([](StoreStatement& row) { return row.columnInt(0) != 0; });
     DebugTrace(u"ExpenseDAO::getTodaysFormats");
     return on.value_or(false);
 }

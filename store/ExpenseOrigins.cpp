@@ -121,7 +121,8 @@ StoredState ExpenseDAO::alreadyStored(const ExpenseRecord& record, const Message
 
 std::optional<bool> ExpenseDAO::hasExpenseFromMessage(const MessageOrigin& origin)
 {
-    SessionStatement select = QuilletSession(*this).selectFrom("expense_origin", QuilletStatements::kHasExpenseFromMessage);
+    SessionStatement select =
+        QuilletSession(*this).selectFrom("expense_origin", QuilletStatements::kHasExpenseFromMessage);
     bindMessage(select, origin);
     const StoreResult<std::int64_t> found = select.one(firstNumber);
     if (found.failed())

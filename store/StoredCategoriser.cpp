@@ -173,8 +173,8 @@ void categoriseNewExpense(QuilletSession& session, std::int64_t expenseId, const
     if (stored) {
         const std::u16string shop(textOf(record.storeName));
         const std::optional<StoredCategoriser> categoriser = StoredCategoriser::load(session, &shop);
-        stored = categoriser && storeAutomaticCategory(session, expenseId, categoriser->categorise(shop, record.cardType,
-                                                                                                    record.amount));
+        stored = categoriser && storeAutomaticCategory(session, expenseId,
+                                                       categoriser->categorise(shop, record.cardType, record.amount));
     }
     if (!stored) {
         DebugTrace(u"expense %d stays 미분류: %s", static_cast<int>(expenseId), session.lastError());
