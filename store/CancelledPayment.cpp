@@ -1,11 +1,11 @@
 #include "store/CancelledPayment.h"
 
 #include "platform/FixedText.h"
-#include "store/StoreStatement.h"
+#include "store/QuilletSession.h"
+#include "store/SessionStatement.h"
 
 #include <algorithm>
 #include <initializer_list>
-#include <sqlite3.h>
 
 namespace {
 
@@ -46,11 +46,11 @@ bool sameIssuerFamily(std::int32_t cardType, std::int32_t otherCardType)
     return family && std::find(family->begin(), family->end(), otherCardType) != family->end();
 }
 
-std::optional<std::int32_t> cardOfCancelledPayment(sqlite3* db, const ExpenseRecord& cancellation)
+std::optional<std::int32_t> cardOfCancelledPayment(QuilletSession& session, const ExpenseRecord& cancellation)
 {
     if (cancellation.expenseType != 1 || cancellation.amount >= 0)
         return std::nullopt;
-    StoreStatement select(db, kLatestPayment);
+    SessionStatement select = session.quiet(kLatestPayment);
     select.bindInt64(1, -static_cast<std::int64_t>(cancellation.amount));
     select.bindText(2, textOf(cancellation.storeName));
     const auto* family = familyOf(cancellation.cardType);
@@ -60,7 +60,5 @@ std::optional<std::int32_t> cardOfCancelledPayment(sqlite3* db, const ExpenseRec
         select.bindInt(3 + slot, row);
     }
     select.bindText(7, textOf(cancellation.expenseTime));
-    if (select.step() != SQLITE_ROW)
-        return std::nullopt;
-    return select.columnInt(0);
+    return select.first([](StoreStatement& row) { return row.columnInt(0); }).optional();
 }

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <optional>
 
-struct sqlite3;
+class QuilletSession;
 
 // The card of the latest payment (expense type 0) of the cancellation's issuer family, shop and
 // amount (the cancellation's, negated) within the 90 days up to the cancellation's time; nothing
 // when data.db holds no such payment, or when the read fails (the cancellation then keeps its card).
-std::optional<std::int32_t> cardOfCancelledPayment(sqlite3* db, const ExpenseRecord& cancellation);
+std::optional<std::int32_t> cardOfCancelledPayment(QuilletSession& session, const ExpenseRecord& cancellation);
 
 // The card rows of one issuer family: a bank's credit and check cards, its BC cards and BC check
 // cards (우리BC, 우리BC체크, 우리카드, 우리체크). A row of no family is its own family.

@@ -3,14 +3,9 @@
 #include "platform/TextConvert.h"
 #include "store/ExpenseDAO.h"
 #include "store/QuilletStatements.h"
-#include "store/QuilletTables.h"
-#include "store/StoreStatement.h"
 #include "store/StoreTransaction.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -30,62 +25,39 @@ ExpenseTerms termsOfRow(StoreStatement& row, int first)
     return terms;
 }
 
-// Whether the file has the table; nothing (after the error block) when the check failed.
-std::optional<bool> hasTable(sqlite3* db, std::string_view table)
-{
-    return QuilletTables::tableExistsForRead(db, table);
-}
-
 } // namespace
 
-CardTables::CardTables(ExpenseDAO& store) : store_(store) {}
+CardTables::CardTables(ExpenseDAO& store) : store_(store), session_(store) {}
 
 std::optional<std::unordered_map<std::int32_t, CardSetting>> CardTables::settings()
 {
-    sqlite3* db = store_.db_;
     std::unordered_map<std::int32_t, CardSetting> result;
-    const std::optional<bool> table = hasTable(db, "card_setting");
-    if (!table)
+    if (!session_.selectFrom("card_setting", QuilletStatements::kCardSettings).each([&result](StoreStatement& row) {
+            CardSetting setting;
+            setting.cardType = row.columnInt(0);
+            if (const auto kind = optionalInt(row, 1))
+                setting.kind = *kind == 1 ? CardKind::Check : CardKind::Credit;
+            setting.paymentDay = optionalInt(row, 2);
+            const auto start = optionalInt(row, 3);
+            const auto monthsBefore = optionalInt(row, 4);
+            if (start && monthsBefore && isValidPeriod({*start, *monthsBefore}))
+                setting.period = UsagePeriod {*start, *monthsBefore};
+            if (!row.columnIsNull(5))
+                setting.target = row.columnInt64(5);
+            if (!row.columnIsNull(6))
+                setting.exclusions = categoryListOf(row.columnText(6)).value_or(std::vector<std::u16string> {});
+            result[setting.cardType] = std::move(setting);
+        }))
         return std::nullopt;
-    if (!*table)
-        return result;
-    StoreStatement select(db, QuilletStatements::kCardSettings);
-    while (true) {
-        const int step = select.step();
-        if (step == SQLITE_DONE)
-            return result;
-        if (step != SQLITE_ROW) {
-            writeStoreErrorBlock(db, kSelectTag);
-            return std::nullopt;
-        }
-        CardSetting setting;
-        setting.cardType = select.columnInt(0);
-        if (const auto kind = optionalInt(select, 1))
-            setting.kind = *kind == 1 ? CardKind::Check : CardKind::Credit;
-        setting.paymentDay = optionalInt(select, 2);
-        const auto start = optionalInt(select, 3);
-        const auto monthsBefore = optionalInt(select, 4);
-        if (start && monthsBefore && isValidPeriod({*start, *monthsBefore}))
-            setting.period = UsagePeriod {*start, *monthsBefore};
-        if (!select.columnIsNull(5))
-            setting.target = select.columnInt64(5);
-        if (!select.columnIsNull(6))
-            setting.exclusions = categoryListOf(select.columnText(6)).value_or(std::vector<std::u16string> {});
-        result[setting.cardType] = std::move(setting);
-    }
+    return result;
 }
 
 bool CardTables::saveSetting(const CardSetting& setting)
 {
-    sqlite3* db = store_.db_;
-    StoreTransaction transaction(db, kModifyTag);
+    StoreTransaction transaction = session_.write(kModifyTag);
     if (!transaction.begun())
         return false;
-    if (!QuilletTables::bringUpToDate(db)) {
-        transaction.fail();
-        return false;
-    }
-    StoreStatement save(db, QuilletStatements::kSaveCardSetting);
+    SessionStatement save = transaction.statement(QuilletStatements::kSaveCardSetting);
     save.bindInt(1, setting.cardType);
     if (setting.kind)
         save.bindInt(2, *setting.kind == CardKind::Check ? 1 : 0);
@@ -100,53 +72,30 @@ bool CardTables::saveSetting(const CardSetting& setting)
     const std::u16string exclusions = setting.exclusions ? categoryListText(*setting.exclusions) : std::u16string {};
     if (setting.exclusions)
         save.bindText(7, exclusions);
-    if (save.step() != SQLITE_DONE) {
-        transaction.fail();
+    if (save.run().failed())
         return false;
-    }
     save.release();
     return transaction.commit();
 }
 
 std::optional<std::unordered_map<std::int64_t, ExpenseTerms>> CardTables::allTerms()
 {
-    sqlite3* db = store_.db_;
     std::unordered_map<std::int64_t, ExpenseTerms> result;
-    const std::optional<bool> table = hasTable(db, "expense_terms");
-    if (!table)
+    if (!session_.selectFrom("expense_terms", QuilletStatements::kAllExpenseTerms).each([&result](StoreStatement& row) {
+            result[row.columnInt64(0)] = termsOfRow(row, 1);
+        }))
         return std::nullopt;
-    if (!*table)
-        return result;
-    StoreStatement select(db, QuilletStatements::kAllExpenseTerms);
-    while (true) {
-        const int step = select.step();
-        if (step == SQLITE_DONE)
-            return result;
-        if (step != SQLITE_ROW) {
-            writeStoreErrorBlock(db, kSelectTag);
-            return std::nullopt;
-        }
-        result[select.columnInt64(0)] = termsOfRow(select, 1);
-    }
+    return result;
 }
 
 std::optional<ExpenseTerms> CardTables::terms(std::int64_t expenseId)
 {
-    sqlite3* db = store_.db_;
-    const std::optional<bool> table = hasTable(db, "expense_terms");
-    if (!table)
-        return std::nullopt;
-    if (!*table)
-        return ExpenseTerms {};
-    StoreStatement select(db, QuilletStatements::kExpenseTerms);
+    SessionStatement select = session_.selectFrom("expense_terms", QuilletStatements::kExpenseTerms);
     select.bindInt64(1, expenseId);
-    const int step = select.step();
-    if (step == SQLITE_ROW)
-        return termsOfRow(select, 0);
-    if (step == SQLITE_DONE)
-        return ExpenseTerms {};
-    writeStoreErrorBlock(db, kSelectTag);
-    return std::nullopt;
+    const StoreResult<ExpenseTerms> terms = select.first([](StoreStatement& row) { return termsOfRow(row, 0); });
+    if (terms.failed())
+        return std::nullopt;
+    return terms.value_or(ExpenseTerms {});
 }
 
 namespace {
@@ -185,30 +134,14 @@ bool readBillRow(StoreStatement& row, BillExpense& expense, DayReader& days)
     return true;
 }
 
-// Steps through every row; false (after the error block) when a step failed.
-bool eachRow(sqlite3* db, StoreStatement& select, const std::function<void()>& take)
-{
-    while (true) {
-        const int step = select.step();
-        if (step == SQLITE_DONE)
-            return true;
-        if (step != SQLITE_ROW) {
-            writeStoreErrorBlock(db, kSelectTag);
-            return false;
-        }
-        take();
-    }
-}
-
 } // namespace
 
 std::optional<std::vector<BillExpense>> CardTables::billExpenses(Day from, Day to,
                                                                  const std::vector<std::u16string>& categories)
 {
-    sqlite3* db = store_.db_;
-    const std::optional<bool> terms = hasTable(db, "expense_terms");
-    const std::optional<bool> categoryTables = hasTable(db, "expense_category");
-    if (!terms || !categoryTables)
+    const StoreResult<bool> terms = session_.hasTable("expense_terms");
+    const StoreResult<bool> categoryTables = session_.hasTable("expense_category");
+    if (terms.failed() || categoryTables.failed())
         return std::nullopt;
     const std::u16string fromText = toUtf16(dayText(from));
     const std::u16string toText = toUtf16(dayText(to));
@@ -221,15 +154,15 @@ std::optional<std::vector<BillExpense>> CardTables::billExpenses(Day from, Day t
         if (readBillRow(row, expense, days))
             result.push_back(std::move(expense));
     };
-    StoreStatement range(db, QuilletStatements::kBillExpensesOfRange);
+    SessionStatement range = session_.select(QuilletStatements::kBillExpensesOfRange);
     range.bindText(1, fromText);
     range.bindText(2, toText);
-    if (!eachRow(db, range, [&] { take(range); }))
+    if (!range.each(take))
         return std::nullopt;
     range.release();
-    StoreStatement before(db, QuilletStatements::kBillCancellationsBefore);
+    SessionStatement before = session_.select(QuilletStatements::kBillCancellationsBefore);
     before.bindText(1, fromText);
-    if (!eachRow(db, before, [&] { take(before); }))
+    if (!before.each(take))
         return std::nullopt;
     before.release();
 
@@ -243,8 +176,7 @@ std::optional<std::vector<BillExpense>> CardTables::billExpenses(Day from, Day t
     };
     std::vector<StoredTerms> withTerms;
     if (*terms) {
-        StoreStatement select(db, QuilletStatements::kExpensesWithTerms);
-        const bool read = eachRow(db, select, [&] {
+        const bool read = session_.select(QuilletStatements::kExpensesWithTerms).each([&](StoreStatement& select) {
             StoredTerms row {select.columnInt64(0), termsOfRow(select, 5), std::u16string(select.columnText(4)), {}};
             BillExpense earlier;
             if (row.terms.instalmentMonths > 1 && readBillRow(select, earlier, days) && earlier.day <= to)
@@ -259,9 +191,9 @@ std::optional<std::vector<BillExpense>> CardTables::billExpenses(Day from, Day t
     std::vector<Categorised> categorised;
     if (*categoryTables) {
         for (const std::u16string& category : categories) {
-            StoreStatement ofCategory(db, QuilletStatements::kExpensesOfCategory);
+            SessionStatement ofCategory = session_.select(QuilletStatements::kExpensesOfCategory);
             ofCategory.bindText(1, category);
-            if (!eachRow(db, ofCategory, [&] { categorised.emplace_back(ofCategory.columnInt64(0), &category); }))
+            if (!ofCategory.each([&](StoreStatement& row) { categorised.emplace_back(row.columnInt64(0), &category); }))
                 return std::nullopt;
         }
         std::ranges::sort(categorised, {}, &Categorised::first);

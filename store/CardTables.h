@@ -5,6 +5,7 @@
 
 #include "cards/CardBills.h"
 #include "cards/CardSetting.h"
+#include "store/QuilletSession.h"
 
 #include <cstdint>
 #include <optional>
@@ -46,4 +47,5 @@ public:
 
 private:
     ExpenseDAO& store_;
+    QuilletSession session_;
 };

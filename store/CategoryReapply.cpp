@@ -6,12 +6,8 @@
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 #include "store/CategoryStoreParts.h"
-#include "store/QuilletTables.h"
-#include "store/StoreStatement.h"
 #include "store/StoreTransaction.h"
 #include "store/StoredCategoriser.h"
-
-#include <sqlite3.h>
 
 using namespace CategoryStore;
 
@@ -24,9 +20,9 @@ constexpr std::u16string_view kAutomaticExpenses =
 
 // Every automatic expense whose answer now differs from what it has; with apply, stores the new
 // answers. The count, or nothing after the error block.
-std::optional<int> reapply(sqlite3* db, bool apply)
+std::optional<int> reapply(QuilletSession& session, bool apply)
 {
-    const std::optional<StoredCategoriser> categoriser = StoredCategoriser::load(db);
+    const std::optional<StoredCategoriser> categoriser = StoredCategoriser::load(session);
     if (!categoriser)
         return std::nullopt;
     struct Change {
@@ -34,24 +30,21 @@ std::optional<int> reapply(sqlite3* db, bool apply)
         StoredAnswer answer;
     };
     std::vector<Change> changes;
-    StoreStatement select(db, kAutomaticExpenses);
-    int step;
-    while ((step = select.step()) == SQLITE_ROW) {
-        StoredAnswer answer = categoriser->categorise(select.columnText(1), select.columnInt(2), select.columnInt64(3));
+    SessionStatement select = session.select(kAutomaticExpenses);
+    const bool read = select.each([&](StoreStatement& row) {
+        StoredAnswer answer = categoriser->categorise(row.columnText(1), row.columnInt(2), row.columnInt64(3));
         const std::optional<std::int64_t> now =
-            select.columnIsNull(4) ? std::nullopt : std::optional<std::int64_t>(select.columnInt64(4));
+            row.columnIsNull(4) ? std::nullopt : std::optional<std::int64_t>(row.columnInt64(4));
         if (answer.categoryId != now)
-            changes.push_back({select.columnInt64(0), std::move(answer)});
-    }
-    if (step != SQLITE_DONE) {
-        writeStoreErrorBlock(db, kSelectTag);
+            changes.push_back({row.columnInt64(0), std::move(answer)});
+    });
+    if (!read)
         return std::nullopt;
-    }
     select.release();
     if (apply)
         for (const Change& change : changes)
-            if (!storeAutomaticCategory(db, change.expenseId, change.answer)) {
-                writeStoreErrorBlock(db, kModifyTag);
+            if (!storeAutomaticCategory(session, change.expenseId, change.answer)) {
+                session.writeErrorBlock(kModifyTag);
                 return std::nullopt;
             }
     return static_cast<int>(changes.size());
@@ -61,31 +54,27 @@ std::optional<int> reapply(sqlite3* db, bool apply)
 
 std::optional<int> ExpenseCategories::countReapplyChanges()
 {
-    const std::optional<bool> tables = hasCategoryTables(store_.db_);
-    if (!tables)
+    const StoreResult<bool> tables = session_.hasTable("expense_category");
+    if (tables.failed())
         return std::nullopt;
     if (!*tables) {
         // A file without the tables has every expense 미분류 and no rules or memory: only the brand
         // table can answer, and the list it would land in is the default one. Asked as the file
         // would be once its tables are made, without making them.
-        StoreTransaction look(store_.db_, kSelectTag);
-        if (!look.begun() || !QuilletTables::bringUpToDate(store_.db_))
+        StoreTransaction look = session_.transaction(kSelectTag);
+        if (!look.begun() || !session_.bringUpToDate())
             return std::nullopt;
-        return reapply(store_.db_, false); // the transaction is rolled back: nothing kept
+        return reapply(session_, false); // the transaction is rolled back: nothing kept
     }
-    return reapply(store_.db_, false);
+    return reapply(session_, false);
 }
 
 CategoryEdit ExpenseCategories::reapplyRules()
 {
-    StoreTransaction transaction(store_.db_, kModifyTag);
+    StoreTransaction transaction = session_.write(kModifyTag);
     if (!transaction.begun())
         return failed();
-    if (!QuilletTables::bringUpToDate(store_.db_)) {
-        transaction.fail();
-        return failed();
-    }
-    const std::optional<int> changed = reapply(store_.db_, true);
+    const std::optional<int> changed = reapply(session_, true);
     if (!changed) {
         transaction.fail();
         return failed();

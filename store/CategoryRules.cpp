@@ -5,20 +5,12 @@
 #include "platform/DebugTrace.h"
 #include "platform/TextConvert.h"
 #include "store/CategoryStoreParts.h"
-#include "store/QuilletTables.h"
-#include "store/StoreStatement.h"
 #include "store/StoreTransaction.h"
-
-#include <sqlite3.h>
 
 #include <limits>
 
 namespace {
 
-constexpr std::u16string_view kRules =
-    u"select r.id, r.shopCondition, r.shopText, r.card, r.amountLeast, r.amountMost, c.name "
-    u"from category_rule r join category c on c.id = r.categoryId order by r.id";
-constexpr std::u16string_view kIdOfName = u"select id from category where name = ?";
 constexpr std::u16string_view kAddRule =
     u"insert into category_rule (shopCondition, shopText, card, amountLeast, amountMost, categoryId) "
     u"values (?1, ?2, ?3, ?4, ?5, ?6)";
@@ -61,77 +53,47 @@ void bindRule(StoreStatement& statement, const UserRule& rule, std::int64_t cate
 
 std::optional<std::vector<UserRule>> CategoryRules::rules()
 {
-    sqlite3* db = store_.db_;
-    const std::optional<bool> tables = QuilletTables::tableExistsForRead(db, "category_rule");
-    if (!tables)
-        return std::nullopt;
     std::vector<UserRule> list;
-    if (!*tables)
-        return list;
-    StoreStatement select(db, kRules);
-    int step;
-    while ((step = select.step()) == SQLITE_ROW) {
-        UserRule rule;
-        rule.id = select.columnInt64(0);
-        rule.shopCondition = static_cast<ShopCondition>(select.columnInt(1));
-        rule.shopText = std::u16string(select.columnText(2));
-        if (!select.columnIsNull(3))
-            rule.card = select.columnInt(3);
-        if (!select.columnIsNull(4))
-            rule.amount = AmountRange{select.columnInt64(4), select.columnInt64(5)};
-        rule.category = std::u16string(select.columnText(6));
-        list.push_back(std::move(rule));
-    }
-    if (step != SQLITE_DONE) {
-        writeStoreErrorBlock(db, kSelectTag);
+    if (!session_.selectFrom("category_rule", CategoryStore::kRulesInOrder).each([&list](StoreStatement& row) {
+            list.push_back(CategoryStore::ruleOfRow(row));
+        }))
         return std::nullopt;
-    }
     return list;
 }
 
 namespace {
 
 // Adds (id 0) or replaces (id of the rule) a rule in one transaction.
-CategoryEdit writeRule(sqlite3* db, const UserRule& rule, bool replace)
+CategoryEdit writeRule(QuilletSession& session, const UserRule& rule, bool replace)
 {
     if (const auto problem = ruleProblem(rule))
         return CategoryStore::edit(CategoryEdit::Status::Refused, problemInKorean(*problem));
     if (rule.category == kUncategorised)
         return CategoryStore::edit(CategoryEdit::Status::Refused, u"규칙으로 미분류를 줄 수는 없습니다.");
-    StoreTransaction transaction(db, replace ? kModifyTag : kInsertTag);
+    StoreTransaction transaction = session.write(replace ? kModifyTag : kInsertTag);
     if (!transaction.begun())
-        return CategoryStore::edit(CategoryEdit::Status::Failed);
-    if (!QuilletTables::bringUpToDate(db)) {
-        transaction.fail();
-        return CategoryStore::edit(CategoryEdit::Status::Failed);
-    }
-    StoreStatement lookup(db, kIdOfName);
-    lookup.bindText(1, rule.category);
-    const int found = lookup.step();
-    if (found == SQLITE_DONE)
+        return CategoryStore::failed();
+    const StoreResult<std::int64_t> categoryId =
+        CategoryStore::idOfCategory(transaction.statement(CategoryStore::kIdOfCategory), rule.category);
+    if (categoryId.failed())
+        return CategoryStore::failed();
+    if (!categoryId.found())
         return CategoryStore::edit(CategoryEdit::Status::Refused, u"분류 목록에 없는 분류입니다: " + rule.category);
-    if (found != SQLITE_ROW) {
-        transaction.fail();
-        return CategoryStore::edit(CategoryEdit::Status::Failed);
-    }
-    const std::int64_t categoryId = lookup.columnInt64(0);
-    lookup.release();
 
-    StoreStatement write(db, replace ? kEditRule : kAddRule);
-    bindRule(write, rule, categoryId);
+    SessionStatement write = transaction.statement(replace ? kEditRule : kAddRule);
+    bindRule(write, rule, *categoryId);
     if (replace)
         write.bindInt64(7, rule.id);
-    if (write.step() != SQLITE_DONE) {
-        transaction.fail();
-        return CategoryStore::edit(CategoryEdit::Status::Failed);
-    }
-    if (replace && sqlite3_changes(db) == 0)
+    const StoreResult<int> changed = write.run();
+    if (changed.failed())
+        return CategoryStore::failed();
+    if (replace && *changed == 0)
         return CategoryStore::edit(CategoryEdit::Status::NotFound);
     CategoryEdit result = CategoryStore::edit(CategoryEdit::Status::Done);
-    result.id = replace ? rule.id : sqlite3_last_insert_rowid(db);
+    result.id = replace ? rule.id : session.lastInsertId();
     write.release();
     if (!transaction.commit())
-        return CategoryStore::edit(CategoryEdit::Status::Failed);
+        return CategoryStore::failed();
     DebugTrace(u"CategoryRules::%s", std::u16string_view(replace ? u"editRule" : u"addRule"));
     return result;
 }
@@ -140,29 +102,22 @@ CategoryEdit writeRule(sqlite3* db, const UserRule& rule, bool replace)
 
 CategoryEdit CategoryRules::addRule(const UserRule& rule)
 {
-    return writeRule(store_.db_, rule, false);
+    return writeRule(session_, rule, false);
 }
 
 CategoryEdit CategoryRules::editRule(const UserRule& rule)
 {
-    return writeRule(store_.db_, rule, true);
+    return writeRule(session_, rule, true);
 }
 
 CategoryEdit CategoryRules::removeRule(std::int64_t id)
 {
-    sqlite3* db = store_.db_;
-    const std::optional<bool> tables = QuilletTables::tableExistsForRead(db, "category_rule");
-    if (!tables)
-        return CategoryStore::edit(CategoryEdit::Status::Failed);
-    if (!*tables)
-        return CategoryStore::edit(CategoryEdit::Status::NotFound);
-    StoreStatement remove(db, kRemoveRule);
+    SessionStatement remove = session_.changeIn("category_rule", kRemoveRule, kDeleteTag);
     remove.bindInt64(1, id);
-    if (remove.step() != SQLITE_DONE) {
-        writeStoreErrorBlock(db, kDeleteTag);
-        return CategoryStore::edit(CategoryEdit::Status::Failed);
-    }
-    if (sqlite3_changes(db) == 0)
+    const StoreResult<int> removed = remove.run();
+    if (removed.failed())
+        return CategoryStore::failed();
+    if (*removed == 0)
         return CategoryStore::edit(CategoryEdit::Status::NotFound);
     DebugTrace(u"CategoryRules::removeRule");
     CategoryEdit result = CategoryStore::edit(CategoryEdit::Status::Done);

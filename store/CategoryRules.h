@@ -7,6 +7,7 @@
 #include "categories/UserRule.h"
 #include "store/CategoryRecords.h"
 #include "store/ExpenseDAO.h"
+#include "store/QuilletSession.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +17,7 @@
 class CategoryRules {
 public:
     explicit CategoryRules(ExpenseDAO& store)
-        : store_(store)
+        : session_(store)
     {
     }
 
@@ -37,5 +38,5 @@ public:
     static std::u16string describe(const UserRule& rule, std::u16string_view cardName);
 
 private:
-    ExpenseDAO& store_;
+    QuilletSession session_;
 };

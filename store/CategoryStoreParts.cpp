@@ -1,12 +1,7 @@
 #include "store/CategoryStoreParts.h"
 
-#include "store/QuilletTables.h"
-
-#include <sqlite3.h>
-
 namespace {
 
-constexpr std::u16string_view kIdOfName = u"select id from category where name = ?";
 constexpr std::u16string_view kShopOf = u"select storeName from expense where id = ?";
 
 } // namespace
@@ -26,43 +21,31 @@ CategoryEdit failed()
     return edit(CategoryEdit::Status::Failed);
 }
 
-IdLookup idOfCategory(sqlite3* db, std::u16string_view name)
+StoreResult<std::int64_t> idOfCategory(SessionStatement lookup, std::u16string_view name)
 {
-    StoreStatement select(db, kIdOfName);
-    select.bindText(1, name);
-    const int step = select.step();
-    if (step == SQLITE_ROW)
-        return {true, select.columnInt64(0)};
-    if (step == SQLITE_DONE)
-        return {true, std::nullopt};
-    writeStoreErrorBlock(db, kSelectTag);
-    return {};
+    lookup.bindText(1, name);
+    return lookup.first([](StoreStatement& row) { return row.columnInt64(0); });
 }
 
-std::optional<bool> hasCategoryTables(sqlite3* db)
+UserRule ruleOfRow(StoreStatement& row)
 {
-    const std::optional<bool> found = QuilletTables::tableExists(db, "expense_category");
-    if (!found)
-        writeStoreErrorBlock(db, kSelectTag);
-    return found;
+    UserRule rule;
+    rule.id = row.columnInt64(0);
+    rule.shopCondition = static_cast<ShopCondition>(row.columnInt(1));
+    rule.shopText = std::u16string(row.columnText(2));
+    if (!row.columnIsNull(3))
+        rule.card = row.columnInt(3);
+    if (!row.columnIsNull(4))
+        rule.amount = AmountRange{row.columnInt64(4), row.columnInt64(5)};
+    rule.category = std::u16string(row.columnText(6));
+    return rule;
 }
 
-bool runDone(StoreStatement& statement)
+StoreResult<std::u16string> shopOf(QuilletSession& session, std::int32_t expenseId)
 {
-    return statement.step() == SQLITE_DONE;
-}
-
-ShopLookup shopOf(sqlite3* db, std::int32_t expenseId)
-{
-    StoreStatement select(db, kShopOf);
+    SessionStatement select = session.select(kShopOf);
     select.bindInt(1, expenseId);
-    const int step = select.step();
-    if (step == SQLITE_ROW)
-        return {true, std::u16string(select.columnText(0))};
-    if (step == SQLITE_DONE)
-        return {true, std::nullopt};
-    writeStoreErrorBlock(db, kSelectTag);
-    return {};
+    return select.first([](StoreStatement& row) { return std::u16string(row.columnText(0)); });
 }
 
 } // namespace CategoryStore

@@ -4,12 +4,7 @@
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 #include "store/CategoryStoreParts.h"
-#include "store/QuilletTables.h"
-#include "store/StoreStatement.h"
 #include "store/StoreTransaction.h"
-#include "store/StoredCategoriser.h"
-
-#include <sqlite3.h>
 
 using namespace CategoryStore;
 
@@ -47,8 +42,8 @@ std::optional<std::u16string> nameProblem(std::u16string_view name)
 
 std::optional<std::vector<CategoryEntry>> ExpenseCategories::categories()
 {
-    const std::optional<bool> tables = hasCategoryTables(store_.db_);
-    if (!tables)
+    const StoreResult<bool> tables = session_.hasTable("expense_category");
+    if (tables.failed())
         return std::nullopt;
     std::vector<CategoryEntry> list;
     if (!*tables) {
@@ -56,14 +51,10 @@ std::optional<std::vector<CategoryEntry>> ExpenseCategories::categories()
             list.push_back({0, std::u16string(name), std::u16string(name)});
         return list;
     }
-    StoreStatement select(store_.db_, kList);
-    int step;
-    while ((step = select.step()) == SQLITE_ROW)
-        list.push_back({select.columnInt64(0), std::u16string(select.columnText(1)), std::u16string(select.columnText(2))});
-    if (step != SQLITE_DONE) {
-        writeStoreErrorBlock(store_.db_, kSelectTag);
+    if (!session_.select(kList).each([&list](StoreStatement& row) {
+            list.push_back({row.columnInt64(0), std::u16string(row.columnText(1)), std::u16string(row.columnText(2))});
+        }))
         return std::nullopt;
-    }
     return list;
 }
 
@@ -71,27 +62,20 @@ CategoryEdit ExpenseCategories::addCategory(std::u16string_view name)
 {
     if (const auto problem = nameProblem(name))
         return edit(CategoryEdit::Status::Refused, *problem);
-    sqlite3* db = store_.db_;
-    StoreTransaction transaction(db, kInsertTag);
+    StoreTransaction transaction = session_.write(kInsertTag);
     if (!transaction.begun())
         return failed();
-    if (!QuilletTables::bringUpToDate(db)) {
-        transaction.fail();
+    const StoreResult<std::int64_t> existing = idOfCategory(session_.select(kIdOfCategory), name);
+    if (existing.failed())
         return failed();
-    }
-    const IdLookup existing = idOfCategory(db, name);
-    if (!existing.ok)
-        return failed();
-    if (existing.id)
+    if (existing.found())
         return edit(CategoryEdit::Status::Refused, u"이미 있는 분류입니다: " + std::u16string(name));
-    StoreStatement insert(db, kAddCategory);
+    SessionStatement insert = transaction.statement(kAddCategory);
     insert.bindText(1, name);
-    if (!runDone(insert)) {
-        transaction.fail();
+    if (insert.run().failed())
         return failed();
-    }
     CategoryEdit result = edit(CategoryEdit::Status::Done);
-    result.id = sqlite3_last_insert_rowid(db);
+    result.id = session_.lastInsertId();
     insert.release();
     if (!transaction.commit())
         return failed();
@@ -105,35 +89,28 @@ CategoryEdit ExpenseCategories::renameCategory(std::u16string_view from, std::u1
         return edit(CategoryEdit::Status::Refused, u"미분류는 이름을 바꿀 수 없습니다.");
     if (const auto problem = nameProblem(to))
         return edit(CategoryEdit::Status::Refused, *problem);
-    sqlite3* db = store_.db_;
-    StoreTransaction transaction(db, kModifyTag);
+    StoreTransaction transaction = session_.write(kModifyTag);
     if (!transaction.begun())
         return failed();
-    if (!QuilletTables::bringUpToDate(db)) {
-        transaction.fail();
+    const StoreResult<std::int64_t> source = idOfCategory(session_.select(kIdOfCategory), from);
+    const StoreResult<std::int64_t> target = idOfCategory(session_.select(kIdOfCategory), to);
+    if (source.failed() || target.failed())
         return failed();
-    }
-    const IdLookup source = idOfCategory(db, from);
-    const IdLookup target = idOfCategory(db, to);
-    if (!source.ok || !target.ok)
-        return failed();
-    if (!source.id)
+    if (!source.found())
         return edit(CategoryEdit::Status::NotFound, u"없는 분류입니다: " + std::u16string(from));
-    if (target.id && *target.id != *source.id)
+    if (target.found() && *target != *source)
         return edit(CategoryEdit::Status::Refused, u"이미 있는 분류입니다: " + std::u16string(to));
-    StoreStatement rename(db, kRename);
-    rename.bindInt64(1, *source.id);
+    SessionStatement rename = transaction.statement(kRename);
+    rename.bindInt64(1, *source);
     rename.bindText(2, to);
-    if (!runDone(rename)) {
-        transaction.fail();
+    if (rename.run().failed())
         return failed();
-    }
     rename.release();
     if (!transaction.commit())
         return failed();
     DebugTrace(u"ExpenseCategories::renameCategory");
     CategoryEdit result = edit(CategoryEdit::Status::Done);
-    result.id = *source.id;
+    result.id = *source;
     return result;
 }
 
@@ -141,38 +118,29 @@ CategoryEdit ExpenseCategories::removeCategory(std::u16string_view name)
 {
     if (name == kUncategorised)
         return edit(CategoryEdit::Status::Refused, u"미분류는 지울 수 없습니다.");
-    sqlite3* db = store_.db_;
-    StoreTransaction transaction(db, kDeleteTag);
+    StoreTransaction transaction = session_.write(kDeleteTag);
     if (!transaction.begun())
         return failed();
-    if (!QuilletTables::bringUpToDate(db)) {
-        transaction.fail();
+    const StoreResult<std::int64_t> found = idOfCategory(session_.select(kIdOfCategory), name);
+    if (found.failed())
         return failed();
-    }
-    const IdLookup found = idOfCategory(db, name);
-    if (!found.ok)
-        return failed();
-    if (!found.id)
+    if (!found.found())
         return edit(CategoryEdit::Status::NotFound, u"없는 분류입니다: " + std::u16string(name));
     CategoryEdit result = edit(CategoryEdit::Status::Done);
-    result.id = *found.id;
-    {
-        StoreStatement count(db, kCountOfCategory);
-        count.bindInt64(1, *found.id);
-        if (count.step() != SQLITE_ROW) {
-            transaction.fail();
-            return failed();
-        }
-        result.changed = count.columnInt(0);
-    }
+    result.id = *found;
+    SessionStatement count = transaction.statement(kCountOfCategory);
+    count.bindInt64(1, *found);
+    const StoreResult<int> changed = count.one([](StoreStatement& row) { return row.columnInt(0); });
+    if (changed.failed())
+        return failed();
+    result.changed = *changed;
+    count.release();
     for (const std::u16string_view text : {kDropAutomaticOfCategory, kUserOfCategoryToNone, kDropRulesOfCategory,
                                            kDropMemoryOfCategory, kDropCategory}) {
-        StoreStatement statement(db, text);
-        statement.bindInt64(1, *found.id);
-        if (!runDone(statement)) {
-            transaction.fail();
+        SessionStatement statement = transaction.statement(text);
+        statement.bindInt64(1, *found);
+        if (statement.run().failed())
             return failed();
-        }
     }
     if (!transaction.commit())
         return failed();

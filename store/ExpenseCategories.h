@@ -10,6 +10,7 @@
 
 #include "store/CategoryRecords.h"
 #include "store/ExpenseDAO.h"
+#include "store/QuilletSession.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,7 +21,7 @@ class ExpenseCategories {
 public:
     // The store must be open; it stays the caller's.
     explicit ExpenseCategories(ExpenseDAO& store)
-        : store_(store)
+        : session_(store)
     {
     }
 
@@ -68,5 +69,5 @@ public:
     CategoryEdit reapplyRules();
 
 private:
-    ExpenseDAO& store_;
+    QuilletSession session_;
 };

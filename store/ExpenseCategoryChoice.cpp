@@ -8,12 +8,8 @@
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 #include "store/CategoryStoreParts.h"
-#include "store/QuilletTables.h"
-#include "store/StoreStatement.h"
 #include "store/StoreTransaction.h"
 #include "store/StoredCategoriser.h"
-
-#include <sqlite3.h>
 
 using namespace CategoryStore;
 
@@ -46,76 +42,66 @@ constexpr std::u16string_view kLearned =
 
 std::optional<ExpenseCategory> ExpenseCategories::categoryOf(std::int32_t expenseId)
 {
-    const std::optional<bool> tables = hasCategoryTables(store_.db_);
-    if (!tables)
+    const StoreResult<bool> tables = session_.hasTable("expense_category");
+    if (tables.failed())
         return std::nullopt;
     ExpenseCategory category{std::u16string(kUncategorised), ExpenseCategorySource::None,
                              std::u16string(kUncategorised)};
     if (!*tables)
         return category;
-    StoreStatement select(store_.db_, kCategoryOf);
+    SessionStatement select = session_.select(kCategoryOf);
     select.bindInt(1, expenseId);
-    const int step = select.step();
-    if (step == SQLITE_ROW) {
-        if (select.columnInt(3) == 0)
-            category.name = std::u16string(select.columnText(0));
-        category.source = sourceOfStoredNumber(select.columnInt(1));
-        category.reason = std::u16string(select.columnText(2));
-    } else if (step != SQLITE_DONE) {
-        writeStoreErrorBlock(store_.db_, kSelectTag);
+    const StoreResult<bool> read = select.first([&category](StoreStatement& row) {
+        if (row.columnInt(3) == 0)
+            category.name = std::u16string(row.columnText(0));
+        category.source = sourceOfStoredNumber(row.columnInt(1));
+        category.reason = std::u16string(row.columnText(2));
+        return true;
+    });
+    if (read.failed())
         return std::nullopt;
-    }
     return category;
 }
 
 CategoryEdit ExpenseCategories::setCategoryByUser(std::int32_t expenseId, std::u16string_view category)
 {
-    sqlite3* db = store_.db_;
-    StoreTransaction transaction(db, kModifyTag);
+    StoreTransaction transaction = session_.write(kModifyTag);
     if (!transaction.begun())
         return failed();
-    if (!QuilletTables::bringUpToDate(db)) {
-        transaction.fail();
-        return failed();
-    }
     std::optional<std::int64_t> categoryId;
     if (category != kUncategorised) {
-        const IdLookup found = idOfCategory(db, category);
-        if (!found.ok)
+        const StoreResult<std::int64_t> found = idOfCategory(session_.select(kIdOfCategory), category);
+        if (found.failed())
             return failed();
-        if (!found.id)
+        if (!found.found())
             return edit(CategoryEdit::Status::Refused, u"분류 목록에 없는 분류입니다: " + std::u16string(category));
-        categoryId = found.id;
+        categoryId = *found;
     }
-    const ShopLookup shop = shopOf(db, expenseId);
-    if (!shop.ok)
+    const StoreResult<std::u16string> shop = shopOf(session_, expenseId);
+    if (shop.failed())
         return failed();
-    if (!shop.shop)
+    if (!shop.found())
         return edit(CategoryEdit::Status::NotFound);
 
-    StoreStatement set(db, kSetByUser);
+    SessionStatement set = transaction.statement(kSetByUser);
     set.bindInt(1, expenseId);
     if (categoryId)
         set.bindInt64(2, *categoryId);
     set.bindText(3, kUserReason);
-    bool done = runDone(set);
+    bool done = !set.run().failed();
     set.release();
     // The shop is remembered for its next expenses; 미분류 chosen for a shop forgets what it had.
-    const std::u16string key = shopMemoryKey(*shop.shop);
+    const std::u16string key = shopMemoryKey(*shop);
     if (done && !key.empty()) {
-        StoreStatement memory(db, categoryId ? kRemember : kForget);
+        SessionStatement memory = transaction.statement(categoryId ? kRemember : kForget);
         memory.bindText(1, key);
         if (categoryId) {
-            memory.bindText(2, *shop.shop);
+            memory.bindText(2, *shop);
             memory.bindInt64(3, *categoryId);
         }
-        done = runDone(memory);
+        done = !memory.run().failed();
     }
-    if (!done) {
-        transaction.fail();
-        return failed();
-    }
-    if (!transaction.commit())
+    if (!done || !transaction.commit())
         return failed();
     DebugTrace(u"ExpenseCategories::setCategoryByUser");
     CategoryEdit result = edit(CategoryEdit::Status::Done);
@@ -127,35 +113,29 @@ namespace {
 
 // What "the same shop as this expense" needs: the shop's memory key and the expense's category.
 struct SameShop {
-    bool ok = false;
-    bool found = false;
     std::u16string key;
     std::int64_t categoryId = -1; // -1: 미분류
     std::u16string categoryName;
 };
 
-SameShop sameShopOf(sqlite3* db, std::int32_t expenseId)
+// NotFound when no expense has the id.
+StoreResult<SameShop> sameShopOf(QuilletSession& session, std::int32_t expenseId)
 {
+    const StoreResult<std::u16string> shop = shopOf(session, expenseId);
+    if (!shop.found())
+        return shop.status();
     SameShop same;
-    const ShopLookup shop = shopOf(db, expenseId);
-    if (!shop.ok)
-        return same;
-    same.ok = true;
-    if (!shop.shop)
-        return same;
-    same.found = true;
-    same.key = shopMemoryKey(*shop.shop);
-    StoreStatement select(db, u"select ec.categoryId, c.name from expense_category ec join category c "
-                              u"on c.id = ec.categoryId where ec.expenseId = ?");
+    same.key = shopMemoryKey(*shop);
+    SessionStatement select = session.select(u"select ec.categoryId, c.name from expense_category ec join category c "
+                                             u"on c.id = ec.categoryId where ec.expenseId = ?");
     select.bindInt(1, expenseId);
-    const int step = select.step();
-    if (step == SQLITE_ROW) {
-        same.categoryId = select.columnInt64(0);
-        same.categoryName = std::u16string(select.columnText(1));
-    } else if (step != SQLITE_DONE) {
-        writeStoreErrorBlock(db, kSelectTag);
-        same.ok = false;
-    }
+    const StoreResult<bool> read = select.first([&same](StoreStatement& row) {
+        same.categoryId = row.columnInt64(0);
+        same.categoryName = std::u16string(row.columnText(1));
+        return true;
+    });
+    if (read.failed())
+        return StoreStatus::Failed;
     return same;
 }
 
@@ -170,55 +150,45 @@ void bindSameShop(StoreStatement& statement, std::int32_t expenseId, const SameS
 
 std::optional<int> ExpenseCategories::countSameShopAutomatic(std::int32_t expenseId)
 {
-    sqlite3* db = store_.db_;
-    const std::optional<bool> tables = hasCategoryTables(db);
-    if (!tables)
+    const StoreResult<bool> tables = session_.hasTable("expense_category");
+    if (tables.failed())
         return std::nullopt;
     if (!*tables)
         return 0;
-    if (!registerShopKeyFunction(db)) {
-        writeStoreErrorBlock(db, kSelectTag);
+    if (!registerShopKeyFunction(session_)) {
+        session_.writeErrorBlock(kSelectTag);
         return std::nullopt;
     }
-    const SameShop same = sameShopOf(db, expenseId);
-    if (!same.ok)
+    const StoreResult<SameShop> same = sameShopOf(session_, expenseId);
+    if (same.failed())
         return std::nullopt;
-    if (!same.found || same.key.empty())
+    if (!same.found() || same->key.empty())
         return 0;
-    StoreStatement count(db, u"select count(*) " + std::u16string(kSameShopWhere));
-    bindSameShop(count, expenseId, same);
-    if (count.step() != SQLITE_ROW) {
-        writeStoreErrorBlock(db, kSelectTag);
-        return std::nullopt;
-    }
-    return count.columnInt(0);
+    SessionStatement count = session_.select(u"select count(*) " + std::u16string(kSameShopWhere));
+    bindSameShop(count, expenseId, *same);
+    return count.one([](StoreStatement& row) { return row.columnInt(0); }).optional();
 }
 
 CategoryEdit ExpenseCategories::applyToSameShop(std::int32_t expenseId)
 {
-    sqlite3* db = store_.db_;
-    if (!registerShopKeyFunction(db)) {
-        writeStoreErrorBlock(db, kModifyTag);
+    if (!registerShopKeyFunction(session_)) {
+        session_.writeErrorBlock(kModifyTag);
         return failed();
     }
-    StoreTransaction transaction(db, kModifyTag);
+    StoreTransaction transaction = session_.write(kModifyTag);
     if (!transaction.begun())
         return failed();
-    if (!QuilletTables::bringUpToDate(db)) {
-        transaction.fail();
+    const StoreResult<SameShop> same = sameShopOf(session_, expenseId);
+    if (same.failed())
         return failed();
-    }
-    const SameShop same = sameShopOf(db, expenseId);
-    if (!same.ok)
-        return failed();
-    if (!same.found)
+    if (!same.found())
         return edit(CategoryEdit::Status::NotFound);
     CategoryEdit result = edit(CategoryEdit::Status::Done);
-    if (same.key.empty())
+    if (same->key.empty())
         return result;
 
     std::u16string text;
-    if (same.categoryId < 0) {
+    if (same->categoryId < 0) {
         text = u"delete from expense_category where expenseId in (select e.id " + std::u16string(kSameShopWhere) + u")";
     } else {
         // "where true" keeps SQLite from reading the upsert's "on" as a join's.
@@ -229,17 +199,16 @@ CategoryEdit ExpenseCategories::applyToSameShop(std::int32_t expenseId)
     }
     CategoryAnswer remembered;
     remembered.stage = CategoryStage::ShopMemory;
-    remembered.matched = same.key;
+    remembered.matched = same->key;
     const std::u16string reason = whyThisCategory(remembered);
-    StoreStatement apply(db, text);
-    bindSameShop(apply, expenseId, same);
-    if (same.categoryId >= 0)
+    SessionStatement apply = transaction.statement(text);
+    bindSameShop(apply, expenseId, *same);
+    if (same->categoryId >= 0)
         apply.bindText(4, reason);
-    if (!runDone(apply)) {
-        transaction.fail();
+    const StoreResult<int> changed = apply.run();
+    if (changed.failed())
         return failed();
-    }
-    result.changed = sqlite3_changes(db);
+    result.changed = *changed;
     apply.release();
     if (!transaction.commit())
         return failed();
@@ -249,38 +218,26 @@ CategoryEdit ExpenseCategories::applyToSameShop(std::int32_t expenseId)
 
 std::optional<std::vector<LearnedShop>> ExpenseCategories::learnedShops()
 {
-    const std::optional<bool> tables = hasCategoryTables(store_.db_);
-    if (!tables)
+    const StoreResult<bool> tables = session_.hasTable("expense_category");
+    if (tables.failed())
         return std::nullopt;
     std::vector<LearnedShop> shops;
-    if (!*tables)
-        return shops;
-    StoreStatement select(store_.db_, kLearned);
-    int step;
-    while ((step = select.step()) == SQLITE_ROW)
-        shops.push_back({std::u16string(select.columnText(0)), std::u16string(select.columnText(1)),
-                         std::u16string(select.columnText(2)), std::u16string(select.columnText(3))});
-    if (step != SQLITE_DONE) {
-        writeStoreErrorBlock(store_.db_, kSelectTag);
+    if (*tables && !session_.select(kLearned).each([&shops](StoreStatement& row) {
+            shops.push_back({std::u16string(row.columnText(0)), std::u16string(row.columnText(1)),
+                             std::u16string(row.columnText(2)), std::u16string(row.columnText(3))});
+        }))
         return std::nullopt;
-    }
     return shops;
 }
 
 CategoryEdit ExpenseCategories::forgetShop(std::u16string_view memoryKey)
 {
-    const std::optional<bool> tables = hasCategoryTables(store_.db_);
-    if (!tables)
-        return failed();
-    if (!*tables)
-        return edit(CategoryEdit::Status::NotFound);
-    StoreStatement forget(store_.db_, kForget);
+    SessionStatement forget = session_.changeIn("expense_category", kForget, kDeleteTag);
     forget.bindText(1, memoryKey);
-    if (!runDone(forget)) {
-        writeStoreErrorBlock(store_.db_, kDeleteTag);
+    const StoreResult<int> forgotten = forget.run();
+    if (forgotten.failed())
         return failed();
-    }
-    if (sqlite3_changes(store_.db_) == 0)
+    if (*forgotten == 0)
         return edit(CategoryEdit::Status::NotFound);
     DebugTrace(u"ExpenseCategories::forgetShop");
     return edit(CategoryEdit::Status::Done);

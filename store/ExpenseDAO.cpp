@@ -6,9 +6,10 @@
 #include "store/BusyWait.h"
 #include "store/DatabaseLocation.h"
 #include "store/ExpenseInsert.h"
+#include "store/ExpenseRows.h"
 #include "store/ExpenseStatements.h"
+#include "store/QuilletSession.h"
 #include "store/QuilletStatements.h"
-#include "store/QuilletTables.h"
 #include "store/StoreStatement.h"
 #include "store/StoreTransaction.h"
 #include "store/StoredCategoriser.h"
@@ -30,18 +31,6 @@ std::int32_t absoluteAmount(std::int32_t amount)
     // The smallest value has no positive counterpart in 32 bits; give the nearest one.
     return amount == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max()
                                                               : -amount;
-}
-
-// Columns of the getExpense / detail-list select, in statement order.
-void readExpenseColumns(StoreStatement& statement, ExpenseRecord& record)
-{
-    record.id = statement.columnInt(0);
-    copyText(record.expenseTime, statement.columnText(1));
-    record.cardType = statement.columnInt(2);
-    record.expenseType = statement.columnInt(3);
-    record.amount = statement.columnInt(4);
-    copyText(record.message, statement.columnText(5));
-    copyText(record.storeName, statement.columnText(6));
 }
 
 void bindRange(StoreStatement& statement, const ExpenseQuery& query)
@@ -137,8 +126,9 @@ bool ExpenseDAO::addExpense(const ExpenseRecord& record, std::int32_t* newId)
         if (!inserted)
             writeStoreErrorBlock(db_, kInsertTag);
         else {
-            categoriseNewExpense(db_, insertedId, record, CategoryTables::AsTheyAre);
-            recordNewExpenseTerms(db_, insertedId, record);
+            QuilletSession session(*this);
+            categoriseNewExpense(session, insertedId, record, CategoryTables::AsTheyAre);
+            recordNewExpenseTerms(session, insertedId, record);
         }
         if (!execute(db_, "COMMIT;")) {
             // The row is not stored until the commit succeeds. A failed commit leaves the
@@ -254,14 +244,8 @@ void ExpenseDAO::getExpenseSummaryList(const ExpenseQuery& query, const ExpenseS
     bindRange(select, query);
 
     int step;
-    while ((step = select.step()) == SQLITE_ROW) {
-        ExpenseSummaryRow row{};
-        row.cardType = select.columnInt(0);
-        copyText(row.billDate, select.columnText(1));
-        row.count = select.columnInt(2);
-        row.amount = select.columnInt64(3);
-        callback(row);
-    }
+    while ((step = select.step()) == SQLITE_ROW)
+        callback(summaryRowOf(select));
     if (step != SQLITE_DONE)
         writeStoreErrorBlock(db_, kSelectTag);
     select.release();
@@ -312,39 +296,30 @@ bool ExpenseDAO::modifyConfiguration(const ConfigurationRecord& record)
 
 bool ExpenseDAO::hasOptionTable()
 {
-    const std::optional<bool> found = QuilletTables::tableExists(db_, "preference");
-    if (!found)
-        writeStoreErrorBlock(db_, kSelectTag);
-    return found.value_or(false);
+    return QuilletSession(*this).hasTable("preference").value_or(false);
 }
 
 bool ExpenseDAO::getTodaysFormats()
 {
     if (!hasOptionTable())
         return false;
-    StoreStatement select(db_, QuilletStatements::kGetTodaysFormats);
-    const int result = select.step();
-    const bool on = result == SQLITE_ROW && select.columnInt(0) != 0;
-    if (result != SQLITE_ROW && result != SQLITE_DONE)
-        writeStoreErrorBlock(db_, kSelectTag);
-    select.release();
+    const StoreResult<bool> on = QuilletSession(*this)
+                                     .select(QuilletStatements::kGetTodaysFormats)
+                                     .first([](StoreStatement& row) { return row.columnInt(0) != 0; });
     DebugTrace(u"ExpenseDAO::getTodaysFormats");
-    return on;
+    return on.value_or(false);
 }
 
 bool ExpenseDAO::writeOption(std::u16string_view statement, const std::function<void(StoreStatement&)>& bind)
 {
-    StoreTransaction transaction(db_, kModifyTag);
+    StoreTransaction transaction = QuilletSession(*this).write(kModifyTag);
     if (!transaction.begun())
         return false;
-    bool done = QuilletTables::bringUpToDate(db_);
-    if (done) {
-        StoreStatement update(db_, statement);
-        bind(update);
-        done = update.step() == SQLITE_DONE;
-    }
-    if (!done)
-        transaction.fail();
+    SessionStatement update = transaction.statement(statement);
+    bind(update);
+    if (update.run().failed())
+        return false;
+    update.release();
     return transaction.commit();
 }
 

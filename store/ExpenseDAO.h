@@ -1,6 +1,6 @@
 #pragma once
 // ExpenseDAO: the only access to data.db (tables expense and configuration, and Quillet's own tables
-// through store/QuilletTables.h). Every operation
+// through the session over its connection, store/QuilletSession.h). Every operation
 // prepares one fixed statement, binds, steps, copies rows out and releases the statement before
 // it returns; nothing is cached between operations. Results follow the system's convention:
 // true/1 for success, false/0 otherwise; failures are reported through DebugTrace only. One
@@ -118,16 +118,9 @@ public:
     bool getTrashList(const TrashRowCallback& callback);
 
 private:
-    // Categories, rules and the search share the store's one connection (store/ExpenseCategories.h,
-    // store/CategoryRules.h, store/ExpenseSearch.h).
-    friend class ExpenseCategories;
-    friend class CategoryRules;
-    friend class ExpenseSearch;
-    // Quillet's own tables kept in modules of their own, over this connection.
-    friend class UnrecognisedTexts;
-    friend class TaughtLayoutTable;
-    friend class UserCards;
-    friend class CardTables;
+    // Quillet's own tables, kept in modules of their own, reach the store's one connection through
+    // the session alone (store/QuilletSession.h).
+    friend class QuilletSession;
 
     bool hasOptionTable();
     // The already-stored rule, asked inside addExpense's transaction.

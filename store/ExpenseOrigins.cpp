@@ -8,9 +8,8 @@
 #include "store/DuplicateRule.h"
 #include "store/ExpenseInsert.h"
 #include "store/ExpenseStatements.h"
+#include "store/QuilletSession.h"
 #include "store/QuilletStatements.h"
-#include "store/QuilletTables.h"
-#include "store/StoreStatement.h"
 #include "store/StoreTransaction.h"
 #include "store/StoredCategoriser.h"
 #include "store/StoredTerms.h"
@@ -35,14 +34,9 @@ void bindDuplicateKey(StoreStatement& statement, const ExpenseQuery& query)
     statement.bindText(5, textOf(query.storeName));
 }
 
-// The one number a select gives; nothing (after the error block) when it fails.
-std::optional<std::int64_t> singleNumber(sqlite3* db, StoreStatement& statement)
+std::int64_t firstNumber(StoreStatement& row)
 {
-    if (statement.step() != SQLITE_ROW) {
-        writeStoreErrorBlock(db, kSelectTag);
-        return std::nullopt;
-    }
-    return statement.columnInt64(0);
+    return row.columnInt64(0);
 }
 
 } // namespace
@@ -51,13 +45,10 @@ MessageStoreResult ExpenseDAO::addExpense(const ExpenseRecord& record, const Mes
                                           AlreadyStoredRule rule)
 {
     MessageStoreResult result;
-    StoreTransaction transaction(db_, kInsertTag);
+    QuilletSession session(*this);
+    StoreTransaction transaction = session.write(kInsertTag);
     if (!transaction.begun())
         return result;
-    if (!QuilletTables::bringUpToDate(db_)) {
-        transaction.fail();
-        return result;
-    }
     // Asked under the write lock: no other program can store the message between this answer and
     // the insert below.
     switch (alreadyStored(record, origin, rule)) {
@@ -76,14 +67,14 @@ MessageStoreResult ExpenseDAO::addExpense(const ExpenseRecord& record, const Mes
     // A cancellation goes on the card of the payment it cancels, when data.db holds that payment
     // (a BC cancellation without "체크" names the bank's credit card for a check card's payment).
     ExpenseRecord booked = record;
-    if (const std::optional<std::int32_t> card = cardOfCancelledPayment(db_, record))
+    if (const std::optional<std::int32_t> card = cardOfCancelledPayment(session, record))
         booked.cardType = *card;
-    StoreStatement insert(db_, ExpenseStatements::kInsertExpense);
+    SessionStatement insert = transaction.statement(ExpenseStatements::kInsertExpense);
     bindNewExpense(insert, booked);
-    bool stored = insert.step() == SQLITE_DONE;
-    const std::int64_t expenseId = sqlite3_last_insert_rowid(db_);
+    bool stored = !insert.run().failed();
+    const std::int64_t expenseId = session.lastInsertId();
     if (stored) {
-        StoreStatement addOrigin(db_, QuilletStatements::kAddOrigin);
+        SessionStatement addOrigin = session.quiet(QuilletStatements::kAddOrigin);
         addOrigin.bindInt64(1, expenseId);
         addOrigin.bindText(2, origin.sender);
         addOrigin.bindText(3, origin.receivedAt);
@@ -100,15 +91,13 @@ MessageStoreResult ExpenseDAO::addExpense(const ExpenseRecord& record, const Mes
     }
     if (stored) {
         // The message is recognised now (a taught layout, or the user's own entry from it).
-        StoreStatement unrecognised(db_, QuilletStatements::kRemoveUnrecognisedMessage);
-        unrecognised.bindText(1, origin.textDigest);
-        unrecognised.bindText(2, origin.sender);
-        unrecognised.bindText(3, origin.receivedAt);
-        stored = unrecognised.step() == SQLITE_DONE;
+        SessionStatement unrecognised = transaction.statement(QuilletStatements::kRemoveUnrecognisedMessage);
+        bindMessage(unrecognised, origin);
+        stored = !unrecognised.run().failed();
     }
     if (stored) {
-        categoriseNewExpense(db_, expenseId, booked);
-        recordNewExpenseTerms(db_, expenseId, booked);
+        categoriseNewExpense(session, expenseId, booked);
+        recordNewExpenseTerms(session, expenseId, booked);
     }
     if (!stored)
         transaction.fail();
@@ -132,59 +121,50 @@ StoredState ExpenseDAO::alreadyStored(const ExpenseRecord& record, const Message
 
 std::optional<bool> ExpenseDAO::hasExpenseFromMessage(const MessageOrigin& origin)
 {
-    const std::optional<bool> tables = QuilletTables::tableExistsForRead(db_, "expense_origin");
-    if (!tables)
-        return std::nullopt;
-    if (!*tables)
-        return false;
-    StoreStatement select(db_, QuilletStatements::kHasExpenseFromMessage);
+    SessionStatement select =
+        QuilletSession(*this).selectFrom("expense_origin", QuilletStatements::kHasExpenseFromMessage);
     bindMessage(select, origin);
-    const std::optional<std::int64_t> found = singleNumber(db_, select);
-    if (!found)
+    const StoreResult<std::int64_t> found = select.one(firstNumber);
+    if (found.failed())
         return std::nullopt;
-    return *found != 0;
+    return found.value_or(0) != 0;
 }
 
 std::optional<int> ExpenseDAO::countExpensesWithoutOrigin(const ExpenseQuery& query)
 {
-    const std::optional<bool> tables = QuilletTables::tableExistsForRead(db_, "expense_origin");
-    if (!tables)
+    QuilletSession session(*this);
+    const StoreResult<bool> tables = session.hasTable("expense_origin");
+    if (tables.failed())
         return std::nullopt;
     if (!*tables)
         return countExpenses(query);
-    StoreStatement count(db_, QuilletStatements::kCountWithoutOrigin);
+    SessionStatement count = session.select(QuilletStatements::kCountWithoutOrigin);
     bindDuplicateKey(count, query);
-    const std::optional<std::int64_t> found = singleNumber(db_, count);
-    if (!found)
+    const StoreResult<std::int64_t> found = count.one(firstNumber);
+    if (found.failed())
         return std::nullopt;
     return static_cast<int>(*found);
 }
 
 std::optional<std::vector<SharedMessage>> ExpenseDAO::getSharedMessages()
 {
-    const std::optional<bool> tables = QuilletTables::tableExistsForRead(db_, "expense_origin");
-    if (!tables)
-        return std::nullopt;
     std::vector<SharedMessage> shared;
-    if (!*tables)
-        return shared;
-    StoreStatement select(db_, QuilletStatements::kExpensesSharingAMessage);
-    int step = SQLITE_ROW;
     std::u16string digest;
-    while ((step = select.step()) == SQLITE_ROW) {
-        const std::u16string_view sender = select.columnText(0);
-        const std::u16string_view receivedAt = select.columnText(1);
-        const std::u16string_view textDigest = select.columnText(4);
-        if (shared.empty() || shared.back().sender != sender || shared.back().receivedAt != receivedAt ||
-            digest != textDigest) {
-            shared.push_back({std::u16string(sender), std::u16string(receivedAt), std::u16string(select.columnText(3)), {}});
-            digest = textDigest;
-        }
-        shared.back().expenseIds.push_back(select.columnInt(2));
-    }
-    if (step != SQLITE_DONE) {
-        writeStoreErrorBlock(db_, kSelectTag);
+    const bool read = QuilletSession(*this)
+                          .selectFrom("expense_origin", QuilletStatements::kExpensesSharingAMessage)
+                          .each([&](StoreStatement& row) {
+                              const std::u16string_view sender = row.columnText(0);
+                              const std::u16string_view receivedAt = row.columnText(1);
+                              const std::u16string_view textDigest = row.columnText(4);
+                              if (shared.empty() || shared.back().sender != sender ||
+                                  shared.back().receivedAt != receivedAt || digest != textDigest) {
+                                  shared.push_back({std::u16string(sender), std::u16string(receivedAt),
+                                                    std::u16string(row.columnText(3)), {}});
+                                  digest = textDigest;
+                              }
+                              shared.back().expenseIds.push_back(row.columnInt(2));
+                          });
+    if (!read)
         return std::nullopt;
-    }
     return shared;
 }

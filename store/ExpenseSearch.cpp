@@ -3,8 +3,8 @@
 #include "categories/CategoryNames.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
-#include "store/QuilletTables.h"
-#include "store/StoreStatement.h"
+#include "store/ExpenseRows.h"
+#include "store/StoreTransaction.h"
 #include "store/StoredCategoriser.h"
 
 #include <sqlite3.h>
@@ -137,23 +137,18 @@ void bindFilter(StoreStatement& statement, const ExpenseFilter& filter, const Fi
 
 bool ExpenseSearch::buildSearchIndex()
 {
-    sqlite3* db = store_.db_;
-    const std::optional<bool> made = QuilletTables::tableExists(db, "expense_search");
-    if (made && *made)
+    const StoreResult<bool> made = session_.hasTableQuietly("expense_search");
+    if (made.found() && *made)
         return true;
     // Quietly: a file that cannot take the index (read-only) is searched by a scan instead, which
     // is no fault of the read the user asked for.
-    if (!made || sqlite3_db_readonly(db, "main") == 1 ||
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (made.failed() || session_.readOnly()) {
         DebugTrace(u"the search index cannot be made; searching by a scan");
         return false;
     }
-    const bool built = QuilletTables::makeSearchIndex(db) &&
-                       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!built) {
+    StoreTransaction transaction = session_.transaction({});
+    if (!transaction.begun() || !session_.makeSearchIndex() || !transaction.commit()) {
         DebugTrace(u"the search index cannot be made; searching by a scan");
-        if (!sqlite3_get_autocommit(db))
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
     DebugTrace(u"ExpenseSearch::buildSearchIndex");
@@ -172,12 +167,12 @@ struct SearchPlan {
 
 // Shared by the three reads: the statement for the filter, ready to step. Nothing after the
 // error block when a check failed.
-static std::optional<FilteredStatement> prepareFiltered(ExpenseSearch& search, sqlite3* db,
+static std::optional<FilteredStatement> prepareFiltered(ExpenseSearch& search, QuilletSession& session,
                                                         const ExpenseFilter& filter, std::u16string_view columns,
                                                         std::u16string_view tail, SearchPlan& plan)
 {
-    const std::optional<bool> categories = QuilletTables::tableExistsForRead(db, "expense_category");
-    if (!categories)
+    const StoreResult<bool> categories = session.hasTable("expense_category");
+    if (categories.failed())
         return std::nullopt;
     plan = {};
     if (!filter.search.empty()) {
@@ -185,9 +180,8 @@ static std::optional<FilteredStatement> prepareFiltered(ExpenseSearch& search, s
             plan = {SearchWay::Index, ftsPhrase(filter.search)};
         } else {
             plan = {SearchWay::Scan, filter.search};
-            if (sqlite3_create_function16(db, u"quillet_holds", 3, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
-                                          holdsFunction, nullptr, nullptr) != SQLITE_OK) {
-                writeStoreErrorBlock(db, kSelectTag);
+            if (!session.defineFunction(u"quillet_holds", 3, holdsFunction)) {
+                session.writeErrorBlock(kSelectTag);
                 return std::nullopt;
             }
         }
@@ -204,20 +198,13 @@ static std::optional<FilteredStatement> prepareFiltered(ExpenseSearch& search, s
 namespace {
 
 template <typename Row>
-bool runFiltered(sqlite3* db, const FilteredStatement& made, const ExpenseFilter& filter, const SearchPlan& plan,
-                 Row row)
+bool runFiltered(QuilletSession& session, const FilteredStatement& made, const ExpenseFilter& filter,
+                 const SearchPlan& plan, Row row)
 {
     DebugTrace(u"%s", made.text);
-    StoreStatement select(db, made.text);
+    SessionStatement select = session.select(made.text);
     bindFilter(select, filter, made, plan.bound);
-    int step;
-    while ((step = select.step()) == SQLITE_ROW)
-        row(select);
-    if (step != SQLITE_DONE) {
-        writeStoreErrorBlock(db, kSelectTag);
-        return false;
-    }
-    return true;
+    return select.each(row);
 }
 
 } // namespace
@@ -226,7 +213,7 @@ bool ExpenseSearch::list(const ExpenseFilter& filter, const ListedExpenseCallbac
 {
     SearchPlan plan;
     const std::optional<FilteredStatement> made = prepareFiltered(
-        *this, store_.db_, filter,
+        *this, session_, filter,
         u"e.id, e.expenseTime, e.cardType, e.expenseType, e.amount, e.message, e.storeName, c.name, ec.source",
         // The time's order, spelled as the index expense_time holds it so that no sort is needed.
         u" order by substr(e.expenseTime,1,10) desc, e.expenseTime desc", plan);
@@ -235,14 +222,8 @@ bool ExpenseSearch::list(const ExpenseFilter& filter, const ListedExpenseCallbac
     // One row reused for every row read: a year's list would otherwise clear and free tens of
     // thousands of records and category names. Every field is written for each row.
     ListedExpense row{};
-    return runFiltered(store_.db_, *made, filter, plan, [&callback, &row](StoreStatement& select) {
-        row.record.id = select.columnInt(0);
-        copyText(row.record.expenseTime, select.columnText(1));
-        row.record.cardType = select.columnInt(2);
-        row.record.expenseType = select.columnInt(3);
-        row.record.amount = select.columnInt(4);
-        copyText(row.record.message, select.columnText(5));
-        copyText(row.record.storeName, select.columnText(6));
+    return runFiltered(session_, *made, filter, plan, [&callback, &row](StoreStatement& select) {
+        readExpenseColumns(select, row.record);
         row.category.assign(select.columnIsNull(7) ? kUncategorised : select.columnText(7));
         // A user's 미분류 has a row without a category and keeps its source.
         row.source = select.columnIsNull(8) ? ExpenseCategorySource::None : sourceOfStoredNumber(select.columnInt(8));
@@ -254,30 +235,24 @@ bool ExpenseSearch::summaryByCard(const ExpenseFilter& filter, const ExpenseSumm
 {
     SearchPlan plan;
     const std::optional<FilteredStatement> made =
-        prepareFiltered(*this, store_.db_, filter,
+        prepareFiltered(*this, session_, filter,
                         u"e.cardType, substr(e.expenseTime,1,7) as billdate, count(*), sum(e.amount)",
                         u" group by e.cardType, billdate order by e.cardType asc, billdate desc", plan);
     if (!made)
         return false;
-    return runFiltered(store_.db_, *made, filter, plan, [&callback](StoreStatement& select) {
-        ExpenseSummaryRow row{};
-        row.cardType = select.columnInt(0);
-        copyText(row.billDate, select.columnText(1));
-        row.count = select.columnInt(2);
-        row.amount = select.columnInt64(3);
-        callback(row);
-    });
+    return runFiltered(session_, *made, filter, plan,
+                       [&callback](StoreStatement& select) { callback(summaryRowOf(select)); });
 }
 
 bool ExpenseSearch::summaryByCategory(const ExpenseFilter& filter, const CategorySummaryCallback& callback)
 {
     SearchPlan plan;
     const std::optional<FilteredStatement> made = prepareFiltered(
-        *this, store_.db_, filter, u"c.name, substr(e.expenseTime,1,7) as billdate, count(*), sum(e.amount)",
+        *this, session_, filter, u"c.name, substr(e.expenseTime,1,7) as billdate, count(*), sum(e.amount)",
         u" group by c.id, billdate order by c.id is null, c.position, billdate desc", plan);
     if (!made)
         return false;
-    return runFiltered(store_.db_, *made, filter, plan, [&callback](StoreStatement& select) {
+    return runFiltered(session_, *made, filter, plan, [&callback](StoreStatement& select) {
         CategorySummaryRow row;
         row.category = select.columnIsNull(0) ? std::u16string(kUncategorised) : std::u16string(select.columnText(0));
         row.billDate = std::u16string(select.columnText(1));

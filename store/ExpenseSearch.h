@@ -12,6 +12,7 @@
 
 #include "store/CategoryRecords.h"
 #include "store/ExpenseDAO.h"
+#include "store/QuilletSession.h"
 #include "store/SpendingSeries.h"
 #include "store/StoreRecords.h"
 
@@ -22,7 +23,7 @@
 class ExpenseSearch {
 public:
     explicit ExpenseSearch(ExpenseDAO& store)
-        : store_(store)
+        : session_(store)
     {
     }
 
@@ -38,7 +39,7 @@ public:
     bool buildSearchIndex();
 
 private:
-    ExpenseDAO& store_;
+    QuilletSession session_;
 };
 
 // The spending of a range as months by categories, for the chart stacked by category: as

@@ -5,52 +5,41 @@
 #include "store/ExpenseDAO.h"
 
 #include "platform/DebugTrace.h"
-#include "platform/FixedText.h"
+#include "store/ExpenseRows.h"
 #include "store/ExpenseStatements.h"
+#include "store/QuilletSession.h"
 #include "store/QuilletStatements.h"
-#include "store/QuilletTables.h"
-#include "store/StoreStatement.h"
 #include "store/StoreTransaction.h"
-
-#include <sqlite3.h>
 
 namespace {
 
-// Runs one statement over an expense id inside a transaction; false (the transaction marked
-// failed) when it did not complete. changed tells whether it touched a row.
-bool runForId(sqlite3* db, std::u16string_view text, std::int32_t id, StoreTransaction& transaction,
-              bool* changed = nullptr)
+// Runs one statement of the transaction over an expense id; false (the transaction failed) when it
+// did not complete. changed tells whether it touched a row.
+bool runForId(StoreTransaction& transaction, std::u16string_view text, std::int32_t id, bool* changed = nullptr)
 {
-    StoreStatement statement(db, text);
+    SessionStatement statement = transaction.statement(text);
     statement.bindInt(1, id);
-    if (statement.step() != SQLITE_DONE) {
-        transaction.fail();
-        return false;
-    }
-    if (changed)
-        *changed = sqlite3_changes(db) > 0;
-    return true;
+    const StoreResult<int> rows = statement.run();
+    if (changed && rows.found())
+        *changed = *rows > 0;
+    return rows.found();
 }
 
 } // namespace
 
 ExpenseWrite ExpenseDAO::moveExpenseToTrash(std::int32_t id)
 {
-    StoreTransaction transaction(db_, kDeleteTag);
+    StoreTransaction transaction = QuilletSession(*this).write(kDeleteTag);
     if (!transaction.begun())
         return ExpenseWrite::Failed;
-    if (!QuilletTables::bringUpToDate(db_)) {
-        transaction.fail();
-        return ExpenseWrite::Failed;
-    }
     bool found = false;
-    if (!runForId(db_, QuilletStatements::kMoveToTrash, id, transaction, &found))
+    if (!runForId(transaction, QuilletStatements::kMoveToTrash, id, &found))
         return ExpenseWrite::Failed;
     // Nothing to move: the transaction ends without a change (the tables made above go with it).
     if (!found)
         return ExpenseWrite::NotFound;
-    if (!runForId(db_, QuilletStatements::kRemoveOrigin, id, transaction) ||
-        !runForId(db_, ExpenseStatements::kRemoveExpense, id, transaction) || !transaction.commit())
+    if (!runForId(transaction, QuilletStatements::kRemoveOrigin, id) ||
+        !runForId(transaction, ExpenseStatements::kRemoveExpense, id) || !transaction.commit())
         return ExpenseWrite::Failed;
     DebugTrace(u"ExpenseDAO::moveExpenseToTrash");
     return ExpenseWrite::Done;
@@ -58,21 +47,22 @@ ExpenseWrite ExpenseDAO::moveExpenseToTrash(std::int32_t id)
 
 ExpenseWrite ExpenseDAO::restoreFromTrash(std::int32_t id)
 {
-    const std::optional<bool> trash = QuilletTables::tableExistsForRead(db_, "expense_trash");
-    if (!trash)
+    QuilletSession session(*this);
+    const StoreResult<bool> trash = session.hasTable("expense_trash");
+    if (trash.failed())
         return ExpenseWrite::Failed;
     if (!*trash)
         return ExpenseWrite::NotFound;
-    StoreTransaction transaction(db_, kInsertTag);
+    StoreTransaction transaction = session.transaction(kInsertTag);
     if (!transaction.begun())
         return ExpenseWrite::Failed;
     bool found = false;
-    if (!runForId(db_, QuilletStatements::kRestoreExpense, id, transaction, &found))
+    if (!runForId(transaction, QuilletStatements::kRestoreExpense, id, &found))
         return ExpenseWrite::Failed;
     if (!found)
         return ExpenseWrite::NotFound;
-    if (!runForId(db_, QuilletStatements::kRestoreOrigin, id, transaction) ||
-        !runForId(db_, QuilletStatements::kRemoveFromTrash, id, transaction) || !transaction.commit())
+    if (!runForId(transaction, QuilletStatements::kRestoreOrigin, id) ||
+        !runForId(transaction, QuilletStatements::kRemoveFromTrash, id) || !transaction.commit())
         return ExpenseWrite::Failed;
     DebugTrace(u"ExpenseDAO::restoreFromTrash");
     return ExpenseWrite::Done;
@@ -80,16 +70,13 @@ ExpenseWrite ExpenseDAO::restoreFromTrash(std::int32_t id)
 
 bool ExpenseDAO::emptyTrash()
 {
-    const std::optional<bool> trash = QuilletTables::tableExistsForRead(db_, "expense_trash");
-    if (!trash)
+    QuilletSession session(*this);
+    const StoreResult<bool> trash = session.hasTable("expense_trash");
+    if (trash.failed())
         return false;
     if (!*trash)
         return true;
-    StoreStatement remove(db_, QuilletStatements::kEmptyTrash);
-    const bool done = remove.step() == SQLITE_DONE;
-    if (!done)
-        writeStoreErrorBlock(db_, kDeleteTag);
-    remove.release();
+    const bool done = !session.change(QuilletStatements::kEmptyTrash, kDeleteTag).run().failed();
     if (done)
         DebugTrace(u"ExpenseDAO::emptyTrash");
     return done;
@@ -97,27 +84,12 @@ bool ExpenseDAO::emptyTrash()
 
 bool ExpenseDAO::getTrashList(const TrashRowCallback& callback)
 {
-    const std::optional<bool> trash = QuilletTables::tableExistsForRead(db_, "expense_trash");
-    if (!trash)
-        return false;
-    if (!*trash)
-        return true;
-    StoreStatement select(db_, QuilletStatements::kTrashList);
-    int step;
-    while ((step = select.step()) == SQLITE_ROW) {
+    SessionStatement trash = QuilletSession(*this).selectFrom("expense_trash", QuilletStatements::kTrashList);
+    return trash.each([&callback](StoreStatement& select) {
         TrashRow row{};
-        row.record.id = select.columnInt(0);
-        copyText(row.record.expenseTime, select.columnText(1));
-        row.record.cardType = select.columnInt(2);
-        row.record.expenseType = select.columnInt(3);
-        row.record.amount = select.columnInt(4);
-        copyText(row.record.message, select.columnText(5));
-        copyText(row.record.storeName, select.columnText(6));
+        readExpenseColumns(select, row.record);
         row.deletedAt = std::u16string(select.columnText(7));
         row.hasOrigin = select.columnInt(8) != 0;
         callback(row);
-    }
-    if (step != SQLITE_DONE)
-        writeStoreErrorBlock(db_, kSelectTag);
-    return step == SQLITE_DONE;
+    });
 }

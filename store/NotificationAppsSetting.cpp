@@ -5,24 +5,18 @@
 #include "store/ExpenseDAO.h"
 
 #include "platform/DebugTrace.h"
+#include "store/QuilletSession.h"
 #include "store/QuilletStatements.h"
-#include "store/StoreStatement.h"
-
-#include <sqlite3.h>
+#include "store/SessionStatement.h"
 
 std::u16string ExpenseDAO::getNotificationApps()
 {
     if (!hasOptionTable())
         return {};
-    StoreStatement select(db_, QuilletStatements::kGetNotificationApps);
-    const int result = select.step();
-    std::u16string apps;
-    if (result == SQLITE_ROW)
-        apps = select.columnText(0);
-    else if (result != SQLITE_DONE)
-        writeStoreErrorBlock(db_, kSelectTag);
-    select.release();
-    return apps;
+    return QuilletSession(*this)
+        .select(QuilletStatements::kGetNotificationApps)
+        .first([](StoreStatement& row) { return std::u16string(row.columnText(0)); })
+        .value_or({});
 }
 
 bool ExpenseDAO::modifyNotificationApps(std::u16string_view apps)

@@ -2,6 +2,7 @@
 
 #include "categories/CategoryNames.h"
 #include "platform/TextConvert.h"
+#include "store/QuilletSession.h"
 #include "store/StoreStatement.h"
 #include "store/StoredTerms.h"
 
@@ -164,6 +165,7 @@ bool addDefaultCategories(sqlite3* db)
 
 bool readTermsOfStoredExpenses(sqlite3* db)
 {
+    QuilletSession session(db);
     // Only a text that can state terms is read: one with 개월 or 할부, or three Latin capitals.
     StoreStatement select(db, u"select id, message from expense where message like '%개월%' or message like '%할부%'"
                               u" or message glob '*[A-Z][A-Z][A-Z]*'");
@@ -173,7 +175,7 @@ bool readTermsOfStoredExpenses(sqlite3* db)
             return true;
         if (step != SQLITE_ROW)
             return false;
-        if (!saveExpenseTerms(db, select.columnInt64(0), readExpenseTerms(select.columnText(1))))
+        if (!saveExpenseTerms(session, select.columnInt64(0), readExpenseTerms(select.columnText(1))))
             return false;
     }
 }
@@ -236,14 +238,6 @@ std::optional<bool> tableExists(sqlite3* db, std::string_view table)
             found = sqlite3_column_int(statement, 0) > 0;
     }
     sqlite3_finalize(statement);
-    return found;
-}
-
-std::optional<bool> tableExistsForRead(sqlite3* db, std::string_view table)
-{
-    const std::optional<bool> found = tableExists(db, table);
-    if (!found)
-        writeStoreErrorBlock(db, kSelectTag);
     return found;
 }
 

@@ -5,8 +5,8 @@
 // place. The file's PRAGMA user_version says how far it has been brought: each entry of the list
 // in QuilletTables.cpp raises it by one, so a later table is one more entry, never a new mechanism.
 //
-// A data.db without these tables reads as "nothing added yet": a read asks tableExists() first and
-// answers "none" for a missing table. Only an addition calls bringUpToDate(), so a file opened
+// A data.db without these tables reads as "nothing added yet": a read asks tableExists() first
+// (through the store's session, store/QuilletSession.h) and answers "none" for a missing table. Only an addition calls bringUpToDate(), so a file opened
 // read-only reads like an older one and fails (the caller says "오류") on the first addition.
 
 #include <optional>
@@ -22,8 +22,6 @@ int currentVersion();
 // true when data.db holds the table; false when it does not; nothing when the check failed (the
 // caller reports a failure, never "none").
 std::optional<bool> tableExists(sqlite3* db, std::string_view table);
-// The same for a read, which writes a failed check to the error log as a failed select.
-std::optional<bool> tableExistsForRead(sqlite3* db, std::string_view table);
 
 // Makes every table the file lacks and sets its version, as part of the transaction the caller has
 // begun (so the tables and the caller's first row are kept or dropped together). A file already at

@@ -12,7 +12,7 @@ int byteLength(std::u16string_view text)
 
 } // namespace
 
-StoreStatement::StoreStatement(sqlite3* db, std::u16string_view text)
+void StoreStatement::prepare(sqlite3* db, std::u16string_view text)
 {
     // The _v2 form: a failing step then carries its own error message (the legacy form reports a
     // bare "SQL logic error" until the statement is reset), and a statement prepared before the

@@ -10,7 +10,7 @@
 
 class StoreStatement {
 public:
-    StoreStatement(sqlite3* db, std::u16string_view text);
+    StoreStatement(sqlite3* db, std::u16string_view text) { prepare(db, text); }
     ~StoreStatement() { release(); }
     bool prepared() const { return statement_ != nullptr; }
     StoreStatement(const StoreStatement&) = delete;
@@ -32,6 +32,11 @@ public:
 
     // Resets and finalizes; safe to call more than once.
     void release();
+
+protected:
+    // Not prepared yet (a statement that will not run is never prepared).
+    StoreStatement() = default;
+    void prepare(sqlite3* db, std::u16string_view text);
 
 private:
     sqlite3_stmt* statement_ = nullptr;

@@ -1,8 +1,9 @@
 #include "store/StoreTransaction.h"
 
+#include "store/QuilletTables.h"
 #include "store/StoreStatement.h"
 
-StoreTransaction::StoreTransaction(sqlite3* db, std::u16string_view errorTag)
+StoreTransaction::StoreTransaction(sqlite3* db, std::u16string_view errorTag, Tables tables)
     : db_(db)
     , errorTag_(errorTag)
 {
@@ -12,7 +13,9 @@ StoreTransaction::StoreTransaction(sqlite3* db, std::u16string_view errorTag)
     // "database is locked" without waiting.
     begun_ = db_ && sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!begun_)
-        writeStoreErrorBlock(db_, errorTag_);
+        writeBlock();
+    else if (tables == Tables::UpToDate && !QuilletTables::bringUpToDate(db_))
+        fail();
 }
 
 StoreTransaction::~StoreTransaction()
@@ -22,10 +25,15 @@ StoreTransaction::~StoreTransaction()
         sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
 }
 
+SessionStatement StoreTransaction::statement(std::u16string_view text)
+{
+    return SessionStatement(text, {db_, errorTag_, this});
+}
+
 void StoreTransaction::fail()
 {
     if (!failed_)
-        writeStoreErrorBlock(db_, errorTag_);
+        writeBlock();
     failed_ = true;
 }
 
@@ -35,6 +43,12 @@ bool StoreTransaction::commit()
         return false;
     committed_ = sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!committed_)
-        writeStoreErrorBlock(db_, errorTag_);
+        writeBlock();
     return committed_;
+}
+
+void StoreTransaction::writeBlock()
+{
+    if (!errorTag_.empty())
+        writeStoreErrorBlock(db_, errorTag_);
 }

@@ -2,7 +2,10 @@
 // One write transaction of the store: begun at construction, kept only by commit(), rolled back
 // otherwise, so that a write of several statements is stored whole or not at all. A failure writes
 // the store's error block with the caller's tag at the moment it happens, so the block names its
-// own cause.
+// own cause; an empty tag writes none (the caller says what failed). Made by the session
+// (store/QuilletSession.h).
+
+#include "store/SessionStatement.h"
 
 #include <sqlite3.h>
 
@@ -10,13 +13,18 @@
 
 class StoreTransaction {
 public:
-    StoreTransaction(sqlite3* db, std::u16string_view errorTag);
+    // UpToDate: Quillet's tables are brought up to date first, inside the transaction.
+    enum class Tables { AsTheyAre, UpToDate };
+
+    StoreTransaction(sqlite3* db, std::u16string_view errorTag, Tables tables = Tables::AsTheyAre);
     ~StoreTransaction();
     StoreTransaction(const StoreTransaction&) = delete;
     StoreTransaction& operator=(const StoreTransaction&) = delete;
 
-    // false when BEGIN failed: nothing may be written then.
-    bool begun() const { return begun_; }
+    // false when BEGIN failed, or bringing the tables up to date: nothing may be written then.
+    bool begun() const { return begun_ && !failed_; }
+    // A statement of the transaction: when it fails, the transaction fails (fail()).
+    SessionStatement statement(std::u16string_view text);
     // Writes the error block for a statement of the transaction that failed; the transaction is
     // rolled back when it ends.
     void fail();
@@ -25,6 +33,8 @@ public:
     bool commit();
 
 private:
+    void writeBlock();
+
     sqlite3* db_;
     std::u16string_view errorTag_;
     bool begun_ = false;

@@ -5,8 +5,9 @@
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 #include "platform/TextConvert.h"
-#include "store/QuilletTables.h"
-#include "store/StoreStatement.h"
+#include "store/CategoryStoreParts.h"
+#include "store/QuilletSession.h"
+#include "store/SessionStatement.h"
 
 #include <sqlite3.h>
 
@@ -15,9 +16,6 @@
 namespace {
 
 constexpr std::u16string_view kReadList = u"select id, name, defaultName from category";
-constexpr std::u16string_view kReadRules =
-    u"select r.id, r.shopCondition, r.shopText, r.card, r.amountLeast, r.amountMost, c.name "
-    u"from category_rule r join category c on c.id = r.categoryId order by r.id";
 constexpr std::u16string_view kReadMemory =
     u"select m.shop, c.name from shop_memory m join category c on c.id = m.categoryId";
 constexpr std::u16string_view kReadOneMemory =
@@ -36,20 +34,6 @@ void shopKeyFunction(sqlite3_context* context, int, sqlite3_value** arguments)
     const std::u16string key = text ? shopMemoryKey(std::u16string_view(text, static_cast<std::size_t>(bytes) / 2))
                                     : std::u16string();
     sqlite3_result_text16(context, key.data(), static_cast<int>(key.size() * 2), SQLITE_TRANSIENT);
-}
-
-// The statement's row loop; false after the error block when it ended in a failure.
-template <typename Row>
-bool eachRow(sqlite3* db, StoreStatement& statement, Row row)
-{
-    int step;
-    while ((step = statement.step()) == SQLITE_ROW)
-        row();
-    if (step != SQLITE_DONE) {
-        writeStoreErrorBlock(db, kSelectTag);
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -89,54 +73,41 @@ const BrandTable& shippedBrandTable()
     return table;
 }
 
-bool registerShopKeyFunction(sqlite3* db)
+bool registerShopKeyFunction(QuilletSession& session)
 {
-    return sqlite3_create_function16(db, u"quillet_shop_key", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
-                                     shopKeyFunction, nullptr, nullptr) == SQLITE_OK;
+    return session.defineFunction(u"quillet_shop_key", 1, shopKeyFunction);
 }
 
-std::optional<StoredCategoriser> StoredCategoriser::load(sqlite3* db, const std::u16string* onlyShop)
+std::optional<StoredCategoriser> StoredCategoriser::load(QuilletSession& session, const std::u16string* onlyShop)
 {
     std::unordered_map<std::u16string, std::int64_t> idByName;
     std::unordered_map<std::u16string, std::int64_t> idByDefaultName;
-    StoreStatement list(db, kReadList);
-    if (!eachRow(db, list, [&] {
-            const std::int64_t id = list.columnInt64(0);
-            idByName.emplace(list.columnText(1), id);
-            if (const std::u16string_view defaultName = list.columnText(2); !defaultName.empty())
+    if (!session.select(kReadList).each([&](StoreStatement& row) {
+            const std::int64_t id = row.columnInt64(0);
+            idByName.emplace(row.columnText(1), id);
+            if (const std::u16string_view defaultName = row.columnText(2); !defaultName.empty())
                 idByDefaultName.emplace(defaultName, id);
         }))
         return std::nullopt;
-    list.release();
 
     std::vector<UserRule> rules;
-    StoreStatement ruleRows(db, kReadRules);
-    if (!eachRow(db, ruleRows, [&] {
-            UserRule rule;
-            rule.id = ruleRows.columnInt64(0);
-            rule.shopCondition = static_cast<ShopCondition>(ruleRows.columnInt(1));
-            rule.shopText = std::u16string(ruleRows.columnText(2));
-            if (!ruleRows.columnIsNull(3))
-                rule.card = ruleRows.columnInt(3);
-            if (!ruleRows.columnIsNull(4))
-                rule.amount = AmountRange{ruleRows.columnInt64(4), ruleRows.columnInt64(5)};
-            rule.category = std::u16string(ruleRows.columnText(6));
+    if (!session.select(CategoryStore::kRulesInOrder).each([&rules](StoreStatement& row) {
+            UserRule rule = CategoryStore::ruleOfRow(row);
             // A rule the categoriser would refuse (written by another program) is left out
             // rather than costing every other rule.
             if (!ruleProblem(rule))
                 rules.push_back(std::move(rule));
         }))
         return std::nullopt;
-    ruleRows.release();
 
     std::vector<ShopMemoryEntry> memory;
     const std::u16string key = onlyShop ? shopMemoryKey(*onlyShop) : std::u16string();
-    StoreStatement memoryRows(db, onlyShop ? kReadOneMemory : kReadMemory);
+    SessionStatement memoryRows = session.select(onlyShop ? kReadOneMemory : kReadMemory);
     if (onlyShop)
         memoryRows.bindText(1, key);
     if (!onlyShop || !key.empty()) {
-        if (!eachRow(db, memoryRows, [&] {
-                ShopMemoryEntry entry{std::u16string(memoryRows.columnText(0)), std::u16string(memoryRows.columnText(1))};
+        if (!memoryRows.each([&memory](StoreStatement& row) {
+                ShopMemoryEntry entry{std::u16string(row.columnText(0)), std::u16string(row.columnText(1))};
                 if (!shopMemoryKey(entry.shop).empty())
                     memory.push_back(std::move(entry));
             }))
@@ -174,39 +145,40 @@ StoredAnswer StoredCategoriser::categorise(std::u16string_view shop, std::int32_
     return stored;
 }
 
-bool storeAutomaticCategory(sqlite3* db, std::int64_t expenseId, const StoredAnswer& answer)
+bool storeAutomaticCategory(QuilletSession& session, std::int64_t expenseId, const StoredAnswer& answer)
 {
     if (!answer.categoryId) {
-        StoreStatement clear(db, kClearAutomatic);
+        SessionStatement clear = session.quiet(kClearAutomatic);
         clear.bindInt64(1, expenseId);
-        return clear.step() == SQLITE_DONE;
+        return !clear.run().failed();
     }
-    StoreStatement store(db, kStoreAutomatic);
+    SessionStatement store = session.quiet(kStoreAutomatic);
     store.bindInt64(1, expenseId);
     store.bindInt64(2, *answer.categoryId);
     store.bindInt(3, storedSourceNumber(answer.source));
     store.bindText(4, answer.reason);
-    return store.step() == SQLITE_DONE;
+    return !store.run().failed();
 }
 
-void categoriseNewExpense(sqlite3* db, std::int64_t expenseId, const ExpenseRecord& record, CategoryTables tables)
+void categoriseNewExpense(QuilletSession& session, std::int64_t expenseId, const ExpenseRecord& record,
+                          CategoryTables tables)
 {
-    if (tables == CategoryTables::AsTheyAre && QuilletTables::tableExists(db, "expense_category") != true)
+    if (tables == CategoryTables::AsTheyAre && !session.hasTableQuietly("expense_category").value_or(false))
         return;
-    if (sqlite3_exec(db, "SAVEPOINT category", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        DebugTrace(u"expense %d stays 미분류: %s", static_cast<int>(expenseId), toUtf16(sqlite3_errmsg(db)));
+    if (!session.execute("SAVEPOINT category")) {
+        DebugTrace(u"expense %d stays 미분류: %s", static_cast<int>(expenseId), session.lastError());
         return;
     }
-    bool stored = QuilletTables::bringUpToDate(db);
+    bool stored = session.bringUpToDate();
     if (stored) {
         const std::u16string shop(textOf(record.storeName));
-        const std::optional<StoredCategoriser> categoriser = StoredCategoriser::load(db, &shop);
-        stored = categoriser && storeAutomaticCategory(db, expenseId, categoriser->categorise(shop, record.cardType,
-                                                                                               record.amount));
+        const std::optional<StoredCategoriser> categoriser = StoredCategoriser::load(session, &shop);
+        stored = categoriser && storeAutomaticCategory(session, expenseId,
+                                                       categoriser->categorise(shop, record.cardType, record.amount));
     }
     if (!stored) {
-        DebugTrace(u"expense %d stays 미분류: %s", static_cast<int>(expenseId), toUtf16(sqlite3_errmsg(db)));
-        sqlite3_exec(db, "ROLLBACK TO category", nullptr, nullptr, nullptr);
+        DebugTrace(u"expense %d stays 미분류: %s", static_cast<int>(expenseId), session.lastError());
+        session.execute("ROLLBACK TO category");
     }
-    sqlite3_exec(db, "RELEASE category", nullptr, nullptr, nullptr);
+    session.execute("RELEASE category");
 }

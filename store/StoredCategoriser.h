@@ -16,7 +16,7 @@
 #include <string>
 #include <unordered_map>
 
-struct sqlite3;
+class QuilletSession;
 
 struct StoredAnswer {
     std::optional<std::int64_t> categoryId; // nothing: 미분류
@@ -34,14 +34,14 @@ const BrandTable& shippedBrandTable();
 
 // The SQL function quillet_shop_key(text): the memory key of a shop (categories/ShopName.h), so
 // that "the other expenses of this shop" is one statement. Registered on the connection once.
-bool registerShopKeyFunction(sqlite3* db);
+bool registerShopKeyFunction(QuilletSession& session);
 
 class StoredCategoriser {
 public:
     // Reads the list, the rules and the shops' memory: every learned shop, or, when onlyShop is
     // given, only the entry of that shop's memory key (all a single store needs). Nothing after
     // the store's error block when a read failed.
-    static std::optional<StoredCategoriser> load(sqlite3* db, const std::u16string* onlyShop = nullptr);
+    static std::optional<StoredCategoriser> load(QuilletSession& session, const std::u16string* onlyShop = nullptr);
 
     StoredAnswer categorise(std::u16string_view shop, std::int32_t cardType, std::int64_t amount) const;
 
@@ -60,7 +60,7 @@ private:
 
 // Stores an automatic answer for an expense inside the caller's transaction: a category row, or
 // none for 미분류. A category the user chose is never replaced. false when a statement failed.
-bool storeAutomaticCategory(sqlite3* db, std::int64_t expenseId, const StoredAnswer& answer);
+bool storeAutomaticCategory(QuilletSession& session, std::int64_t expenseId, const StoredAnswer& answer);
 
 // Categorises a just-inserted expense inside the caller's transaction, within a savepoint of its
 // own: when a statement fails the expense stays stored as 미분류 and a trace line says why, since
@@ -68,5 +68,5 @@ bool storeAutomaticCategory(sqlite3* db, std::int64_t expenseId, const StoredAns
 // category tables is left without them (the expense reads as 미분류): the entry's plain insert
 // adds nothing to the file the delivered program made.
 enum class CategoryTables { MakeWhenMissing, AsTheyAre };
-void categoriseNewExpense(sqlite3* db, std::int64_t expenseId, const ExpenseRecord& record,
+void categoriseNewExpense(QuilletSession& session, std::int64_t expenseId, const ExpenseRecord& record,
                           CategoryTables tables = CategoryTables::MakeWhenMissing);

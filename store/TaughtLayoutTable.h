@@ -4,6 +4,7 @@
 // (parser/taught/TaughtLayout.h: layoutData) and knows nothing of its meaning; names are unique.
 // A data.db without the table reads as "none"; only save() makes it.
 
+#include "store/QuilletSession.h"
 #include "store/StoreRecords.h"
 
 #include <cstdint>
@@ -47,5 +48,5 @@ public:
     LayoutWrite remove(std::u16string_view name);
 
 private:
-    ExpenseDAO& store_;
+    QuilletSession session_;
 };

@@ -3,34 +3,24 @@
 #include "platform/DebugTrace.h"
 #include "store/ExpenseDAO.h"
 #include "store/QuilletStatements.h"
-#include "store/QuilletTables.h"
-#include "store/StoreStatement.h"
 #include "store/StoreTransaction.h"
-
-#include <sqlite3.h>
 
 namespace {
 
 // Runs one statement over a row id; Done, NotFound when no row has it, Failed after the error block.
-ExpenseWrite writeRow(sqlite3* db, std::u16string_view text, std::int64_t id, std::u16string_view tag)
+ExpenseWrite writeRow(QuilletSession& session, std::u16string_view text, std::int64_t id, std::u16string_view tag)
 {
-    const std::optional<bool> table = QuilletTables::tableExistsForRead(db, "unrecognised_text");
-    if (!table)
-        return ExpenseWrite::Failed;
-    if (!*table)
-        return ExpenseWrite::NotFound;
-    StoreStatement statement(db, text);
+    SessionStatement statement = session.changeIn("unrecognised_text", text, tag);
     statement.bindInt64(1, id);
-    if (statement.step() != SQLITE_DONE) {
-        writeStoreErrorBlock(db, tag);
+    const StoreResult<int> changed = statement.run();
+    if (changed.failed())
         return ExpenseWrite::Failed;
-    }
-    return sqlite3_changes(db) > 0 ? ExpenseWrite::Done : ExpenseWrite::NotFound;
+    return *changed > 0 ? ExpenseWrite::Done : ExpenseWrite::NotFound;
 }
 
 } // namespace
 
-UnrecognisedTexts::UnrecognisedTexts(ExpenseDAO& store) : store_(store) {}
+UnrecognisedTexts::UnrecognisedTexts(ExpenseDAO& store) : store_(store), session_(store) {}
 
 UnrecognisedAdd UnrecognisedTexts::add(const MessageOrigin& origin, std::u16string_view text,
                                        std::u16string_view reason)
@@ -41,104 +31,72 @@ UnrecognisedAdd UnrecognisedTexts::add(const MessageOrigin& origin, std::u16stri
         return UnrecognisedAdd::Failed;
     if (*stored)
         return UnrecognisedAdd::AlreadyKept;
-    sqlite3* db = store_.db_;
-    StoreTransaction transaction(db, kInsertTag);
+    StoreTransaction transaction = session_.write(kInsertTag);
     if (!transaction.begun())
         return UnrecognisedAdd::Failed;
-    if (!QuilletTables::bringUpToDate(db)) {
-        transaction.fail();
-        return UnrecognisedAdd::Failed;
-    }
-    StoreStatement insert(db, QuilletStatements::kAddUnrecognised);
+    SessionStatement insert = transaction.statement(QuilletStatements::kAddUnrecognised);
     insert.bindText(1, origin.sender);
     insert.bindText(2, origin.receivedAt);
     insert.bindText(3, origin.textDigest);
     insert.bindText(4, text);
     insert.bindText(5, reason);
-    if (insert.step() != SQLITE_DONE) {
-        transaction.fail();
+    const StoreResult<int> added = insert.run();
+    if (added.failed())
         return UnrecognisedAdd::Failed;
-    }
-    const bool added = sqlite3_changes(db) > 0;
     insert.release();
     if (!transaction.commit())
         return UnrecognisedAdd::Failed;
-    if (added)
+    if (*added > 0)
         DebugTrace(u"UnrecognisedTexts::add");
-    return added ? UnrecognisedAdd::Added : UnrecognisedAdd::AlreadyKept;
+    return *added > 0 ? UnrecognisedAdd::Added : UnrecognisedAdd::AlreadyKept;
 }
 
 bool UnrecognisedTexts::list(const UnrecognisedTextCallback& callback, bool includeHidden)
 {
-    sqlite3* db = store_.db_;
-    const std::optional<bool> table = QuilletTables::tableExistsForRead(db, "unrecognised_text");
-    if (!table)
-        return false;
-    if (!*table)
-        return true;
-    StoreStatement select(db, QuilletStatements::kUnrecognisedList);
+    SessionStatement select = session_.selectFrom("unrecognised_text", QuilletStatements::kUnrecognisedList);
     select.bindInt(1, includeHidden ? 1 : 0);
-    int step;
-    while ((step = select.step()) == SQLITE_ROW) {
+    return select.each([&callback](StoreStatement& statement) {
         UnrecognisedText row;
-        row.id = select.columnInt64(0);
-        row.sender = std::u16string(select.columnText(1));
-        row.receivedAt = std::u16string(select.columnText(2));
-        row.text = std::u16string(select.columnText(3));
-        row.reason = std::u16string(select.columnText(4));
-        row.hidden = select.columnInt(5) != 0;
+        row.id = statement.columnInt64(0);
+        row.sender = std::u16string(statement.columnText(1));
+        row.receivedAt = std::u16string(statement.columnText(2));
+        row.text = std::u16string(statement.columnText(3));
+        row.reason = std::u16string(statement.columnText(4));
+        row.hidden = statement.columnInt(5) != 0;
         callback(row);
-    }
-    if (step != SQLITE_DONE)
-        writeStoreErrorBlock(db, kSelectTag);
-    return step == SQLITE_DONE;
+    });
 }
 
 std::optional<int> UnrecognisedTexts::count()
 {
-    sqlite3* db = store_.db_;
-    const std::optional<bool> table = QuilletTables::tableExistsForRead(db, "unrecognised_text");
-    if (!table)
+    const StoreResult<int> count = session_.selectFrom("unrecognised_text", QuilletStatements::kUnrecognisedCount)
+                                       .one([](StoreStatement& row) { return row.columnInt(0); });
+    if (count.failed())
         return std::nullopt;
-    if (!*table)
-        return 0;
-    StoreStatement select(db, QuilletStatements::kUnrecognisedCount);
-    if (select.step() != SQLITE_ROW) {
-        writeStoreErrorBlock(db, kSelectTag);
-        return std::nullopt;
-    }
-    return select.columnInt(0);
+    return count.value_or(0);
 }
 
 ExpenseWrite UnrecognisedTexts::hide(std::int64_t id)
 {
-    return writeRow(store_.db_, QuilletStatements::kHideUnrecognised, id, kModifyTag);
+    return writeRow(session_, QuilletStatements::kHideUnrecognised, id, kModifyTag);
 }
 
 ExpenseWrite UnrecognisedTexts::unhide(std::int64_t id)
 {
-    return writeRow(store_.db_, QuilletStatements::kUnhideUnrecognised, id, kModifyTag);
+    return writeRow(session_, QuilletStatements::kUnhideUnrecognised, id, kModifyTag);
 }
 
 ExpenseWrite UnrecognisedTexts::remove(std::int64_t id)
 {
-    return writeRow(store_.db_, QuilletStatements::kRemoveUnrecognised, id, kDeleteTag);
+    return writeRow(session_, QuilletStatements::kRemoveUnrecognised, id, kDeleteTag);
 }
 
 bool UnrecognisedTexts::removeMessage(const MessageOrigin& origin)
 {
-    sqlite3* db = store_.db_;
-    const std::optional<bool> table = QuilletTables::tableExistsForRead(db, "unrecognised_text");
-    if (!table)
-        return false;
-    if (!*table)
-        return true;
-    StoreStatement remove(db, QuilletStatements::kRemoveUnrecognisedMessage);
+    SessionStatement remove =
+        session_.changeIn("unrecognised_text", QuilletStatements::kRemoveUnrecognisedMessage, kDeleteTag);
     remove.bindText(1, origin.textDigest);
     remove.bindText(2, origin.sender);
     remove.bindText(3, origin.receivedAt);
-    const bool done = remove.step() == SQLITE_DONE;
-    if (!done)
-        writeStoreErrorBlock(db, kDeleteTag);
-    return done;
+    return !remove.run().failed();
 }

@@ -9,6 +9,7 @@
 // A data.db without the table reads as "none"; only add() makes it.
 
 #include "store/MessageOrigin.h"
+#include "store/QuilletSession.h"
 #include "store/StoreRecords.h"
 
 #include <cstdint>
@@ -63,4 +64,5 @@ public:
 
 private:
     ExpenseDAO& store_;
+    QuilletSession session_;
 };

@@ -4,6 +4,8 @@
 // renumbered, since stored expenses hold the index. The indexes start at kFirstUserCardType, far
 // after the table's rows, so that a row the table gains later never meets a user's card.
 
+#include "store/QuilletSession.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -34,5 +36,5 @@ public:
     bool list(const std::function<void(const UserCard& card)>& callback);
 
 private:
-    ExpenseDAO& store_;
+    QuilletSession session_;
 };
