@@ -15,6 +15,8 @@
 
 #include "msgstore/StoredMessage.h"
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +25,12 @@
 struct RuleText {
     // An RCS message kept as its JSON: the issuer's text in it; nothing for any other body.
     std::optional<std::u16string> rcs;
-    // The RCS text, or else the body, cleaned (parser/current/TextCleanup.h).
-    std::u16string cleaned;
+    // The RCS text, or else the body, cleaned (parser/current/TextCleanup.h), in a buffer of its
+    // own: a text longer than the buffer is cut (a body is at most 199 code units, so nothing real is).
+    std::array<char16_t, 512> buffer;
+    std::size_t size = 0;
+
+    std::u16string_view cleaned() const { return {buffer.data(), size}; }
 };
 
 // What makes a message the same message whichever route brought it (store/MessageOrigin.h takes

@@ -45,10 +45,10 @@ std::int32_t parseCurrentFormat(const ReceivedMessage& message, ExpenseRecord& r
     const bool programNumber = !family && isCardProgramNumber(sender);
     const SenderTrust trust = family || programNumber ? SenderTrust::IssuerNumber : SenderTrust::UnknownNumber;
     if (!family)
-        family = familyNamedIn(text.cleaned);
+        family = familyNamedIn(text.cleaned());
     if (family) {
         ApprovalReading reading;
-        rejection = readApprovalText(text.cleaned, *family, trust, reading);
+        rejection = readApprovalText(text.cleaned(), *family, trust, reading);
         if (const std::u16string_view trace = refusalTrace(rejection); !quiet && rejection != Rejection::None && !trace.empty())
             DebugOutput(trace);
         if (rejection == Rejection::None) {

@@ -31,7 +31,7 @@ bool digitAt(std::u16string_view text, std::size_t pos)
 
 } // namespace
 
-std::u16string preparedText(std::u16string_view body) { return ruleTextOfBody(body).cleaned; }
+std::u16string preparedText(std::u16string_view body) { return std::u16string(ruleTextOfBody(body).cleaned()); }
 
 std::size_t numberLength(std::u16string_view text, std::size_t pos)
 {

@@ -6,14 +6,14 @@
 
 bool looksLikeSpending(const ReceivedMessage& message)
 {
-    const std::u16string& text = ruleTextOf(message).cleaned;
+    const std::u16string_view text = ruleTextOf(message).cleaned();
     const std::u16string_view sender = message.sender();
     const TextSigns signs = textSigns(text);
     if (signs.verdict != Rejection::None || !signs.amount)
         return false;
     // "결제" says payment in the texts of the newer banks ("3,000원 결제 | 가게"); the notices that
     // use it ("결제예정", "결제대금") were set apart above.
-    const bool approval = signs.approvalWord || text.find(u"결제") != std::u16string::npos;
+    const bool approval = signs.approvalWord || text.find(u"결제") != std::u16string_view::npos;
     return approval || familyForSender(sender) != nullptr || isCardProgramNumber(sender);
 }
 

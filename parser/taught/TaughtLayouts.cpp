@@ -161,7 +161,7 @@ const TaughtLayout* TaughtLayouts::findIn(const Family& family, std::u16string_v
     const bool json = !body.empty() && body.front() == u'{';
     const SyllablePairs pairs(json ? std::u16string_view() : body);
     std::u16string prepared;
-    const std::u16string* text = nullptr;
+    std::optional<std::u16string_view> text;
     for (const Compiled& compiled : family.layouts) {
         // A layout without syllables in its fixed words is tried on every text of its family.
         if (!json && (!std::all_of(compiled.pairs.begin(), compiled.pairs.end(),
@@ -170,10 +170,10 @@ const TaughtLayout* TaughtLayouts::findIn(const Family& family, std::u16string_v
             continue;
         if (!text) {
             if (message) {
-                text = &ruleTextOf(*message).cleaned;
+                text = ruleTextOf(*message).cleaned();
             } else {
                 prepared = taught::preparedText(body);
-                text = &prepared;
+                text = prepared;
             }
         }
         if (!matchLayout(compiled.layout, *text, payment))

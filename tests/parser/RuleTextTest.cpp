@@ -44,9 +44,9 @@ TEST(RuleTextTest, OneTextForEveryReaderWorkedOutOnce)
         const ReceivedMessage message(record);
         const RuleText& text = ruleTextOf(message);
         EXPECT_EQ(text.rcs, c.rcs);
-        EXPECT_EQ(text.cleaned, c.cleaned);
+        EXPECT_EQ(text.cleaned(), c.cleaned);
         // A text that is no received message (a taught example) is read the same way.
-        EXPECT_EQ(taught::preparedText(c.body), text.cleaned);
+        EXPECT_EQ(taught::preparedText(c.body), text.cleaned());
         EXPECT_EQ(ruleTextOfBody(c.body).rcs, text.rcs);
 
         // The readers after the first take the kept text: it is not worked out again.
@@ -54,6 +54,6 @@ TEST(RuleTextTest, OneTextForEveryReaderWorkedOutOnce)
         parseCurrentFormat(message, scratch, nullptr, /*quiet=*/true);
         looksLikeSpending(message);
         EXPECT_EQ(&ruleTextOf(message), &text);
-        EXPECT_EQ(ruleTextOf(message).cleaned, c.cleaned);
+        EXPECT_EQ(ruleTextOf(message).cleaned(), c.cleaned);
     }
 }
