@@ -9,10 +9,10 @@
 #include "book/MessagePrompter.h"
 #include "book/PictureWidget.h"
 #include "book/QtText.h"
-#include "msgstore/ReceiveTime.h"
 #include "parser/CardTypes.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
+#include "platform/ReceiveTime.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -2,7 +2,7 @@
 
 #include "book/CQuilletDoc.h"
 #include "import/MessageIdentity.h"
-#include "msgstore/ReceiveTime.h"
+#include "msgstore/ReceivedMessage.h"
 #include "parser/CardSmsParser.h"
 #include "parser/current/MessageFormats.h"
 #include "parser/taught/TaughtLayouts.h"
@@ -29,9 +29,10 @@ StoredMessage storedMessageOf(const UnrecognisedText& text)
 // take it whole.
 std::optional<ExpenseRecord> todaysReading(const UnrecognisedText& text)
 {
-    const StoredMessage message = storedMessageOf(text);
-    const std::optional<std::u16string> time = expenseTimeOfMessage(message);
-    if (text.text.size() >= std::size(message.body) || !time)
+    const StoredMessage stored = storedMessageOf(text);
+    const ReceivedMessage message(stored);
+    const std::optional<std::u16string>& time = message.receivedAt();
+    if (text.text.size() >= std::size(stored.body) || !time)
         return std::nullopt;
     const CardSmsParser parser{};
     ExpenseRecord record{};
@@ -76,12 +77,13 @@ StoredTexts storeTextsWithLayout(CQuilletDoc& document, const TaughtLayout& layo
     layouts.add(layout);
     StoredTexts result;
     for (const UnrecognisedText& text : texts) {
-        const StoredMessage message = storedMessageOf(text);
+        const StoredMessage stored = storedMessageOf(text);
+        const ReceivedMessage message(stored);
         ExpenseRecord record{};
         std::u16string layoutName;
-        const std::optional<std::u16string> time = expenseTimeOfMessage(message);
+        const std::optional<std::u16string>& time = message.receivedAt();
         // A text longer than the message store's body is never cut to fit a layout.
-        const bool whole = text.text.size() < std::size(message.body);
+        const bool whole = text.text.size() < std::size(stored.body);
         if (!whole || !time || !layouts.parseTaught(message, record, layoutName)) {
             ++result.failed;
             continue;

@@ -1,13 +1,7 @@
 #include "import/MessageIdentity.h"
 
-#include "msgstore/ReceiveTime.h"
-#include "platform/FixedText.h"
-
-MessageOrigin originOfMessage(const StoredMessage& message)
+MessageOrigin originOfMessage(const ReceivedMessage& message)
 {
-    MessageOrigin origin;
-    origin.sender = trimmedSender(textOf(message.sender));
-    origin.receivedAt = expenseTimeOfMessage(message).value_or(std::u16string(textOf(message.messageTime)));
-    origin.textDigest = messageTextDigest(textOf(message.body));
-    return origin;
+    const MessageKey key = message.key();
+    return MessageOrigin{std::u16string(key.sender), std::u16string(key.receivedAt), messageTextDigest(key.textUtf8)};
 }

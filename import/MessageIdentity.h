@@ -3,9 +3,10 @@
 // Every path that stores an expense from the message store (the watcher, the book's import,
 // `quillet import`) takes it from here, so that one message has one origin whichever path took it.
 
-#include "msgstore/StoredMessage.h"
+#include "msgstore/ReceivedMessage.h"
 #include "store/MessageOrigin.h"
 
-// Sender trimmed; receive time as data.db keeps times (YYYY-MM-DD HH:MM:SS), or the store's own
-// text when it is no real time; the digest of the whole body.
-MessageOrigin originOfMessage(const StoredMessage& message);
+// The message's key (msgstore/ReceivedMessage.h): sender trimmed; receive time as data.db keeps
+// times (YYYY-MM-DD HH:MM:SS), or the store's own text when it is no real time; the digest of the
+// whole body.
+MessageOrigin originOfMessage(const ReceivedMessage& message);

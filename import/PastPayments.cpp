@@ -2,7 +2,6 @@
 
 #include "import/MessageIdentity.h"
 #include "msgstore/MessageStore.h"
-#include "msgstore/ReceiveTime.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 
@@ -16,7 +15,8 @@ bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, M
     // A store that did not start still goes through the walk: its first read reports the end.
     const bool started = StartDB(nullptr, devicePath) == 1;
     OpenRecordSet();
-    for (StoredMessage message{}; ReadRecord(&message); message = StoredMessage{}) {
+    for (StoredMessage record{}; ReadRecord(&record); record = StoredMessage{}) {
+        const ReceivedMessage message(record);
         // A cleared record per message: nothing of one payment may carry over into the next.
         PastPayment payment{};
         ParseOutcome outcome;
@@ -27,10 +27,9 @@ bool listPastPayments(const char16_t* devicePath, const CardSmsParser& parser, M
             continue;
         }
         // Without its time the payment's day is unknown: it stays in the phone's store.
-        const std::optional<std::u16string> time = expenseTimeOfMessage(message);
+        const std::optional<std::u16string>& time = message.receivedAt();
         if (!time) {
-            DebugTrace(u"message time '%s' unreadable: left out: %s", textOf(message.messageTime),
-                       textOf(message.body));
+            DebugTrace(u"message time '%s' unreadable: left out: %s", message.storeTime(), message.body());
             continue;
         }
         copyText(payment.record.expenseTime, *time);

@@ -27,7 +27,7 @@ struct PastPayment {
 // (parseWithFormats: the taught layouts when given, today's texts too when formats is Current), in
 // the store's order, then stops the message store. When unrecognised is given, every message no
 // rule took that looks like spending (import/UnrecognisedMessages.h) is appended to it. A message whose receive time cannot be read
-// (msgstore/ReceiveTime.h) is left out with a trace line: its day, and so the duplicate rule's
+// (platform/ReceiveTime.h) is left out with a trace line: its day, and so the duplicate rule's
 // answer, is unknown. Two messages of one payment are both given: only data.db decides what is
 // stored. false when the message store could not be started (nothing is given then). The message
 // store is the process's one (msgstore/MessageStore.h).

@@ -2,16 +2,15 @@
 
 #include "import/MessageIdentity.h"
 #include "parser/taught/SpendingLook.h"
-#include "platform/FixedText.h"
 
-std::optional<UnrecognisedMessage> unrecognisedMessageOf(const StoredMessage& message, const ParseOutcome& outcome,
+std::optional<UnrecognisedMessage> unrecognisedMessageOf(const ReceivedMessage& message, const ParseOutcome& outcome,
                                                          MessageFormats formats)
 {
-    if (outcome.acceptedBy != AcceptedBy::None || !looksLikeSpending(textOf(message.sender), textOf(message.body)))
+    if (outcome.acceptedBy != AcceptedBy::None || !looksLikeSpending(message))
         return std::nullopt;
     UnrecognisedMessage kept;
     kept.origin = originOfMessage(message);
-    kept.text = std::u16string(textOf(message.body));
+    kept.text = std::u16string(message.body());
     kept.reason = unrecognisedReason(message, outcome, formats);
     return kept;
 }

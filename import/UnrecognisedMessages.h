@@ -3,7 +3,7 @@
 // import for the past ones. One function decides, so a message counts as unrecognised by the same
 // rule whichever route brought it.
 
-#include "msgstore/StoredMessage.h"
+#include "msgstore/ReceivedMessage.h"
 #include "parser/current/MessageFormats.h"
 #include "store/ExpenseDAO.h"
 #include "store/MessageOrigin.h"
@@ -21,7 +21,7 @@ struct UnrecognisedMessage {
 
 // The message as unrecognised when it looks like spending; nothing otherwise. outcome is what
 // parseWithFormats said of it.
-std::optional<UnrecognisedMessage> unrecognisedMessageOf(const StoredMessage& message, const ParseOutcome& outcome,
+std::optional<UnrecognisedMessage> unrecognisedMessageOf(const ReceivedMessage& message, const ParseOutcome& outcome,
                                                          MessageFormats formats);
 
 // Keeps it in data.db (UnrecognisedTexts::add).

@@ -1,8 +1,7 @@
 #include "msgstore/RecordFields.h"
 
-#include "platform/DebugTrace.h"
-#include "platform/FileTime.h"
 #include "platform/FixedText.h"
+#include "platform/ReceiveTime.h"
 
 #include <string>
 #include <string_view>
@@ -32,14 +31,7 @@ std::u16string_view textAt(const EdbProperty* properties, std::uint16_t count, s
 std::u16string messageTimeText(const EdbProperty* properties, std::uint16_t count)
 {
     const EdbProperty* property = propertyAt(properties, count, kTimePosition, kEdbFileTime);
-    CalendarTime time;
-    if (!property || !fileTimeToCalendar(property->value.fileTime, time))
-        return {};
-    const TraceArg fields[] = {traceArg(time.year),   traceArg(time.month),  traceArg(time.day),
-                               traceArg(time.hour),   traceArg(time.minute), traceArg(time.second)};
-    std::u16string text;
-    formatTrace(u"%02d/%02d/%02d %02d:%02d:%02d", fields, std::size(fields), text);
-    return text;
+    return property ? storeTimeOfFileTime(property->value.fileTime) : std::u16string();
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 
 #include <limits>
 
-std::int32_t parseBcCard(const StoredMessage& message, ExpenseRecord& record)
+std::int32_t parseBcCard(const ReceivedMessage& message, ExpenseRecord& record)
 {
-    const std::u16string_view text = stripForwardMark(textOf(message.body));
+    const std::u16string_view text = stripForwardMark(message.body());
     if (!text.starts_with(u'['))
         return 0;
 
@@ -52,7 +52,7 @@ std::int32_t parseBcCard(const StoredMessage& message, ExpenseRecord& record)
     } else {
         record.cardType = bank->plainRow;
     }
-    copyText(record.message, textOf(message.body));
+    copyText(record.message, message.body());
 
     std::size_t shopPosition = cardPosition + 2;
     if (cardWord.ends_with(u')'))

@@ -13,9 +13,9 @@
 // The shop stands 4 words past the card word when it ends in ")", 3 when it ends in "님",
 // else 2.
 
-#include "msgstore/StoredMessage.h"
+#include "msgstore/ReceivedMessage.h"
 #include "store/ExpenseRecord.h"
 
 #include <cstdint>
 
-std::int32_t parseBcCard(const StoredMessage& message, ExpenseRecord& record);
+std::int32_t parseBcCard(const ReceivedMessage& message, ExpenseRecord& record);

@@ -38,9 +38,9 @@ constexpr char16_t kWon = u'원';
 
 } // namespace
 
-std::int32_t CardSmsParser::parseMessage(const StoredMessage& message, ExpenseRecord& record) const
+std::int32_t CardSmsParser::parseMessage(const ReceivedMessage& message, ExpenseRecord& record) const
 {
-    const IssuerOperation operation = issuerForSender(textOf(message.sender));
+    const IssuerOperation operation = issuerForSender(message.sender());
     return operation ? operation(message, record) : 0;
 }
 
@@ -154,9 +154,9 @@ bool readAmountText(std::u16string_view text, std::int32_t& amount)
     return true;
 }
 
-void setApprovalFields(ExpenseRecord& record, std::int32_t cardType, const StoredMessage& message)
+void setApprovalFields(ExpenseRecord& record, std::int32_t cardType, const ReceivedMessage& message)
 {
     record.cardType = cardType;
     record.expenseType = kExpenseApproval;
-    copyText(record.message, textOf(message.body));
+    copyText(record.message, message.body());
 }

@@ -11,7 +11,7 @@
 // The rest of this header is the set of conventions the issuer operations share: the forward
 // mark, the splitting into words, and the reading of an amount.
 
-#include "msgstore/StoredMessage.h"
+#include "msgstore/ReceivedMessage.h"
 #include "store/ExpenseRecord.h"
 
 #include <array>
@@ -21,11 +21,11 @@
 
 class CardSmsParser {
 public:
-    std::int32_t parseMessage(const StoredMessage& message, ExpenseRecord& record) const;
+    std::int32_t parseMessage(const ReceivedMessage& message, ExpenseRecord& record) const;
 };
 
 // An issuer operation: same arguments and result as parseMessage.
-using IssuerOperation = std::int32_t (*)(const StoredMessage& message, ExpenseRecord& record);
+using IssuerOperation = std::int32_t (*)(const ReceivedMessage& message, ExpenseRecord& record);
 
 // The issuer operation for a sender number, or nullptr when the number is not a card issuer's.
 IssuerOperation issuerForSender(std::u16string_view sender);
@@ -84,7 +84,7 @@ bool readAmountText(std::u16string_view text, std::int32_t& amount);
 
 // The fields every accepted message shares: the card type, an approval, and the whole body as
 // received (with any forward mark).
-void setApprovalFields(ExpenseRecord& record, std::int32_t cardType, const StoredMessage& message);
+void setApprovalFields(ExpenseRecord& record, std::int32_t cardType, const ReceivedMessage& message);
 
 // Whether the word has the character at the position; a word too short to have it has not.
 inline bool hasCharacterAt(std::u16string_view word, std::size_t index, char16_t c)

@@ -6,9 +6,9 @@
 // Example:
 //   [체크승인] 7,500원 NH(1*2*) 홍길동님 03/02 파리바게뜨
 
-#include "msgstore/StoredMessage.h"
+#include "msgstore/ReceivedMessage.h"
 #include "store/ExpenseRecord.h"
 
 #include <cstdint>
 
-std::int32_t parseCheckApproval(const StoredMessage& message, ExpenseRecord& record);
+std::int32_t parseCheckApproval(const ReceivedMessage& message, ExpenseRecord& record);

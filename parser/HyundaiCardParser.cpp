@@ -5,9 +5,9 @@
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
 
-std::int32_t parseHyundaiCard(const StoredMessage& message, ExpenseRecord& record)
+std::int32_t parseHyundaiCard(const ReceivedMessage& message, ExpenseRecord& record)
 {
-    const std::u16string_view text = stripForwardMark(textOf(message.body));
+    const std::u16string_view text = stripForwardMark(message.body());
     if (!text.starts_with(u"[현대카드"))
         return 0;
 

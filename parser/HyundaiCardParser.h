@@ -7,9 +7,9 @@
 //   [현대카드C]-홍길동님 03/02 13:05 12,000원 정상승인 GS25
 // Traces, besides the forward mark: "str4: <word 3>" for every text whose word 4 passes.
 
-#include "msgstore/StoredMessage.h"
+#include "msgstore/ReceivedMessage.h"
 #include "store/ExpenseRecord.h"
 
 #include <cstdint>
 
-std::int32_t parseHyundaiCard(const StoredMessage& message, ExpenseRecord& record);
+std::int32_t parseHyundaiCard(const ReceivedMessage& message, ExpenseRecord& record);

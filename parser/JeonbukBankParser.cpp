@@ -4,9 +4,9 @@
 #include "parser/CardTypes.h"
 #include "platform/FixedText.h"
 
-std::int32_t parseJeonbukBank(const StoredMessage& message, ExpenseRecord& record)
+std::int32_t parseJeonbukBank(const ReceivedMessage& message, ExpenseRecord& record)
 {
-    const std::u16string_view text = stripForwardMark(textOf(message.body));
+    const std::u16string_view text = stripForwardMark(message.body());
     if (!text.starts_with(u"[전북은행]"))
         return 0;
 

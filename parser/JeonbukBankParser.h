@@ -6,9 +6,9 @@
 // characters, the shop as word 6. Example:
 //   [전북은행] 홍길동님 32,000원 승인 03/02 13:05:24 홈플러스
 
-#include "msgstore/StoredMessage.h"
+#include "msgstore/ReceivedMessage.h"
 #include "store/ExpenseRecord.h"
 
 #include <cstdint>
 
-std::int32_t parseJeonbukBank(const StoredMessage& message, ExpenseRecord& record);
+std::int32_t parseJeonbukBank(const ReceivedMessage& message, ExpenseRecord& record);

@@ -19,9 +19,9 @@ constexpr KbMarker kMarkers[] = {
 
 } // namespace
 
-std::int32_t parseKbCard(const StoredMessage& message, ExpenseRecord& record)
+std::int32_t parseKbCard(const ReceivedMessage& message, ExpenseRecord& record)
 {
-    const std::u16string_view text = stripForwardMark(textOf(message.body));
+    const std::u16string_view text = stripForwardMark(message.body());
 
     const KbMarker* matched = nullptr;
     for (const KbMarker& marker : kMarkers) {

@@ -6,9 +6,9 @@
 // characters of the text once a trailing forward mark is gone. Example:
 //   [KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용
 
-#include "msgstore/StoredMessage.h"
+#include "msgstore/ReceivedMessage.h"
 #include "store/ExpenseRecord.h"
 
 #include <cstdint>
 
-std::int32_t parseKbCard(const StoredMessage& message, ExpenseRecord& record);
+std::int32_t parseKbCard(const ReceivedMessage& message, ExpenseRecord& record);

@@ -7,9 +7,9 @@
 // Example:
 //   롯데카드 홍길동님 15,000원 일시불 03/02 13:05 롯데마트
 
-#include "msgstore/StoredMessage.h"
+#include "msgstore/ReceivedMessage.h"
 #include "store/ExpenseRecord.h"
 
 #include <cstdint>
 
-std::int32_t parseLotteCard(const StoredMessage& message, ExpenseRecord& record);
+std::int32_t parseLotteCard(const ReceivedMessage& message, ExpenseRecord& record);

@@ -10,9 +10,9 @@ constexpr std::u16string_view kBonusClub = u"보너스클럽";
 
 } // namespace
 
-std::int32_t parseSamsungCard(const StoredMessage& message, ExpenseRecord& record)
+std::int32_t parseSamsungCard(const ReceivedMessage& message, ExpenseRecord& record)
 {
-    const std::u16string_view text = stripForwardMark(textOf(message.body));
+    const std::u16string_view text = stripForwardMark(message.body());
     if (!text.starts_with(u"삼성카드") && !text.starts_with(u"삼성가족카드"))
         return 0;
 

@@ -9,9 +9,9 @@
 //   otherwise:                 shop word 3, amount word 4 ending in "원"
 // Example: 삼성카드 03/02 13:05 이마트 12,300원 일시불
 
-#include "msgstore/StoredMessage.h"
+#include "msgstore/ReceivedMessage.h"
 #include "store/ExpenseRecord.h"
 
 #include <cstdint>
 
-std::int32_t parseSamsungCard(const StoredMessage& message, ExpenseRecord& record);
+std::int32_t parseSamsungCard(const ReceivedMessage& message, ExpenseRecord& record);

@@ -7,9 +7,9 @@
 //   신한카드정상승인 홍길동님 03/02 8,000원 일시불 김밥천국
 // Traces, besides the forward mark: "str4: <word 3>" for every text past the marker test.
 
-#include "msgstore/StoredMessage.h"
+#include "msgstore/ReceivedMessage.h"
 #include "store/ExpenseRecord.h"
 
 #include <cstdint>
 
-std::int32_t parseShinhanCard(const StoredMessage& message, ExpenseRecord& record);
+std::int32_t parseShinhanCard(const ReceivedMessage& message, ExpenseRecord& record);

@@ -4,9 +4,9 @@
 #include "phonesync/BackupFile.h"
 #include "phonesync/BackupMessage.h"
 #include "phonesync/IphoneBackupReader.h"
-#include "phonesync/ReceiveTime.h"
 #include "phonesync/ReceivedIdentity.h"
 #include "phonesync/SenderNumber.h"
+#include "platform/ReceiveTime.h"
 #include "platform/TextConvert.h"
 #include "volume/EmbeddedDatabase.h"
 
@@ -114,7 +114,7 @@ std::string BackupSync::take(const BackupMessage& message, SyncCounts& counts, A
     pending.sms = IncomingSms{toUtf16(koreanSenderNumber(message.sender)), toUtf16(message.body), 0};
     if (!localFileTimeOf(message.receivedAtMs, pending.sms.receivedAt))
         return "a receive time out of range (" + std::to_string(message.receivedAtMs) + " ms since 1970)";
-    pending.identity = identityOfReceived(message.sender, message.receivedAtMs, pending.sms.body);
+    pending.identity = identityOfReceived(pending.sms, message.receivedAtMs);
     switch (rule) {
     case AnnounceRule::afterMoment:
         pending.announce = announceAfter_ && pending.sms.receivedAt > *announceAfter_;

@@ -1,7 +1,7 @@
 #include "phonesync/IphoneBackupReader.h"
 
-#include "phonesync/ReceiveTime.h"
 #include "phonesync/TypedStreamText.h"
+#include "platform/ReceiveTime.h"
 
 #include <sqlite3.h>
 

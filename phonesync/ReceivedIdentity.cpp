@@ -1,22 +1,12 @@
 #include "phonesync/ReceivedIdentity.h"
 
-#include "phonesync/ReceiveTime.h"
 #include "phonesync/SenderNumber.h"
+#include "platform/ReceiveTime.h"
 #include "platform/TextConvert.h"
 
-namespace {
-
-std::int64_t wholeSecondsOf(std::int64_t milliseconds)
+MessageIdentity identityOfReceived(const IncomingSms& message, std::int64_t unixMilliseconds)
 {
-    const std::int64_t quotient = milliseconds / 1000;
-    return (milliseconds % 1000 != 0 && milliseconds < 0) ? quotient - 1 : quotient;
-}
-
-} // namespace
-
-MessageIdentity identityOfReceived(std::string_view sender, std::int64_t unixMilliseconds, std::u16string body)
-{
-    return MessageIdentity{toUtf16(koreanSenderNumber(sender)), wholeSecondsOf(unixMilliseconds), std::move(body)};
+    return MessageIdentity{message.sender, wholeSecondsOf(unixMilliseconds), message.body};
 }
 
 std::optional<MessageIdentity> identityOfLocalRecord(const IncomingSms& message)

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
-// A message as a route gives it: the sender as written there, the moment in milliseconds since 1970
-// UTC (kept to the whole second, rounded down) and the text.
-MessageIdentity identityOfReceived(std::string_view sender, std::int64_t unixMilliseconds, std::u16string body);
+// A message as a backup or the live link gives it, read once into what the inbox keeps (its sender
+// normalised, its text): the moment in milliseconds since 1970 UTC is kept to the whole second,
+// rounded down.
+MessageIdentity identityOfReceived(const IncomingSms& message, std::int64_t unixMilliseconds);
 
 // A message with its receive time on this machine's local clock, as `quillet phone deliver` is given
 // it and as the inbox holds it: the moment is that local time in the zone TZ names. For a record

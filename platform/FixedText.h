@@ -35,3 +35,14 @@ std::u16string_view textOf(Pointer text)
 {
     return text ? std::u16string_view(text) : std::u16string_view();
 }
+
+// The text without blanks, tabs and line ends (" \t\r\n") at either end, the rest as it is.
+inline std::u16string_view withoutEdgeBlanks(std::u16string_view text)
+{
+    constexpr std::u16string_view kBlanks = u" \t\r\n";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::u16string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}

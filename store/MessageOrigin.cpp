@@ -1,14 +1,16 @@
 #include "store/MessageOrigin.h"
 
+#include "platform/FixedText.h"
 #include "platform/TextConvert.h"
 
 #include <nettle/sha2.h>
 
 #include <array>
 
-std::u16string messageTextDigest(std::u16string_view text)
+std::u16string messageTextDigest(std::u16string_view text) { return messageTextDigest(toUtf8(text)); }
+
+std::u16string messageTextDigest(std::string_view bytes)
 {
-    const std::string bytes = toUtf8(text);
     sha256_ctx context;
     sha256_init(&context);
     sha256_update(&context, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
@@ -25,12 +27,4 @@ std::u16string messageTextDigest(std::u16string_view text)
     return hex;
 }
 
-std::u16string trimmedSender(std::u16string_view sender)
-{
-    constexpr std::u16string_view kBlanks = u" \t\r\n";
-    const std::size_t first = sender.find_first_not_of(kBlanks);
-    if (first == std::u16string_view::npos)
-        return {};
-    const std::size_t last = sender.find_last_not_of(kBlanks);
-    return std::u16string(sender.substr(first, last - first + 1));
-}
+std::u16string trimmedSender(std::u16string_view sender) { return std::u16string(withoutEdgeBlanks(sender)); }

@@ -16,6 +16,8 @@ struct MessageOrigin {
 // rather than a faster checksum: a crafted text must not be able to pass for a payment's message
 // and so hide it from the import.
 std::u16string messageTextDigest(std::u16string_view text);
+// The same of a text already in UTF-8.
+std::u16string messageTextDigest(std::string_view utf8Text);
 
 // The sender without leading and trailing blanks, the rest as it is.
 std::u16string trimmedSender(std::u16string_view sender);

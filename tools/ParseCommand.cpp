@@ -82,14 +82,15 @@ public:
             return false;
         }
 
-        StoredMessage message{};
-        copyText(message.sender, toUtf16(sender));
-        copyText(message.body, toUtf16(body));
+        StoredMessage stored{};
+        copyText(stored.sender, toUtf16(sender));
+        copyText(stored.body, toUtf16(body));
+        const ReceivedMessage message(stored);
         ExpenseRecord record{};
         ParseOutcome outcome;
         if (parseWithFormats(parser_, message, record, formats_, &outcome, layouts_.empty() ? nullptr : &layouts_) != 1) {
             out += R"({"accepted":false)";
-            const std::u16string_view number = textOf(message.sender);
+            const std::u16string_view number = message.sender();
             if (formats_ == MessageFormats::Current && (issuerForSender(number) || outcome.rejection != Rejection::UnknownSender)) {
                 out += R"(,"reason":)";
                 appendJsonString(out, toUtf8(rejectionReason(outcome)));

@@ -3,13 +3,12 @@
 // and lists a volume's messages as the programs read them.
 
 #include "msgstore/MessageStore.h"
-#include "msgstore/ReceiveTime.h"
 #include "phonesync/ReceivedIdentity.h"
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
-#include "platform/FileTime.h"
 #include "platform/FixedText.h"
 #include "platform/PrivateFiles.h"
+#include "platform/ReceiveTime.h"
 #include "platform/TextConvert.h"
 #include "tools/CommandRegistry.h"
 #include "tools/PhoneLinkCommand.h"
@@ -55,18 +54,7 @@ std::string volumeError(const std::string& path, int code)
 // "YYYY/MM/DD HH:MM:SS" exactly, with a date the calendar has.
 std::optional<std::uint64_t> parseReceiveTime(const std::string& text)
 {
-    const std::optional<CalendarTime> time = storeTimeOf(toUtf16(text));
-    std::uint64_t fileTime = 0;
-    if (!time || !calendarToFileTime(*time, fileTime))
-        return std::nullopt;
-    return fileTime;
-}
-
-std::uint64_t now()
-{
-    std::uint64_t fileTime = 0;
-    calendarToFileTime(localCalendarNow(), fileTime);
-    return fileTime;
+    return fileTimeOfStoreTime(toUtf16(text));
 }
 
 // ---- create -------------------------------------------------------------------------------------
@@ -175,7 +163,7 @@ int runDeliver(const DeliverOptions& options)
         return failWith(volumeError(options.path, error));
     for (std::size_t i = 0; i < deliveries.size(); ++i) {
         const Delivery& delivery = deliveries[i];
-        const IncomingSms sms{delivery.sender, delivery.body, delivery.receivedAt.value_or(now())};
+        const IncomingSms sms{delivery.sender, delivery.body, delivery.receivedAt.value_or(fileTimeNow())};
         // The identity a backup of the same message will have: the moment the local time given stands
         // for, to the second.
         const std::optional<MessageIdentity> identity = identityOfLocalRecord(sms);

@@ -5,22 +5,21 @@
 #include "import/UnrecognisedMessages.h"
 #include "msgstore/DeviceTable.h"
 #include "msgstore/MessageStore.h"
-#include "msgstore/ReceiveTime.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
+#include "platform/ReceiveTime.h"
 #include "platform/ShowMode.h"
 
 namespace {
 
 // The message's receive time as data.db keeps it. A message whose time the store could not read
 // has just arrived: the time it is handled stands in, so the expense shows in the lists.
-std::u16string expenseTimeOf(const StoredMessage& message)
+std::u16string expenseTimeOf(const ReceivedMessage& message)
 {
-    if (std::optional<std::u16string> received = expenseTimeOfMessage(message))
+    if (const std::optional<std::u16string>& received = message.receivedAt())
         return *received;
     std::u16string now = expenseTimeNow();
-    DebugTrace(u"message time '%s' unreadable: stored with the time it was handled, %s",
-               textOf(message.messageTime), now);
+    DebugTrace(u"message time '%s' unreadable: stored with the time it was handled, %s", message.storeTime(), now);
     return now;
 }
 
@@ -55,15 +54,15 @@ void WatcherPipeline::handleNotification(EdbNotification* notification)
         // The announced message, not the newest: when messages come faster than they are handled,
         // the newest is not the one this notification announces.
         OpenNotifiedRecord();
-        StoredMessage message{};
-        if (ReadRecord(&message) == 1)
-            storeCardMessage(message);
+        StoredMessage record{};
+        if (ReadRecord(&record) == 1)
+            storeCardMessage(ReceivedMessage(record));
         CloseRecordSet();
     }
     FreeNotification();
 }
 
-void WatcherPipeline::storeCardMessage(const StoredMessage& message)
+void WatcherPipeline::storeCardMessage(const ReceivedMessage& message)
 {
     // The option is read with the configuration for every message, so that turning it on or off
     // in the book holds from the next message on, without restarting the watcher.

@@ -32,7 +32,8 @@ public:
     void handleNotification(EdbNotification* notification);
 
 private:
-    void storeCardMessage(const StoredMessage& message);
+    // The message as read once where it entered (msgstore/ReceivedMessage.h).
+    void storeCardMessage(const ReceivedMessage& message);
     ConfigurationRecord readConfiguration();
 
     CardSmsParser parser_;

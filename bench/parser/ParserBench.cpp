@@ -1,6 +1,7 @@
 // Parser throughput on one core: messages per second through CardSmsParser::parseMessage, each
-// into a freshly cleared record as the watcher does. Traces are formatted as always but go to a
-// sink that drops them, so the figure is the parser's and not the terminal's.
+// read into its ReceivedMessage and parsed into a freshly cleared record as the watcher does.
+// Traces are formatted as always but go to a sink that drops them, so the figure is the parser's
+// and not the terminal's.
 //
 // The Formats benchmarks go through parseWithFormats as the programs do: the 2010 mix with the
 // option off (the figure that must not drop) and on, and today's texts with the option on, without
@@ -68,14 +69,14 @@ void parseMessages(benchmark::State& state, int which)
 {
     const CardSmsParser parser;
     runParses(state, storedMessages(which),
-              [&](const StoredMessage& message, ExpenseRecord& record) { return parser.parseMessage(message, record); });
+              [&](const StoredMessage& message, ExpenseRecord& record) { return parser.parseMessage(ReceivedMessage(message), record); });
 }
 
 void parseWithFormatsOf(benchmark::State& state, const std::vector<SampleMessage>& samples, MessageFormats formats)
 {
     const CardSmsParser parser;
     runParses(state, storedMessages(-1, samples), [&](const StoredMessage& message, ExpenseRecord& record) {
-        return parseWithFormats(parser, message, record, formats);
+        return parseWithFormats(parser, ReceivedMessage(message), record, formats);
     });
 }
 
@@ -135,7 +136,7 @@ void BM_FormatsTodaysMixOptionOnWith50Layouts(benchmark::State& state)
     const CardSmsParser parser;
     const TaughtLayouts layouts = fiftyLayouts();
     runParses(state, storedMessages(-1, currentSampleMessages()), [&](const StoredMessage& message, ExpenseRecord& record) {
-        return parseWithFormats(parser, message, record, MessageFormats::Current, nullptr, &layouts);
+        return parseWithFormats(parser, ReceivedMessage(message), record, MessageFormats::Current, nullptr, &layouts);
     });
 }
 void BM_ParseAccepted(benchmark::State& state) { parseMessages(state, 1); }

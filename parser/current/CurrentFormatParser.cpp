@@ -1,8 +1,7 @@
 #include "parser/current/CurrentFormatParser.h"
 
 #include "parser/CardSmsParser.h"
-#include "parser/current/RcsText.h"
-#include "parser/current/TextCleanup.h"
+#include "parser/current/RuleText.h"
 #include "platform/DebugOutput.h"
 #include "platform/DebugTrace.h"
 #include "platform/FixedText.h"
@@ -33,32 +32,29 @@ std::u16string_view refusalTrace(Rejection rejection)
 
 } // namespace
 
-std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& record, Rejection* why, bool quiet)
+std::int32_t parseCurrentFormat(const ReceivedMessage& message, ExpenseRecord& record, Rejection* why, bool quiet)
 {
     Rejection rejection = Rejection::UnknownSender;
     // An RCS message stored as its JSON is read, and kept, as its text.
-    const std::optional<std::u16string> rcs = rcsMessageText(textOf(message.body));
-    const std::u16string_view body = rcs ? std::u16string_view(*rcs) : textOf(message.body);
-    CleanText text;
-    cleanMessageText(body, text);
+    const RuleText& text = ruleTextOf(message);
     // An issuer's number says the family; a card program's shared number and any other number
     // leave it to the card name in the text, and from any other number the text must be an
     // unmistakable approval.
-    const std::u16string_view sender = textOf(message.sender);
+    const std::u16string_view sender = message.sender();
     const IssuerFamily* family = familyForSender(sender);
     const bool programNumber = !family && isCardProgramNumber(sender);
     const SenderTrust trust = family || programNumber ? SenderTrust::IssuerNumber : SenderTrust::UnknownNumber;
     if (!family)
-        family = familyNamedIn(text.view());
+        family = familyNamedIn(text.cleaned());
     if (family) {
         ApprovalReading reading;
-        rejection = readApprovalText(text.view(), *family, trust, reading);
+        rejection = readApprovalText(text.cleaned(), *family, trust, reading);
         if (const std::u16string_view trace = refusalTrace(rejection); !quiet && rejection != Rejection::None && !trace.empty())
             DebugOutput(trace);
         if (rejection == Rejection::None) {
             setApprovalFields(record, reading.cardType, message);
-            if (rcs)
-                copyText(record.message, *rcs);
+            if (text.rcs)
+                copyText(record.message, *text.rcs);
             if (reading.cancellation)
                 record.expenseType = kExpenseCancellation;
             record.amount = reading.cancellation ? -reading.amount : reading.amount;

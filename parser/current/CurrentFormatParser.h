@@ -6,7 +6,7 @@
 // approval without an amount in won), message (the body as received; an RCS message stored as its
 // JSON keeps its text) and storeName, and nothing else.
 
-#include "msgstore/StoredMessage.h"
+#include "msgstore/ReceivedMessage.h"
 #include "parser/current/ApprovalText.h"
 #include "store/ExpenseRecord.h"
 
@@ -17,5 +17,5 @@
 // when it is an unmistakable approval. A trace line "current: refused by the <rule> rule" is written for every
 // message of an issuer's number, or naming an issuer's card, that it does not take.
 // quiet leaves the trace line out (a caller that only wants the reason, with the option off).
-std::int32_t parseCurrentFormat(const StoredMessage& message, ExpenseRecord& record, Rejection* why = nullptr,
+std::int32_t parseCurrentFormat(const ReceivedMessage& message, ExpenseRecord& record, Rejection* why = nullptr,
                                 bool quiet = false);

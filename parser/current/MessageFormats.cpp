@@ -18,7 +18,7 @@ std::optional<MessageFormats> formatsFromName(std::string_view name)
     return std::nullopt;
 }
 
-std::int32_t parseWithFormats(const CardSmsParser& parser, const StoredMessage& message, ExpenseRecord& record,
+std::int32_t parseWithFormats(const CardSmsParser& parser, const ReceivedMessage& message, ExpenseRecord& record,
                               MessageFormats formats, ParseOutcome* outcome, const TaughtRules* taught)
 {
     ParseOutcome result;

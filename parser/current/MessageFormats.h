@@ -44,12 +44,12 @@ public:
     virtual ~TaughtRules() = default;
     // true when a layout takes the message: the record is filled as the other rules fill it and
     // layoutName names the layout.
-    virtual bool parseTaught(const StoredMessage& message, ExpenseRecord& record, std::u16string& layoutName) const = 0;
+    virtual bool parseTaught(const ReceivedMessage& message, ExpenseRecord& record, std::u16string& layoutName) const = 0;
 };
 
 // The 2010 parseMessage first, unchanged; when it gives 0, the taught layouts (when given, with
 // either formats); with Current and only when those give 0 too, today's recognizer. 1 accepted, 0
 // otherwise.
-std::int32_t parseWithFormats(const CardSmsParser& parser, const StoredMessage& message, ExpenseRecord& record,
+std::int32_t parseWithFormats(const CardSmsParser& parser, const ReceivedMessage& message, ExpenseRecord& record,
                               MessageFormats formats, ParseOutcome* outcome = nullptr,
                               const TaughtRules* taught = nullptr);

@@ -40,13 +40,16 @@ void collectTexts(const nlohmann::ordered_json& value, std::string& text)
 
 } // namespace
 
-std::optional<std::u16string> rcsMessageText(std::u16string_view body)
+bool mayBeRcsJson(std::u16string_view body)
 {
     while (!body.empty() && (body.front() == u' ' || body.front() == u'\n' || body.front() == u'\r'))
         body.remove_prefix(1);
-    if (body.empty() || body.front() != u'{')
-        return std::nullopt;
-    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(toUtf8(body), nullptr, false);
+    return !body.empty() && body.front() == u'{';
+}
+
+std::optional<std::u16string> rcsTextOfJson(std::string_view bodyUtf8)
+{
+    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(bodyUtf8, nullptr, false);
     if (document.is_discarded() || !document.is_object())
         return std::nullopt;
     std::string text;

@@ -9,4 +9,9 @@
 #include <string>
 #include <string_view>
 
-std::optional<std::u16string> rcsMessageText(std::u16string_view body);
+// Whether the body, past blanks and line ends at its start, opens with "{": only such a body is
+// read as JSON.
+bool mayBeRcsJson(std::u16string_view body);
+
+// The text of a body that mayBeRcsJson, given in UTF-8 (the message's own, read once).
+std::optional<std::u16string> rcsTextOfJson(std::string_view bodyUtf8);

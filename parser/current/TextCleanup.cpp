@@ -74,14 +74,14 @@ std::u16string_view withoutSendingMark(std::u16string_view text)
     return text;
 }
 
-void cleanMessageText(std::u16string_view body, CleanText& out)
+std::size_t cleanMessageText(std::u16string_view body, std::span<char16_t> out)
 {
     const std::u16string_view text = withoutSendingMark(withoutForwardMark(body));
     std::size_t n = 0;
     bool lineHasText = false;
     bool pendingBlank = false;
     // Room for one character and a blank before it.
-    for (std::size_t i = 0; i < text.size() && n + 2 <= CleanText::kCapacity; ++i) {
+    for (std::size_t i = 0; i < text.size() && n + 2 <= out.size(); ++i) {
         char16_t c = plainForm(text[i]);
         if (c == u'\r') {
             if (i + 1 < text.size() && text[i + 1] == u'\n')
@@ -94,25 +94,25 @@ void cleanMessageText(std::u16string_view body, CleanText& out)
         }
         if (c == u'\n') {
             if (lineHasText)
-                out.text_[n++] = u'\n';
+                out[n++] = u'\n';
             lineHasText = false;
             pendingBlank = false;
             continue;
         }
         if (!pendingBlank && lineHasText && n >= 2) {
-            const char16_t last = out.text_[n - 1];
+            const char16_t last = out[n - 1];
             if (last == kWon)
-                pendingBlank = isDigit(out.text_[n - 2]) && c != u')' && c != u']' && c != u',';
+                pendingBlank = isDigit(out[n - 2]) && c != u')' && c != u']' && c != u',';
             else if (last == u')' || last == u']')
-                pendingBlank = isDigit(c) ? dateOrTimeAt(text, i) : closesCountryCode(out.text_, n);
+                pendingBlank = isDigit(c) ? dateOrTimeAt(text, i) : closesCountryCode(out.data(), n);
         }
         if (pendingBlank)
-            out.text_[n++] = u' ';
+            out[n++] = u' ';
         pendingBlank = false;
-        out.text_[n++] = c;
+        out[n++] = c;
         lineHasText = true;
     }
-    if (n > 0 && out.text_[n - 1] == u'\n')
+    if (n > 0 && out[n - 1] == u'\n')
         --n;
-    out.size_ = n;
+    return n;
 }

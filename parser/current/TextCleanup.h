@@ -10,22 +10,12 @@
 //   - an amount glued to what follows ("12,000원(일시불)10/05"), a closing parenthesis glued to a
 //     date ("(일시불)10/05") and a country code glued to a shop ("(JP)LAWSON") get a blank between
 //     them, so that each is a word of its own.
-// The result lives in a fixed buffer; a body longer than the buffer is cut (a body is at most 199
-// code units, so nothing real is).
+// The result is written into the caller's buffer; a body longer than the buffer is cut (a body is at
+// most 199 code units, so nothing real is in RuleText's buffer).
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
-class CleanText {
-public:
-    static constexpr std::size_t kCapacity = 512;
-
-    std::u16string_view view() const { return {text_, size_}; }
-
-private:
-    friend void cleanMessageText(std::u16string_view body, CleanText& out);
-    char16_t text_[kCapacity];
-    std::size_t size_ = 0;
-};
-
-void cleanMessageText(std::u16string_view body, CleanText& out);
+// Gives the length of the cleaned text written at the start of out.
+std::size_t cleanMessageText(std::u16string_view body, std::span<char16_t> out);

@@ -1,10 +1,8 @@
 #include "parser/taught/LayoutText.h"
 
-#include "parser/current/RcsText.h"
-#include "parser/current/TextCleanup.h"
+#include "parser/current/RuleText.h"
 
 #include <limits>
-#include <optional>
 
 namespace taught {
 
@@ -33,13 +31,7 @@ bool digitAt(std::u16string_view text, std::size_t pos)
 
 } // namespace
 
-std::u16string preparedText(std::u16string_view body)
-{
-    const std::optional<std::u16string> rcs = rcsMessageText(body);
-    CleanText clean;
-    cleanMessageText(rcs ? std::u16string_view(*rcs) : body, clean);
-    return std::u16string(clean.view());
-}
+std::u16string preparedText(std::u16string_view body) { return std::u16string(ruleTextOfBody(body).cleaned()); }
 
 std::size_t numberLength(std::u16string_view text, std::size_t pos)
 {

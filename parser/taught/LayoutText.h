@@ -10,7 +10,7 @@
 
 namespace taught {
 
-// The body as today's recognizer reads it: an RCS message's text, cleaned (TextCleanup.h): no
+// The body as today's recognizer reads it (parser/current/RuleText.h): an RCS message's text, cleaned (TextCleanup.h): no
 // "[Web발신]" line, one blank between words, "\n" between lines.
 std::u16string preparedText(std::u16string_view body);
 

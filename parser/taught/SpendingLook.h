@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-bool looksLikeSpending(std::u16string_view sender, std::u16string_view body);
+bool looksLikeSpending(const ReceivedMessage& message);
 
 // Why the parser did not take the message, in the parser's own words (the reason of quillet parse;
 // with the option off, what today's recognizer would have said, or that it would have taken it).
-std::u16string unrecognisedReason(const StoredMessage& message, const ParseOutcome& outcome, MessageFormats formats);
+std::u16string unrecognisedReason(const ReceivedMessage& message, const ParseOutcome& outcome, MessageFormats formats);

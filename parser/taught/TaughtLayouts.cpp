@@ -2,8 +2,9 @@
 
 #include "parser/CardSmsParser.h"
 #include "parser/current/ApprovalText.h"
-#include "parser/taught/LayoutText.h"
 #include "parser/current/IssuerFamily.h"
+#include "parser/current/RuleText.h"
+#include "parser/taught/LayoutText.h"
 #include "parser/taught/SenderFamilyKey.h"
 #include "platform/FixedText.h"
 
@@ -150,32 +151,37 @@ const TaughtLayout* TaughtLayouts::find(std::u16string_view sender, std::u16stri
                                         TaughtPayment& payment) const
 {
     const Family* family = familyOf(sender);
-    return family ? findIn(*family, body, payment) : nullptr;
+    return family ? findIn(*family, body, nullptr, payment) : nullptr;
 }
 
-const TaughtLayout* TaughtLayouts::findIn(const Family& family, std::u16string_view body, TaughtPayment& payment) const
+const TaughtLayout* TaughtLayouts::findIn(const Family& family, std::u16string_view body,
+                                          const ReceivedMessage* message, TaughtPayment& payment) const
 {
     // An RCS message kept as its JSON may escape its syllables: every layout is tried on it.
     const bool json = !body.empty() && body.front() == u'{';
     const SyllablePairs pairs(json ? std::u16string_view() : body);
-    std::u16string text;
-    bool prepared = false;
+    std::u16string prepared;
+    std::optional<std::u16string_view> text;
     for (const Compiled& compiled : family.layouts) {
         // A layout without syllables in its fixed words is tried on every text of its family.
         if (!json && (!std::all_of(compiled.pairs.begin(), compiled.pairs.end(),
                                    [&](std::uint32_t key) { return pairs.has(key); }) ||
                       !holdsAll(body, compiled.runs)))
             continue;
-        if (!prepared) {
-            text = taught::preparedText(body);
-            prepared = true;
+        if (!text) {
+            if (message) {
+                text = ruleTextOf(*message).cleaned();
+            } else {
+                prepared = taught::preparedText(body);
+                text = prepared;
+            }
         }
-        if (!matchLayout(compiled.layout, text, payment))
+        if (!matchLayout(compiled.layout, *text, payment))
             continue;
         // The built-in rules' notices, refusals and account texts stay what they are, whatever a
         // layout says; and a cancellation word makes the text a cancellation, whatever the example
         // was ("스타벅스 역삼점 취소", "[승인취소] …", "결제취소 …").
-        const TextSigns signs = textSigns(text);
+        const TextSigns signs = textSigns(*text);
         if (signs.verdict != Rejection::None)
             return nullptr;
         if (signs.cancellation) {
@@ -188,14 +194,14 @@ const TaughtLayout* TaughtLayouts::findIn(const Family& family, std::u16string_v
     return nullptr;
 }
 
-bool TaughtLayouts::parseTaught(const StoredMessage& message, ExpenseRecord& record, std::u16string& layoutName) const
+bool TaughtLayouts::parseTaught(const ReceivedMessage& message, ExpenseRecord& record, std::u16string& layoutName) const
 {
     // The sender first: most texts come from a number without layouts, and their body is not read.
-    const Family* family = familyOf(textOf(message.sender));
+    const Family* family = familyOf(message.sender());
     if (!family)
         return false;
     TaughtPayment payment;
-    const TaughtLayout* layout = findIn(*family, textOf(message.body), payment);
+    const TaughtLayout* layout = findIn(*family, message.body(), &message, payment);
     if (!layout)
         return false;
     setApprovalFields(record, payment.cardType, message);

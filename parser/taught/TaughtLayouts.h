@@ -27,7 +27,7 @@ public:
 
     // TaughtRules: fills the record as the other rules do (cardType, expenseType, amount, negative
     // for a cancellation, message, storeName) and names the layout.
-    bool parseTaught(const StoredMessage& message, ExpenseRecord& record, std::u16string& layoutName) const override;
+    bool parseTaught(const ReceivedMessage& message, ExpenseRecord& record, std::u16string& layoutName) const override;
 
 private:
     struct Compiled {
@@ -39,7 +39,9 @@ private:
         std::vector<Compiled> layouts;
     };
     const Family* familyOf(std::u16string_view sender) const;
-    const TaughtLayout* findIn(const Family& family, std::u16string_view body, TaughtPayment& payment) const;
+    // message, when given, is the body's: its text as today's rules read it is taken from it.
+    const TaughtLayout* findIn(const Family& family, std::u16string_view body, const ReceivedMessage* message,
+                               TaughtPayment& payment) const;
 
     std::vector<Family> families_;
     // A family by every number of it (a known issuer's family under each of its numbers), and the

@@ -153,8 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memset(&guarded->record, kCallerValue, sizeof guarded->record);
         std::memset(guarded->after, kGuard, sizeof guarded->after);
     }
-    const std::int32_t result = parser.parseMessage(message, first.record);
-    const std::int32_t again = parser.parseMessage(message, second.record);
+    const std::int32_t result = parser.parseMessage(ReceivedMessage(message), first.record);
+    const std::int32_t again = parser.parseMessage(ReceivedMessage(message), second.record);
 
     checkUntouched(first, "");
     check(result == 0 || result == 1, "result is 0 or 1");
@@ -172,8 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     ParseOutcome outcome;
-    const std::int32_t todays = parseWithFormats(parser, message, today.record, MessageFormats::Current, &outcome);
-    check(parseWithFormats(parser, message, todayAgain.record, MessageFormats::Current) == todays,
+    const std::int32_t todays = parseWithFormats(parser, ReceivedMessage(message), today.record, MessageFormats::Current, &outcome);
+    check(parseWithFormats(parser, ReceivedMessage(message), todayAgain.record, MessageFormats::Current) == todays,
           "today's formats: the same message gives the same result");
     check(std::memcmp(&today, &todayAgain, sizeof today) == 0, "today's formats: the same message gives the same record");
     checkUntouched(today, "today's formats: ");

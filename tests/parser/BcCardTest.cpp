@@ -47,13 +47,13 @@ TEST(BcCardReusedRecord, NothingOfTheEarlierExpenseCarriesOver)
     StoredMessage kb{};
     copyText(kb.sender, u"15881788");
     copyText(kb.body, u"[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용");
-    ASSERT_EQ(parser.parseMessage(kb, record), 1);
+    ASSERT_EQ(parser.parseMessage(ReceivedMessage(kb), record), 1);
     ASSERT_EQ(record.cardType, 4);
 
     StoredMessage cancellation{};
     copyText(cancellation.sender, kBc);
     copyText(cancellation.body, u"[승인취소 안내 우리BC 홍길동 이마트");
-    ASSERT_EQ(parser.parseMessage(cancellation, record), 1);
+    ASSERT_EQ(parser.parseMessage(ReceivedMessage(cancellation), record), 1);
     EXPECT_EQ(record.cardType, 6);
     EXPECT_EQ(record.expenseType, 1);
     EXPECT_EQ(record.amount, 0);

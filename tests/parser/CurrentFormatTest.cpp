@@ -303,13 +303,13 @@ TEST_P(CurrentFormatTest, ParsesAsTheTableSays)
 
     const CardSmsParser parser;
     ExpenseRecord classic = recordWithCallerValues();
-    ASSERT_EQ(parseWithFormats(parser, message, classic, MessageFormats::Classic), 0)
+    ASSERT_EQ(parseWithFormats(parser, ReceivedMessage(message), classic, MessageFormats::Classic), 0)
         << "the 2010 rules take this row, so it does not test today's recognizer";
 
     const ExpenseRecord before = recordWithCallerValues();
     ExpenseRecord record = before;
     ParseOutcome outcome;
-    const std::int32_t result = parseWithFormats(parser, message, record, MessageFormats::Current, &outcome);
+    const std::int32_t result = parseWithFormats(parser, ReceivedMessage(message), record, MessageFormats::Current, &outcome);
     EXPECT_EQ(toUtf8(rejectionText(outcome.rejection)), toUtf8(rejectionText(given.outcome)));
     ASSERT_EQ(result, row.accepted ? 1 : 0);
     if (!row.accepted) {

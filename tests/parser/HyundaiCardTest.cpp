@@ -42,7 +42,7 @@ TEST(HyundaiCardTrace, AmountWordIsTracedOnlyOnceTheKeywordFits)
         copyText(message.body, c.body);
         ExpenseRecord record{};
         TraceCapture capture;
-        EXPECT_EQ(CardSmsParser().parseMessage(message, record), c.result);
+        EXPECT_EQ(CardSmsParser().parseMessage(ReceivedMessage(message), record), c.result);
         EXPECT_EQ(capture.lines(), c.lines);
     }
 }

@@ -61,7 +61,7 @@ TEST_P(ParseCaseTest, ParsesAsTheTableSays)
 
     const ExpenseRecord before = recordWithCallerValues();
     ExpenseRecord record = before;
-    const std::int32_t result = CardSmsParser().parseMessage(message, record);
+    const std::int32_t result = CardSmsParser().parseMessage(ReceivedMessage(message), record);
     ASSERT_EQ(result, row.accepted ? 1 : 0);
     if (!row.accepted)
         return;
@@ -79,9 +79,9 @@ TEST_P(ParseCaseTest, TodaysFormatsKeepWhatThe2010RulesGive)
     const CardSmsParser parser;
     ExpenseRecord classic = recordWithCallerValues();
     ExpenseRecord current = recordWithCallerValues();
-    const std::int32_t classicResult = parser.parseMessage(message, classic);
+    const std::int32_t classicResult = parser.parseMessage(ReceivedMessage(message), classic);
     ParseOutcome outcome;
-    const std::int32_t currentResult = parseWithFormats(parser, message, current, MessageFormats::Current, &outcome);
+    const std::int32_t currentResult = parseWithFormats(parser, ReceivedMessage(message), current, MessageFormats::Current, &outcome);
     if (classicResult != 1)
         return;
     EXPECT_EQ(currentResult, 1);

@@ -156,12 +156,12 @@ TEST(ParserProperty, RandomMessagesStayInsideTheirFieldsAndGiveTheSameAnswerTwic
         const StoredMessage message = randomMessage(bodies, issuer.sender, issuer.marker);
 
         GuardedRecord first;
-        const std::int32_t result = parser.parseMessage(message, first.record);
+        const std::int32_t result = parser.parseMessage(ReceivedMessage(message), first.record);
         ASSERT_TRUE(result == 0 || result == 1);
         ASSERT_NO_FATAL_FAILURE(assertOnlyTheParsersFieldsWritten(first));
 
         GuardedRecord second;
-        ASSERT_EQ(parser.parseMessage(message, second.record), result);
+        ASSERT_EQ(parser.parseMessage(ReceivedMessage(message), second.record), result);
         ASSERT_EQ(std::memcmp(&first, &second, sizeof first), 0);
         if (result != 1)
             continue;
@@ -216,11 +216,11 @@ TEST(ParserProperty, TodaysFormatsStayInsideTheirFieldsAndKeepWhatThe2010RulesAc
         const StoredMessage message = randomMessage(bodies, issuer.sender, issuer.marker);
 
         GuardedRecord classic;
-        const std::int32_t classicResult = parser.parseMessage(message, classic.record);
+        const std::int32_t classicResult = parser.parseMessage(ReceivedMessage(message), classic.record);
 
         GuardedRecord first;
         ParseOutcome outcome;
-        const std::int32_t result = parseWithFormats(parser, message, first.record, MessageFormats::Current, &outcome);
+        const std::int32_t result = parseWithFormats(parser, ReceivedMessage(message), first.record, MessageFormats::Current, &outcome);
         ASSERT_TRUE(result == 0 || result == 1);
         ASSERT_NO_FATAL_FAILURE(assertOnlyTheParsersFieldsWritten(first));
         if (classicResult == 1) {
@@ -231,7 +231,7 @@ TEST(ParserProperty, TodaysFormatsStayInsideTheirFieldsAndKeepWhatThe2010RulesAc
         }
 
         GuardedRecord second;
-        ASSERT_EQ(parseWithFormats(parser, message, second.record, MessageFormats::Current), result);
+        ASSERT_EQ(parseWithFormats(parser, ReceivedMessage(message), second.record, MessageFormats::Current), result);
         ASSERT_EQ(std::memcmp(&first, &second, sizeof first), 0);
         if (result != 1)
             continue;

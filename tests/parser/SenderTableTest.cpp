@@ -40,7 +40,7 @@ TEST(SenderTable, EveryNumberReachesItsIssuer)
 {
     for (const auto& entry : kEverySender) {
         ExpenseRecord record{};
-        EXPECT_EQ(CardSmsParser().parseMessage(messageFrom(entry.sender, entry.body), record), 1)
+        EXPECT_EQ(CardSmsParser().parseMessage(ReceivedMessage(messageFrom(entry.sender, entry.body)), record), 1)
             << testing::PrintToString(std::u16string(entry.sender));
         EXPECT_EQ(record.cardType, entry.cardType);
     }
@@ -57,7 +57,7 @@ TEST(SenderTable, ANumberMustMatchWholeAndExactly)
         std::memset(&record, 0x5A, sizeof record);
         ExpenseRecord before = record;
         TraceCapture capture;
-        EXPECT_EQ(CardSmsParser().parseMessage(messageFrom(sender, kb), record), 0)
+        EXPECT_EQ(CardSmsParser().parseMessage(ReceivedMessage(messageFrom(sender, kb)), record), 0)
             << testing::PrintToString(std::u16string(sender));
         // Nothing written, nothing traced.
         EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
@@ -70,7 +70,7 @@ TEST(SenderTable, AKnownNumberWithAnotherIssuersTextIsRejectedAfterOneTraceLine)
     ExpenseRecord record{};
     TraceCapture capture;
     EXPECT_EQ(CardSmsParser().parseMessage(
-                  messageFrom(u"15881788", u"삼성카드 03/02 13:05 이마트 12,300원"), record), 0);
+                  ReceivedMessage(messageFrom(u"15881788", u"삼성카드 03/02 13:05 이마트 12,300원")), record), 0);
     EXPECT_EQ(capture.lines(), std::vector<std::u16string>{u"[FW]:삼성카드 03/02 13:05 이마트 12,300원"});
 }
 

@@ -44,7 +44,7 @@ TEST(ShinhanCardTrace, WritesTheForwardLineThenTheAmountWord)
         copyText(message.body, c.body);
         ExpenseRecord record{};
         TraceCapture capture;
-        EXPECT_EQ(CardSmsParser().parseMessage(message, record), c.result);
+        EXPECT_EQ(CardSmsParser().parseMessage(ReceivedMessage(message), record), c.result);
         EXPECT_EQ(capture.lines(), c.lines);
     }
 }

@@ -114,7 +114,7 @@ TEST_P(TaughtLayoutRow, TakesItsOwnLayoutOnlyAndNeverANotice)
     CardSmsParser parser;
     for (const LayoutText& text : row.texts) {
         ExpenseRecord record{};
-        ASSERT_EQ(parseWithFormats(parser, messageOf(row.sender, text.text), record, MessageFormats::Current),
+        ASSERT_EQ(parseWithFormats(parser, ReceivedMessage(messageOf(row.sender, text.text)), record, MessageFormats::Current),
                   row.builtInTakes ? 1 : 0)
             << row.name << (row.builtInTakes ? " is not recognised by the built-in rules" : " is recognised without a taught layout");
     }
@@ -124,7 +124,7 @@ TEST_P(TaughtLayoutRow, TakesItsOwnLayoutOnlyAndNeverANotice)
     for (const LayoutText& text : row.texts) {
         ExpenseRecord record{};
         ParseOutcome outcome;
-        ASSERT_EQ(parseWithFormats(parser, messageOf(row.sender, text.text), record, MessageFormats::Classic, &outcome,
+        ASSERT_EQ(parseWithFormats(parser, ReceivedMessage(messageOf(row.sender, text.text)), record, MessageFormats::Classic, &outcome,
                                    &layouts),
                   1)
             << row.name;
@@ -180,7 +180,7 @@ TEST(TaughtLayouts, NamesNicknamesCancellationsAndRefusals)
     for (const auto& given : cases) {
         ExpenseRecord record{};
         ParseOutcome outcome;
-        const std::int32_t result = parseWithFormats(CardSmsParser(), messageOf(row.sender, given.text), record,
+        const std::int32_t result = parseWithFormats(CardSmsParser(), ReceivedMessage(messageOf(row.sender, given.text)), record,
                                                      MessageFormats::Classic, &outcome, &layouts);
         ASSERT_EQ(result, given.taken ? 1 : 0) << given.name;
         if (!given.taken)

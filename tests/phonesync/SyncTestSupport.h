@@ -4,6 +4,7 @@
 
 #include "ProcessProbe.h"
 #include "ScratchFolder.h"
+#include "TimeZone.h"
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
@@ -75,28 +76,6 @@ inline std::string androidBackup(const std::string& elements)
            "</smses>\n";
 }
 
-// The machine's time zone for one test.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            previous_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~TimeZone()
-    {
-        if (previous_.empty())
-            ::unsetenv("TZ");
-        else
-            ::setenv("TZ", previous_.c_str(), 1);
-        ::tzset();
-    }
-
-private:
-    std::string previous_;
-};
 
 // The tables and columns of an iPhone's sms.db that the reader uses, with a few of the others.
 inline constexpr const char* kIphoneSchema = R"sql(

@@ -7,11 +7,14 @@
 #include "import/PastPayments.h"
 #include "msgstore/DeviceTable.h"
 #include "msgstore/MessageStore.h"
-#include "msgstore/ReceiveTime.h"
 #include "platform/DevicePath.h"
 #include "platform/FileTime.h"
+#include "platform/FixedText.h"
+#include "platform/ReceiveTime.h"
 #include "platform/TextConvert.h"
 #include "store/DatabaseSchema.h"
+#include "store/DuplicateRule.h"
+#include "store/UnrecognisedTexts.h"
 #include "volume/EdbNotifications.h"
 #include "volume/PhoneInbox.h"
 #include "ExecuteSql.h"
@@ -22,6 +25,7 @@
 #include <poll.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -201,6 +205,58 @@ TEST_F(WatcherPipelineTest, AMessageTheWatcherStoredIsNotOfferedByTheImportEvenW
                                  storedChecksOf(store), payments));
     ASSERT_EQ(payments.size(), 1u);
     EXPECT_EQ(payments[0].state, StoredState::Stored);
+    EXPECT_TRUE(store.close());
+}
+
+// One message has one identity whichever route reads it: what the watcher stored from a record (an
+// expense of the 2010 rules or of today's, an unrecognised text) is what the import finds under the
+// origin it works out of the same record. A sender's blanks are no part of the identity.
+TEST_F(WatcherPipelineTest, TheWatcherAndTheImportGiveAMessageOneIdentity)
+{
+    createVolume();
+    {
+        ExpenseDAO options(toUtf16(database()));
+        ASSERT_TRUE(options.open());
+        ASSERT_TRUE(options.modifyTodaysFormats(true));
+        ASSERT_TRUE(options.close());
+    }
+    pipeline.startUp(window());
+    deliver(u"15881788", u"[KB카드]홍길동님 03/02 13:05 스타벅스 5,000원 사용", fileTimeOf(2010, 3, 2, 13, 5, 24));
+    deliver(u"18001111",
+            u"{\"title\":\"하나카드\",\"description\":\"하나1*8*승인 박*렬 5,640원 일시불 07/29 03:28 카카오_택시_0\"}",
+            fileTimeOf(2024, 7, 29, 3, 28, 41));
+    const std::u16string lookAlike = u"[Web발신]\nMG카드(4775)체크승인\n김*겸님\n2,500원\n08/03 18:00\n씨유(CU)삼성백암점";
+    deliver(u" 1599-9000", lookAlike, fileTimeOf(2010, 8, 3, 18, 0, 12));
+    pump(3);
+    ASSERT_EQ(posted.size(), 3u);
+    handleAllPosted();
+    StopDB();
+    ASSERT_EQ(rows().size(), 2u);
+
+    ExpenseDAO store(toUtf16(database()));
+    ASSERT_TRUE(store.open());
+    std::vector<PastPayment> payments;
+    std::vector<UnrecognisedMessage> unrecognised;
+    ASSERT_TRUE(listPastPayments(g_deviceModels[1].volumePath, CardSmsParser(), MessageFormats::Current,
+                                 storedChecksOf(store), payments, nullptr, &unrecognised));
+    ASSERT_EQ(payments.size(), 2u);
+    for (const PastPayment& payment : payments) {
+        SCOPED_TRACE(toUtf8(textOf(payment.record.message)));
+        EXPECT_EQ(payment.state, StoredState::Stored);
+        EXPECT_EQ(store.hasExpenseFromMessage(payment.origin), std::optional<bool>(true));
+    }
+    const auto hana = std::find_if(payments.begin(), payments.end(),
+                                   [](const PastPayment& payment) { return payment.origin.sender == u"18001111"; });
+    ASSERT_NE(hana, payments.end());
+    EXPECT_EQ(hana->origin.receivedAt, u"2024-07-29 03:28:41");
+
+    ASSERT_EQ(unrecognised.size(), 1u);
+    EXPECT_EQ(unrecognised[0].origin.sender, u"1599-9000");
+    EXPECT_EQ(unrecognised[0].origin.receivedAt, u"2010-08-03 18:00:12");
+    EXPECT_EQ(unrecognised[0].origin.textDigest, messageTextDigest(lookAlike));
+    // The watcher kept it under the same identity: the import's keeping it again changes nothing.
+    EXPECT_EQ(keepUnrecognised(store, unrecognised[0]), UnrecognisedAdd::AlreadyKept);
+    EXPECT_EQ(UnrecognisedTexts(store).count(), std::optional<int>(1));
     EXPECT_TRUE(store.close());
 }
 
