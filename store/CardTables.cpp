@@ -147,7 +147,9 @@ std::optional<std::vector<BillExpense>> CardTables::billExpenses(Day from, Day t
     const std::u16string toText = toUtf16(dayText(to));
 
     std::vector<BillExpense> result;
-    result.reserve(4096);
+    // Room for a year and more of a heavy user's expenses: the pages are taken only as rows come,
+    // and the rows are not moved again and again as the vector grows.
+    result.reserve(1 << 16);
     DayReader days;
     const auto take = [&](StoreStatement& row) {
         BillExpense expense;
