@@ -315,7 +315,9 @@ QRectF SpendingChartWidget::totalArea(int index) const
     const QFontMetricsF metrics(tahomaFont(kTotalFontPixels));
     const double width = columnWidth();
     const QRectF plot = chart()->plotArea();
-    const double length = metrics.horizontalAdvance(drawnTotal(index)) + 2;
+    const bool upright = totalsUpright(width);
+    const QString text = totalLabel(index, upright);
+    const double length = metrics.horizontalAdvance(text) + 2;
     const auto month = std::size_t(index);
     double top = 0;
     if (m_months[month].total < 0) {
@@ -327,9 +329,9 @@ QRectF SpendingChartWidget::totalArea(int index) const
         top = std::max(barTop - kTotalGap - length, plot.top());
     }
     const double centre = plot.left() + width * (index + 0.5);
-    if (totalsUpright(width)) {
+    if (upright) {
         // Written across: a line's height over the bar (under it for a month below zero).
-        const double textWidth = metrics.horizontalAdvance(drawnTotal(index)) + 2;
+        const double textWidth = length;
         const double height = metrics.height();
         if (m_months[month].total < 0) {
             const double barBottom = chart()->mapToPosition(QPointF(index, qreal(m_barBottoms[month])), m_bars).y();
